@@ -1,0 +1,84 @@
+# Helpers that give every layer the same shape: include/<name>/ public headers, src/ sources,
+# tests/ GoogleTest cases registered with CTest.
+
+set(TOLVAN_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
+                    -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough)
+
+function(tolvan_apply_options target)
+    target_compile_options(${target} PRIVATE ${TOLVAN_WARNINGS})
+    if(TOLVAN_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+endfunction()
+
+if(TOLVAN_SANITIZE STREQUAL "address")
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+elseif(TOLVAN_SANITIZE STREQUAL "thread")
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+endif()
+if(TOLVAN_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# tolvan_add_layer(<target> [DEPS <targets>...] [TEST_DEPS <targets>...])
+# Builds <target> from src/*.cpp of the calling folder, exports include/, and, when tests/ holds
+# sources, a <target>_tests executable discovered by CTest.
+function(tolvan_add_layer target)
+    cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/include/*.h)
+    if(sources)
+        add_library(${target} STATIC ${sources} ${headers})
+        target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
+                                             PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+        target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+        tolvan_apply_options(${target})
+    else()
+        add_library(${target} INTERFACE)
+        target_include_directories(${target} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/include)
+        target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+    endif()
+
+    file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+    if(tests)
+        add_executable(${target}_tests ${tests})
+        target_include_directories(${target}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests
+                                                           ${CMAKE_CURRENT_SOURCE_DIR}/src)
+        target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_DEPS} GTest::gmock GTest::gtest_main)
+        tolvan_apply_options(${target}_tests)
+        gtest_discover_tests(${target}_tests DISCOVERY_TIMEOUT 60
+                             PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    endif()
+endfunction()
+
+# tolvan_add_fuzzer(<name> SOURCE <file> LIBS <targets>... [CORPUS <dir>])
+# Under TOLVAN_FUZZ a libFuzzer binary; otherwise a replay binary that feeds every file of the
+# seed corpus to the same entry point, run by CTest.
+function(tolvan_add_fuzzer name)
+    cmake_parse_arguments(ARG "" "SOURCE;CORPUS" "LIBS" ${ARGN})
+    if(NOT ARG_CORPUS)
+        set(ARG_CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
+    endif()
+    if(TOLVAN_FUZZ)
+        add_executable(fuzz_${name} ${ARG_SOURCE})
+        target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBS})
+        target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    else()
+        add_executable(fuzz_${name}_replay ${ARG_SOURCE} ${CMAKE_CURRENT_SOURCE_DIR}/replay_main.cpp)
+        target_link_libraries(fuzz_${name}_replay PRIVATE ${ARG_LIBS})
+        tolvan_apply_options(fuzz_${name}_replay)
+        add_test(NAME fuzz_${name}_corpus COMMAND fuzz_${name}_replay ${ARG_CORPUS})
+    endif()
+endfunction()
+
+# tolvan_add_benchmark(<name> SOURCES <files>... LIBS <targets>...)
+function(tolvan_add_benchmark name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    find_package(benchmark REQUIRED)
+    add_executable(bench_${name} ${ARG_SOURCES})
+    target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+    tolvan_apply_options(bench_${name})
+endfunction()
