@@ -24,8 +24,9 @@ if(TOLVAN_FUZZ)
 endif()
 
 # tolvan_add_layer(<target> [DEPS <targets>...] [TEST_DEPS <targets>...])
-# Builds <target> from src/*.cpp of the calling folder, exports include/, and, when tests/ holds
-# sources, a <target>_tests executable discovered by CTest.
+# Builds <target> from src/*.cpp of the calling folder and exports include/. Every tests/<name>_test.cpp
+# becomes the executable <target>_<name>_test, discovered by CTest; tests/support/*.cpp (shared test
+# builders) link into each of them.
 function(tolvan_add_layer target)
     cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
@@ -42,16 +43,20 @@ function(tolvan_add_layer target)
         target_link_libraries(${target} INTERFACE ${ARG_DEPS})
     endif()
 
-    file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
-    if(tests)
-        add_executable(${target}_tests ${tests})
-        target_include_directories(${target}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests
-                                                           ${CMAKE_CURRENT_SOURCE_DIR}/src)
-        target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_DEPS} GTest::gmock GTest::gtest_main)
-        tolvan_apply_options(${target}_tests)
-        gtest_discover_tests(${target}_tests DISCOVERY_TIMEOUT 60
+    # One test executable per test source, so each test file builds, links and runs on its own.
+    file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
+    file(GLOB_RECURSE test_support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp)
+    foreach(test_source IN LISTS tests)
+        get_filename_component(test_name ${test_source} NAME_WE)
+        set(test_target ${target}_${test_name})
+        add_executable(${test_target} ${test_source} ${test_support})
+        target_include_directories(${test_target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests
+                                                          ${CMAKE_CURRENT_SOURCE_DIR}/src)
+        target_link_libraries(${test_target} PRIVATE ${target} ${ARG_TEST_DEPS} GTest::gmock GTest::gtest_main)
+        tolvan_apply_options(${test_target})
+        gtest_discover_tests(${test_target} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${target}."
                              PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-    endif()
+    endforeach()
 endfunction()
 
 # tolvan_add_fuzzer(<name> SOURCE <file> LIBS <targets>... [CORPUS <dir>])
