@@ -1,0 +1,45 @@
+// Copying a file the way a save must: the target ends up either as it was or as the complete copy, never
+// half-written. One routine serves every commit of a temporary working copy and every file copy.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "TolvanCore/CZEB_FileSystem.h"
+
+enum class CZEB_CopyDurability {
+    Durable,  // the copy and its name are synced to the disk before success is reported
+    Scratch,  // no syncs: for temporary working copies, which a crash may lose
+};
+
+// Copies the whole content of the open file sourceFd (from offset 0 to its end; the descriptor's own
+// offset is not used) over target:
+//  1. an existing target must be a regular file that this process may read and write: a read-only target
+//     is refused (error 5), although the rename below would not check it;
+//  2. the bytes go to a new file in target's folder named ".ZEB" and six characters, which takes the
+//     existing target's permission bits and, where the system allows, its owner and group (best effort:
+//     some file systems keep neither); a new target gets 0666 less the umask;
+//  3. the new file is synced, closed and renamed over target, then the folder is synced.
+// A symbolic link as target is followed: the file it points to is replaced.
+// Returns 0 or the Win32 error number of the first failure. A failure up to and including the rename
+// removes the new file and leaves target untouched; a failure of the final folder sync is reported
+// although target already holds the copy.
+uint32_t CZEB_SaveFileCopy(CZEB_FileSystem& fs, int sourceFd, const std::string& target,
+                           CZEB_CopyDurability durability = CZEB_CopyDurability::Durable);
+
+// The same from the file named source, which is opened for reading for the copy (error 2 when missing).
+uint32_t CZEB_CopyFile(const std::string& source, const std::string& target,
+                       CZEB_CopyDurability durability = CZEB_CopyDurability::Durable,
+                       CZEB_FileSystem& fs = CZEB_FileSystem::Current());
+
+// The temporary folder: $TMPDIR when set and not empty, else /tmp; no trailing separator.
+std::string CZEB_TempDirectory();
+
+// Creates a new empty file, readable and writable by its owner only, in the temporary folder, named
+// "ZEB" and six characters; path receives its full name. 0 or the Win32 error number.
+uint32_t CZEB_MakeTempFile(CZEB_FileSystem& fs, std::string& path);
+
+// The same into a character buffer of capacity bytes (through CZEB_FileSystem::Current()); false when the
+// file cannot be made or its name does not fit (the file is then removed again).
+bool CZEB_MakeTempFileName(char* buffer, size_t capacity);

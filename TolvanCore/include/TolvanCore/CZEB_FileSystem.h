@@ -1,0 +1,78 @@
+// The file-operation seam of the core library: every system call that the file classes, the save routine
+// and the file lookup make goes through a CZEB_FileSystem, so that a test can make an open, a write, an
+// fsync or a rename fail (see CZEB_FaultFileSystem.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What the file classes need of a stat.
+struct CZEB_FileInfo {
+    uint64_t size = 0;
+    uint32_t mode = 0;  // st_mode: type and permission bits
+    uint32_t uid = 0;
+    uint32_t gid = 0;
+
+    bool IsRegular() const;
+    bool IsDirectory() const;
+    bool IsSymlink() const;
+    uint32_t Permissions() const { return mode & 07777; }
+};
+
+// POSIX file operations. Every operation returns 0 on success or the errno value of the failure; none
+// throws (std::bad_alloc aside) and none reports through errno. EINTR is retried inside. Implementations
+// are called from any thread at once and must be safe for that.
+class CZEB_FileSystem {
+  public:
+    virtual ~CZEB_FileSystem() = default;
+
+    // open(2); mode applies when flags create the file (the umask applies too).
+    virtual int Open(const std::string& path, int flags, uint32_t mode, int& fd) = 0;
+    virtual int Close(int fd) = 0;
+    // One pread/pwrite: done receives the bytes moved (0 from ReadAt at the end of the file).
+    virtual int ReadAt(int fd, void* buffer, size_t count, uint64_t offset, size_t& done) = 0;
+    virtual int WriteAt(int fd, const void* buffer, size_t count, uint64_t offset, size_t& done) = 0;
+    virtual int Truncate(int fd, uint64_t size) = 0;
+    virtual int Sync(int fd) = 0;  // fsync
+    virtual int Info(int fd, CZEB_FileInfo& info) = 0;
+    virtual int PathInfo(const std::string& path, bool followLinks, CZEB_FileInfo& info) = 0;
+    virtual int Access(const std::string& path, int mode) = 0;  // access(2): R_OK, W_OK, F_OK
+    virtual int RealPath(const std::string& path, std::string& resolved) = 0;
+    virtual int Rename(const std::string& from, const std::string& to) = 0;
+    virtual int Remove(const std::string& path) = 0;  // unlink
+    // Creates a new file from pathTemplate, whose last six characters are "XXXXXX" and are replaced by a
+    // unique suffix (as mkstemp, but with the given mode, to which the umask applies); the file is open
+    // for reading and writing in fd.
+    virtual int CreateUnique(std::string& pathTemplate, uint32_t mode, int& fd) = 0;
+    virtual int SetPermissions(int fd, uint32_t mode) = 0;         // fchmod
+    virtual int SetOwner(int fd, uint32_t uid, uint32_t gid) = 0;  // fchown
+    virtual int SyncDirectory(const std::string& directory) = 0;   // makes a rename in it durable
+    // The names in a folder, "." and ".." left out, in no particular order.
+    virtual int ListDirectory(const std::string& directory, std::vector<std::string>& names) = 0;
+    // A shared mapping of the first size bytes of fd (size > 0); read-write when writable.
+    virtual int Map(int fd, uint64_t size, bool writable, void*& address) = 0;
+    virtual int SyncMapping(void* address, uint64_t size) = 0;  // msync of a writable mapping
+
+    // The POSIX implementation; lives for the whole run.
+    static CZEB_FileSystem& Posix();
+    // The file system in use: the one installed by the innermost live CZEB_ScopedFileSystem, else Posix().
+    static CZEB_FileSystem& Current();
+};
+
+// Installs a file system as CZEB_FileSystem::Current() for its lifetime and restores the previous one
+// afterwards. File objects built without a file system of their own look Current() up at each call, so an
+// installed fault file system reaches files that were opened before. The installed object must outlive
+// every call made while it is installed. Meant for tests; install and remove on one thread, while no
+// other thread uses the file classes.
+class CZEB_ScopedFileSystem {
+  public:
+    explicit CZEB_ScopedFileSystem(CZEB_FileSystem& fs);
+    ~CZEB_ScopedFileSystem();
+    CZEB_ScopedFileSystem(const CZEB_ScopedFileSystem&) = delete;
+    CZEB_ScopedFileSystem& operator=(const CZEB_ScopedFileSystem&) = delete;
+
+  private:
+    CZEB_FileSystem* const m_previous;
+};

@@ -1,0 +1,144 @@
+// The all-or-nothing file copy (new file beside the target, fsync, rename, fsync of the folder) and the
+// temporary files of working copies.
+#include "TolvanCore/CZEB_FileCopy.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "TolvanCore/CZEB_Win32Error.h"
+
+namespace {
+
+constexpr size_t kCopyChunk = 1u << 20;
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// Copies every byte of source into destination; 0 or an errno value.
+int CopyBytes(CZEB_FileSystem& fs, int source, int destination) {
+    const std::unique_ptr<char[]> buffer(new (std::nothrow) char[kCopyChunk]);
+    if (!buffer) return ENOMEM;
+    uint64_t offset = 0;
+    for (;;) {
+        size_t got = 0;
+        if (const int error = fs.ReadAt(source, buffer.get(), kCopyChunk, offset, got)) return error;
+        if (got == 0) return 0;
+        size_t put = 0;
+        while (put < got) {
+            size_t done = 0;
+            if (const int error = fs.WriteAt(destination, buffer.get() + put, got - put, offset + put, done))
+                return error;
+            if (done == 0) return ENOSPC;  // a write that moves nothing would loop forever
+            put += done;
+        }
+        offset += got;
+    }
+}
+
+// Carries the replaced file's permission bits, owner and group over to the new file, as far as the
+// system allows.
+void TakeAttributes(CZEB_FileSystem& fs, int fd, const CZEB_FileInfo& target) {
+    fs.SetPermissions(fd, target.Permissions());
+    CZEB_FileInfo made;
+    if (fs.Info(fd, made) == 0 && (made.uid != target.uid || made.gid != target.gid))
+        fs.SetOwner(fd, target.uid, target.gid);
+}
+
+int SaveCopy(CZEB_FileSystem& fs, int sourceFd, std::string target, CZEB_CopyDurability durability) {
+    if (target.empty()) return ENOENT;
+    CZEB_FileInfo info;
+    if (fs.PathInfo(target, false, info) == 0 && info.IsSymlink()) {
+        std::string resolved;
+        if (const int error = fs.RealPath(target, resolved)) return error;
+        target = resolved;
+    }
+    bool exists = false;
+    if (const int statError = fs.PathInfo(target, true, info); statError != 0) {
+        if (statError != ENOENT) return statError;
+    } else {
+        exists = true;
+        if (!info.IsRegular()) return EACCES;
+        // Replacing by rename needs only the folder's permission; the file's own must be checked here.
+        if (const int accessError = fs.Access(target, R_OK | W_OK)) return accessError;
+    }
+
+    const std::string folder = FolderOf(target);
+    std::string temporary = (folder == "/" ? std::string() : folder) + "/.ZEBXXXXXX";
+    int fd = -1;
+    if (const int error = fs.CreateUnique(temporary, exists ? 0600 : 0666, fd)) return error;
+
+    int error = CopyBytes(fs, sourceFd, fd);
+    if (error == 0 && exists) TakeAttributes(fs, fd, info);
+    if (error == 0 && durability == CZEB_CopyDurability::Durable) error = fs.Sync(fd);
+    const int closeError = fs.Close(fd);  // a late write error may surface only here
+    if (error == 0) error = closeError;
+    if (error == 0) error = fs.Rename(temporary, target);
+    if (error != 0) {
+        fs.Remove(temporary);
+        return error;
+    }
+    if (durability == CZEB_CopyDurability::Durable) return fs.SyncDirectory(folder);
+    return 0;
+}
+
+}  // namespace
+
+uint32_t CZEB_SaveFileCopy(CZEB_FileSystem& fs, int sourceFd, const std::string& target,
+                           CZEB_CopyDurability durability) {
+    return CZEB_Win32ErrorFromErrno(SaveCopy(fs, sourceFd, target, durability));
+}
+
+uint32_t CZEB_CopyFile(const std::string& source, const std::string& target, CZEB_CopyDurability durability,
+                       CZEB_FileSystem& fs) {
+    int fd = -1;
+    if (const int error = fs.Open(source, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0, fd))
+        return CZEB_Win32ErrorFromErrno(error);
+    CZEB_FileInfo info;
+    int error = fs.Info(fd, info);
+    if (error == 0 && !info.IsRegular()) error = EACCES;
+    if (error == 0) error = SaveCopy(fs, fd, target, durability);
+    fs.Close(fd);
+    return CZEB_Win32ErrorFromErrno(error);
+}
+
+std::string CZEB_TempDirectory() {
+    const char* const folder = std::getenv("TMPDIR");
+    std::string path = folder != nullptr && folder[0] != '\0' ? folder : "/tmp";
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+uint32_t CZEB_MakeTempFile(CZEB_FileSystem& fs, std::string& path) {
+    std::string name = CZEB_TempDirectory();
+    if (name != "/") name += '/';
+    name += "ZEBXXXXXX";
+    int fd = -1;
+    if (const int error = fs.CreateUnique(name, 0600, fd)) return CZEB_Win32ErrorFromErrno(error);
+    fs.Close(fd);
+    path = name;
+    return 0;
+}
+
+bool CZEB_MakeTempFileName(char* buffer, size_t capacity) {
+    if (buffer == nullptr) return false;
+    CZEB_FileSystem& fs = CZEB_FileSystem::Current();
+    std::string path;
+    if (CZEB_MakeTempFile(fs, path) != 0) return false;
+    if (path.size() + 1 > capacity) {
+        fs.Remove(path);
+        return false;
+    }
+    std::memcpy(buffer, path.c_str(), path.size() + 1);
+    return true;
+}

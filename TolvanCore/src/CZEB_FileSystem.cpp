@@ -1,0 +1,199 @@
+// The POSIX implementation of the file-operation seam and the process-wide choice of file system.
+#include "TolvanCore/CZEB_FileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+// Runs a system call that returns -1 on failure, retrying on EINTR; 0 or the errno value.
+template <typename Call>
+int Retry(Call call) {
+    for (;;) {
+        if (call() != -1) return 0;
+        if (errno != EINTR) return errno;
+    }
+}
+
+void FillInfo(const struct stat& st, CZEB_FileInfo& info) {
+    info.size = static_cast<uint64_t>(st.st_size);
+    info.mode = st.st_mode;
+    info.uid = st.st_uid;
+    info.gid = st.st_gid;
+}
+
+// A six-character suffix for a unique name: a counter mixed with the process id and the clock, so that
+// threads and processes draw different names; O_EXCL settles any collision.
+std::string UniqueSuffix() {
+    static std::atomic<uint64_t> counter{0};
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    uint64_t value = counter.fetch_add(1, std::memory_order_relaxed) * 0x9E3779B97F4A7C15ull;
+    value ^= static_cast<uint64_t>(getpid()) << 32;
+    value ^= static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    value *= 0xBF58476D1CE4E5B9ull;
+    value ^= value >> 31;
+    std::string suffix(6, 'A');
+    for (char& c : suffix) {
+        c = kAlphabet[value % 62];
+        value /= 62;
+    }
+    return suffix;
+}
+
+class PosixFileSystem final : public CZEB_FileSystem {
+  public:
+    int Open(const std::string& path, int flags, uint32_t mode, int& fd) override {
+        fd = -1;
+        return Retry([&] { return fd = ::open(path.c_str(), flags, static_cast<mode_t>(mode)); });
+    }
+    int Close(int fd) override {
+        // Linux releases the descriptor even when close reports an error, so it is never retried.
+        return ::close(fd) == 0 ? 0 : errno;
+    }
+    int ReadAt(int fd, void* buffer, size_t count, uint64_t offset, size_t& done) override {
+        done = 0;
+        ssize_t n = 0;
+        const int error = Retry([&] { return n = ::pread(fd, buffer, count, static_cast<off_t>(offset)); });
+        if (error == 0) done = static_cast<size_t>(n);
+        return error;
+    }
+    int WriteAt(int fd, const void* buffer, size_t count, uint64_t offset, size_t& done) override {
+        done = 0;
+        ssize_t n = 0;
+        const int error = Retry([&] { return n = ::pwrite(fd, buffer, count, static_cast<off_t>(offset)); });
+        if (error == 0) done = static_cast<size_t>(n);
+        return error;
+    }
+    int Truncate(int fd, uint64_t size) override {
+        if (size > static_cast<uint64_t>(LLONG_MAX)) return EFBIG;
+        return Retry([&] { return ::ftruncate(fd, static_cast<off_t>(size)); });
+    }
+    int Sync(int fd) override {
+        return Retry([&] { return ::fsync(fd); });
+    }
+    int Info(int fd, CZEB_FileInfo& info) override {
+        struct stat st {};
+        const int error = Retry([&] { return ::fstat(fd, &st); });
+        if (error == 0) FillInfo(st, info);
+        return error;
+    }
+    int PathInfo(const std::string& path, bool followLinks, CZEB_FileInfo& info) override {
+        struct stat st {};
+        const int error =
+            Retry([&] { return followLinks ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st); });
+        if (error == 0) FillInfo(st, info);
+        return error;
+    }
+    int Access(const std::string& path, int mode) override {
+        return Retry([&] { return ::access(path.c_str(), mode); });
+    }
+    int RealPath(const std::string& path, std::string& resolved) override {
+        char* const result = ::realpath(path.c_str(), nullptr);
+        if (result == nullptr) return errno;
+        resolved = result;
+        std::free(result);
+        return 0;
+    }
+    int Rename(const std::string& from, const std::string& to) override {
+        return Retry([&] { return ::rename(from.c_str(), to.c_str()); });
+    }
+    int Remove(const std::string& path) override {
+        return Retry([&] { return ::unlink(path.c_str()); });
+    }
+    int CreateUnique(std::string& pathTemplate, uint32_t mode, int& fd) override {
+        fd = -1;
+        constexpr size_t kSuffix = 6;
+        if (pathTemplate.size() < kSuffix ||
+            pathTemplate.compare(pathTemplate.size() - kSuffix, kSuffix, "XXXXXX") != 0)
+            return EINVAL;
+        const size_t at = pathTemplate.size() - kSuffix;
+        int error = EEXIST;
+        for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+            pathTemplate.replace(at, kSuffix, UniqueSuffix());
+            error = Open(pathTemplate, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode, fd);
+        }
+        if (error != 0) pathTemplate.replace(at, kSuffix, "XXXXXX");
+        return error;
+    }
+    int SetPermissions(int fd, uint32_t mode) override {
+        return Retry([&] { return ::fchmod(fd, static_cast<mode_t>(mode)); });
+    }
+    int SetOwner(int fd, uint32_t uid, uint32_t gid) override {
+        return Retry([&] { return ::fchown(fd, uid, gid); });
+    }
+    int SyncDirectory(const std::string& directory) override {
+        int fd = -1;
+        int error = Open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0, fd);
+        if (error != 0) return error;
+        error = Sync(fd);
+        ::close(fd);
+        return error;
+    }
+    int ListDirectory(const std::string& directory, std::vector<std::string>& names) override {
+        names.clear();
+        DIR* const dir = ::opendir(directory.c_str());
+        if (dir == nullptr) return errno;
+        for (;;) {
+            errno = 0;
+            const dirent* const entry = ::readdir(dir);
+            if (entry == nullptr) break;
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..") names.push_back(name);
+        }
+        const int error = errno;
+        ::closedir(dir);
+        return error;
+    }
+    int Map(int fd, uint64_t size, bool writable, void*& address) override {
+        address = nullptr;
+        if (size == 0) return EINVAL;
+        const int protection = writable ? PROT_READ | PROT_WRITE : PROT_READ;
+        void* const mapped = ::mmap(nullptr, size, protection, MAP_SHARED, fd, 0);
+        if (mapped == MAP_FAILED) return errno;
+        address = mapped;
+        return 0;
+    }
+    int SyncMapping(void* address, uint64_t size) override {
+        return Retry([&] { return ::msync(address, size, MS_ASYNC); });
+    }
+};
+
+std::atomic<CZEB_FileSystem*> g_current{nullptr};
+
+}  // namespace
+
+bool CZEB_FileInfo::IsRegular() const {
+    return S_ISREG(mode);
+}
+bool CZEB_FileInfo::IsDirectory() const {
+    return S_ISDIR(mode);
+}
+bool CZEB_FileInfo::IsSymlink() const {
+    return S_ISLNK(mode);
+}
+
+CZEB_FileSystem& CZEB_FileSystem::Posix() {
+    static PosixFileSystem* const instance = new PosixFileSystem;  // never destroyed: used by late statics
+    return *instance;
+}
+
+CZEB_FileSystem& CZEB_FileSystem::Current() {
+    CZEB_FileSystem* const installed = g_current.load(std::memory_order_acquire);
+    return installed != nullptr ? *installed : Posix();
+}
+
+CZEB_ScopedFileSystem::CZEB_ScopedFileSystem(CZEB_FileSystem& fs)
+    : m_previous(g_current.exchange(&fs, std::memory_order_acq_rel)) {}
+
+CZEB_ScopedFileSystem::~CZEB_ScopedFileSystem() {
+    g_current.store(m_previous, std::memory_order_release);
+}

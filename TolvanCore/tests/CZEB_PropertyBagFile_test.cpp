@@ -1,0 +1,109 @@
+// Property bags as whole files: the stored bytes, all-or-nothing replacement when a write or the rename
+// fails, and refusals of missing, damaged and oversized files.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "TolvanCore/CZEB_FaultFileSystem.h"
+#include "TolvanCore/CZEB_PropertyBag.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CZEB_PropertyBagFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zeb-bagfile-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string Path(const char* name) const { return (m_dir / name).string(); }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    static void Write(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    size_t FilesInFolder() const {
+        return static_cast<size_t>(std::distance(fs::directory_iterator(m_dir), {}));
+    }
+
+    fs::path m_dir;
+};
+
+// The 61 bytes of a bag holding 'Query\Expression' = 'A>1'.
+const std::string kQueryBytes(
+    "\0\0\0\0\0\0\0\0\1\0\0\0\6\0\0\0Query\0\1\0\0\0\x0b\0\0\0Expression\0\0\0\0\0\1\0\0\0\4\0\0\0A>"
+    "1\0\0\0\0\0",
+    61);
+
+TEST_F(CZEB_PropertyBagFile, StoresTheArchiveBytesAndLoadsThemBack) {
+    CZEB_PropertyBag bag;
+    bag.SetString(R"(Query\Expression)", "A>1");
+    const std::string path = Path("find.qry");
+    ASSERT_EQ(bag.StoreFile(path), 0u);
+    EXPECT_EQ(Read(path), kQueryBytes);
+    EXPECT_EQ(FilesInFolder(), 1u) << "no temporary file is left behind";
+
+    CZEB_PropertyBag loaded;
+    loaded.SetLong("replaced", 1);
+    ASSERT_EQ(loaded.LoadFile(path), 0u);
+    CZEB_String expression;
+    EXPECT_EQ(loaded.GetString(R"(Query\Expression)", expression), 1);
+    EXPECT_STREQ(expression.GetString(), "A>1");
+    int32_t v = 0;
+    EXPECT_EQ(loaded.GetLong("replaced", v), 0) << "a load replaces the whole content";
+}
+
+TEST_F(CZEB_PropertyBagFile, AFailedSaveLeavesTheOldFile) {
+    const std::string path = Path("find.qry");
+    Write(path, "old content");
+    CZEB_PropertyBag bag;
+    bag.SetString(R"(Query\Expression)", "A>1");
+    for (const CZEB_FileOp op : {CZEB_FileOp::Write, CZEB_FileOp::Sync, CZEB_FileOp::Rename}) {
+        SCOPED_TRACE(static_cast<int>(op));
+        CZEB_FaultFileSystem faults;
+        faults.Fail(op, ENOSPC);
+        CZEB_ScopedFileSystem installed(faults);
+        EXPECT_NE(bag.StoreFile(path), 0u);
+        EXPECT_EQ(Read(path), "old content");
+        EXPECT_EQ(FilesInFolder(), 1u);
+    }
+}
+
+TEST_F(CZEB_PropertyBagFile, RefusesWhatCannotBeABag) {
+    CZEB_PropertyBag bag;
+    bag.SetLong("kept", 1);
+    EXPECT_EQ(bag.LoadFile(Path("missing.qry")), 2u);
+
+    const std::string damaged = Path("damaged.qry");
+    Write(damaged, kQueryBytes.substr(0, 40));
+    EXPECT_EQ(bag.LoadFile(damaged), CZEB_PropertyBag::kErrorInvalidData);
+
+    const std::string huge = Path("huge.qry");
+    Write(huge, kQueryBytes);
+    fs::resize_file(huge, CZEB_PropertyBag::kMaxFileSize + 1);  // sparse: no disk is filled
+    EXPECT_EQ(bag.LoadFile(huge), CZEB_PropertyBag::kErrorInvalidData);
+
+    {
+        CZEB_FaultFileSystem faults;
+        faults.Fail(CZEB_FileOp::Read, EIO);
+        CZEB_ScopedFileSystem installed(faults);
+        Write(damaged, kQueryBytes);
+        EXPECT_EQ(bag.LoadFile(damaged), 1117u) << "ERROR_IO_DEVICE";
+    }
+    int32_t v = 0;
+    EXPECT_EQ(bag.GetLong("kept", v), 1) << "every refusal leaves the bag as it was";
+}
+
+}  // namespace
