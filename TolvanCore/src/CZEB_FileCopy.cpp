@@ -54,6 +54,13 @@ void TakeAttributes(CZEB_FileSystem& fs, int fd, const CZEB_FileInfo& target) {
         fs.SetOwner(fd, target.uid, target.gid);
 }
 
+int CheckReadWrite(CZEB_FileSystem& fs, const std::string& path) {
+    if (const int error = fs.Access(path, R_OK | W_OK)) return error;
+    CZEB_FileInfo info;
+    if (const int error = fs.PathInfo(path, true, info)) return error;
+    return (info.mode & 0222) != 0 ? 0 : EACCES;
+}
+
 int SaveCopy(CZEB_FileSystem& fs, int sourceFd, std::string target, CZEB_CopyDurability durability) {
     if (target.empty()) return ENOENT;
     CZEB_FileInfo info;
@@ -69,7 +76,7 @@ int SaveCopy(CZEB_FileSystem& fs, int sourceFd, std::string target, CZEB_CopyDur
         exists = true;
         if (!info.IsRegular()) return EACCES;
         // Replacing by rename needs only the folder's permission; the file's own must be checked here.
-        if (const int accessError = fs.Access(target, R_OK | W_OK)) return accessError;
+        if (const int accessError = CheckReadWrite(fs, target)) return accessError;
     }
 
     const std::string folder = FolderOf(target);
@@ -92,6 +99,10 @@ int SaveCopy(CZEB_FileSystem& fs, int sourceFd, std::string target, CZEB_CopyDur
 }
 
 }  // namespace
+
+uint32_t CZEB_CheckReadWrite(CZEB_FileSystem& fs, const std::string& path) {
+    return CZEB_Win32ErrorFromErrno(CheckReadWrite(fs, path));
+}
 
 uint32_t CZEB_SaveFileCopy(CZEB_FileSystem& fs, int sourceFd, const std::string& target,
                            CZEB_CopyDurability durability) {

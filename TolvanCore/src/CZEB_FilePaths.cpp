@@ -1,10 +1,7 @@
 // Path splitting and making, the buffer rewrites, full paths and the case-insensitive file lookup.
 #include "TolvanCore/CZEB_FilePaths.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -39,6 +36,24 @@ bool RewriteBuffer(char* path, size_t capacity, Rewrite rewrite) {
     return WriteBuffer(path, capacity, rewrite(text));
 }
 
+// The parts of a path as _splitpath gives them.
+struct Parts {
+    std::string drive;
+    std::string dir;
+    std::string fname;
+    std::string ext;
+};
+
+std::string Text(const CZEB_String& text) {
+    const char* const bytes = text.GetString();
+    return bytes != nullptr ? bytes : "";
+}
+
+Parts Split(std::string_view path) {
+    const CZEB_PathParts parts = CZEB_Path::Split(std::string(path).c_str());
+    return Parts{Text(parts.drive), Text(parts.dir), Text(parts.fname), Text(parts.ext)};
+}
+
 std::string JoinLevel(const std::string& base, const std::string& name) {
     if (base.empty()) return name;
     if (base.back() == '/') return base + name;
@@ -46,24 +61,6 @@ std::string JoinLevel(const std::string& base, const std::string& name) {
 }
 
 }  // namespace
-
-CZEB_PathParts CZEB_SplitPath(std::string_view path) {
-    CZEB_PathParts parts;
-    size_t at = 0;
-    if (path.size() >= 2 && path[1] == ':') {
-        parts.drive = path.substr(0, 2);
-        at = 2;
-    }
-    size_t dirEnd = at;
-    for (size_t i = at; i < path.size(); ++i)
-        if (IsSeparator(path[i])) dirEnd = i + 1;
-    parts.dir = path.substr(at, dirEnd - at);
-    const std::string_view rest = path.substr(dirEnd);
-    const size_t dot = rest.rfind('.');
-    parts.fname = dot == std::string_view::npos ? rest : rest.substr(0, dot);
-    parts.ext = dot == std::string_view::npos ? std::string_view() : rest.substr(dot);
-    return parts;
-}
 
 std::string CZEB_MakePath(std::string_view drive, std::string_view dir, std::string_view fname,
                           std::string_view ext) {
@@ -90,33 +87,33 @@ std::string CZEB_MakePath(std::string_view drive, std::string_view dir, std::str
 }
 
 std::string CZEB_StripDirectory(std::string_view path) {
-    const CZEB_PathParts parts = CZEB_SplitPath(path);
+    const Parts parts = Split(path);
     return CZEB_MakePath({}, {}, parts.fname, parts.ext);
 }
 
 std::string CZEB_StripFileName(std::string_view path) {
-    const CZEB_PathParts parts = CZEB_SplitPath(path);
+    const Parts parts = Split(path);
     return CZEB_MakePath(parts.drive, parts.dir, {}, {});
 }
 
 std::string CZEB_StripExtension(std::string_view path) {
-    const CZEB_PathParts parts = CZEB_SplitPath(path);
+    const Parts parts = Split(path);
     return CZEB_MakePath(parts.drive, parts.dir, parts.fname, {});
 }
 
 std::string CZEB_ReplaceDirectory(std::string_view path, std::string_view other) {
-    const CZEB_PathParts parts = CZEB_SplitPath(path);
-    const CZEB_PathParts place = CZEB_SplitPath(other);
+    const Parts parts = Split(path);
+    const Parts place = Split(other);
     return CZEB_MakePath(place.drive, place.dir, parts.fname, parts.ext);
 }
 
 std::string CZEB_SetExtension(std::string_view path, std::string_view ext) {
-    const CZEB_PathParts parts = CZEB_SplitPath(path);
+    const Parts parts = Split(path);
     return CZEB_MakePath(parts.drive, parts.dir, parts.fname, ext);
 }
 
 std::string CZEB_AbbreviatePath(std::string_view source) {
-    const CZEB_PathParts parts = CZEB_SplitPath(source);
+    const Parts parts = Split(source);
     // The directory up to and including its second separator: a rooted directory keeps its first level,
     // a relative one its first two.
     size_t separators = 0;
@@ -170,12 +167,8 @@ std::string CZEB_FullPath(std::string_view path) {
     if (path.empty()) return std::string();
     std::string absolute;
     if (path[0] != '/') {
-        std::vector<char> buffer(4096);
-        while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-            if (errno != ERANGE || buffer.size() > (1u << 20)) return std::string();
-            buffer.resize(buffer.size() * 2);
-        }
-        absolute = buffer.data();
+        absolute = CZEB_Path::GetCurrentDir().GetString();
+        if (absolute.empty()) return std::string();
         absolute += '/';
     }
     absolute += path;

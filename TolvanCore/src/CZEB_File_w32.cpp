@@ -113,8 +113,8 @@ bool CZEB_File_w32::Open(const char* path, uint32_t mode) {
         mode |= kModeShareRead;
         CZEB_FileInfo info;
         if ((mode & (kModeOpenExisting | kModeOpenAlways)) != 0 && FS().PathInfo(real, true, info) == 0) {
-            if (const int error = FS().Access(real, R_OK | W_OK)) {
-                Fail(error);
+            if (const uint32_t error = CZEB_CheckReadWrite(FS(), real)) {
+                m_lastError = error;
                 return false;
             }
             std::string temporary;

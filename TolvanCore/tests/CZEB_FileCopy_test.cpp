@@ -125,7 +125,6 @@ TEST_F(SaveFileCopyTest, TargetNotReadableAndWritableIsRefusedThroughTheSeam) {
 }
 
 TEST_F(SaveFileCopyTest, ReadOnlyTargetIsRefusedAlthoughRenameWouldReplaceIt) {
-    ZEB_SKIP_IF_ROOT();
     ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
     EXPECT_EQ(CZEB_SaveFileCopy(fs, sourceFd, target), kAccessDenied);
     EXPECT_EQ(ReadWholeFile(target), "the old content, longer than the new");

@@ -13,37 +13,6 @@
 
 namespace {
 
-struct SplitCase {
-    const char* path;
-    const char* drive;
-    const char* dir;
-    const char* fname;
-    const char* ext;
-};
-
-TEST(CZEB_SplitPath, SplitsAsTheWindowsRuntime) {
-    const SplitCase cases[] = {
-        {"D:\\maps\\a.grf", "D:", "\\maps\\", "a", ".grf"},
-        {"/data/plan.grf", "", "/data/", "plan", ".grf"},
-        {"D:a.grf", "D:", "", "a", ".grf"},
-        {"plan", "", "", "plan", ""},
-        {"/da.ta/plan", "", "/da.ta/", "plan", ""},  // a dot in the directory is no extension
-        {"a.b.c", "", "", "a.b", ".c"},
-        {"mixed\\dir/x.y", "", "mixed\\dir/", "x", ".y"},
-        {".profile", "", "", "", ".profile"},
-        {"", "", "", "", ""},
-        {"C", "", "", "C", ""},
-    };
-    for (const SplitCase& c : cases) {
-        SCOPED_TRACE(c.path);
-        const CZEB_PathParts parts = CZEB_SplitPath(c.path);
-        EXPECT_EQ(parts.drive, c.drive);
-        EXPECT_EQ(parts.dir, c.dir);
-        EXPECT_EQ(parts.fname, c.fname);
-        EXPECT_EQ(parts.ext, c.ext);
-    }
-}
-
 TEST(CZEB_MakePath, AddsTheMissingColonSeparatorAndDot) {
     EXPECT_EQ(CZEB_MakePath("c", "\\data", "plan", "grf"), "c:\\data\\plan.grf");
     EXPECT_EQ(CZEB_MakePath("D:", "/data", "plan", ".grf"), "D:/data/plan.grf");
@@ -186,7 +155,10 @@ TEST(CZEB_FullPath, NormalisesLexically) {
     EXPECT_EQ(CZEB_FullPath(""), "");
 }
 
-TEST(CZEB_SameNameIgnoringCase, FoldsAsciiLetters) {
+TEST(CZEB_SameNameIgnoringCase, FoldsAnsiLettersWhateverTheLocale) {
+    EXPECT_TRUE(CZEB_SameNameIgnoringCase("R\xC9SEAU.GRF", "r\xE9seau.grf"));  // É and é in Windows-1252
+    EXPECT_FALSE(CZEB_SameNameIgnoringCase("R\xC9SEAU.GRF", "reseau.grf"));
+
     EXPECT_TRUE(CZEB_SameNameIgnoringCase("PLAN.GRF", "plan.grf"));
     EXPECT_TRUE(CZEB_SameNameIgnoringCase("Plan_1.Atb", "pLAN_1.aTB"));
     EXPECT_FALSE(CZEB_SameNameIgnoringCase("plan.grf", "plan.grf "));
@@ -203,6 +175,7 @@ class FindFileCaseInsensitiveTest : public ::testing::Test {
         WriteWholeFile(folder / "Maps/North/X.IDX", "upper");
         WriteWholeFile(folder / "Maps/North/aB.qud", "second");
         WriteWholeFile(folder / "Maps/North/Ab.qud", "first");
+        WriteWholeFile(folder / "Maps/North/R\xC9SEAU.NGF", "ngf");
     }
     FileTestFolder folder;
 };
@@ -221,6 +194,7 @@ TEST_F(FindFileCaseInsensitiveTest, FindsCompanionsWhateverTheirCase) {
         {"Maps/North/X.IDX", "Maps/North/X.IDX"},
         {"Maps/North/AB.QUD", "Maps/North/Ab.qud"},  // several matches: the first in byte order
         {"Maps\\North\\plan.grf", "Maps/North/PLAN.GRF"},
+        {"Maps/North/r\xE9seau.ngf", "Maps/North/R\xC9SEAU.NGF"},
         {"Maps/North/plan.ngf", ""},
         {"Maps/South/plan.grf", ""},
         {"Maps/North/PLAN.GRF/x", ""},

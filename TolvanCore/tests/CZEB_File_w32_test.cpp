@@ -457,7 +457,6 @@ TEST_F(FileW32CopyTest, CopyOfAFileNotReadableAndWritableIsRefusedWithoutARecord
 }
 
 TEST_F(FileW32CopyTest, CopyOfAReadOnlyFileIsRefusedWithoutARecord) {
-    ZEB_SKIP_IF_ROOT();
     ASSERT_EQ(::chmod(plan.c_str(), 0444), 0);
     F file;
     EXPECT_FALSE(file.Open(plan.c_str(), kOpenCopy));
@@ -477,7 +476,6 @@ TEST_F(FileW32CopyTest, CommitOverAReadOnlyTargetIsRefused) {
 }
 
 TEST_F(FileW32CopyTest, CommitOverARealReadOnlyTargetIsRefused) {
-    ZEB_SKIP_IF_ROOT();
     F file;
     ASSERT_TRUE(file.Open(plan.c_str(), kOpenCopy));
     ASSERT_EQ(file.Write(1, "X"), 1u);

@@ -414,7 +414,6 @@ TEST_F(MappedFileCopyTest, ReadOnlyRealFileWorksOnAWritableCopyButDoesNotCommit)
 }
 
 TEST_F(MappedFileCopyTest, RealReadOnlyFileWorksOnAWritableCopyButDoesNotCommit) {
-    ZEB_SKIP_IF_ROOT();
     ASSERT_EQ(::chmod(index.c_str(), 0444), 0);
     M file;
     ASSERT_TRUE(file.Open(index.c_str(), kCopy, 0));

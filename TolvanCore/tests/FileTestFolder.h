@@ -95,8 +95,3 @@ inline ino_t InodeOf(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
-
-// Permission refusals do not apply to root: such tests skip themselves there and are covered through
-// the fault file system instead.
-#define ZEB_SKIP_IF_ROOT() \
-    if (::geteuid() == 0) GTEST_SKIP() << "root ignores file permissions"

@@ -13,10 +13,16 @@ enum class CZEB_CopyDurability {
     Scratch,  // no syncs: for temporary working copies, which a crash may lose
 };
 
+// Whether this process may replace the content of the existing file path: it must be readable and
+// writable, and carry at least one write permission bit. A file without any is read-only for every user,
+// root included, as a file with the read-only attribute was. 0, 5 for a read-only file, or the Win32
+// error number of the failed test.
+uint32_t CZEB_CheckReadWrite(CZEB_FileSystem& fs, const std::string& path);
+
 // Copies the whole content of the open file sourceFd (from offset 0 to its end; the descriptor's own
 // offset is not used) over target:
-//  1. an existing target must be a regular file that this process may read and write: a read-only target
-//     is refused (error 5), although the rename below would not check it;
+//  1. an existing target must be a regular file that passes CZEB_CheckReadWrite: a read-only target is
+//     refused (error 5), although the rename below would replace it;
 //  2. the bytes go to a new file in target's folder named ".ZEB" and six characters, which takes the
 //     existing target's permission bits and, where the system allows, its owner and group (best effort:
 //     some file systems keep neither); a new target gets 0666 less the umask;

@@ -1,6 +1,7 @@
-// Path helpers of the file layer: splitting and making a path the way the Windows runtime does, the six
-// functions that rewrite a path kept in a character buffer, the full path of a file, and the lookup that
-// finds a file whose name differs only in case (sets copied from Windows say PLAN.GRF beside plan.atb).
+// Path helpers of the file layer: making a path the way the Windows runtime does (splitting is
+// CZEB_Path::Split), the six functions that rewrite a path kept in a character buffer, the full path of a
+// file, and the lookup that finds a file whose name differs only in case (sets copied from Windows say
+// PLAN.GRF beside plan.atb).
 //
 // Both '\' and '/' separate directories everywhere here: paths read from files may use either.
 #pragma once
@@ -10,24 +11,14 @@
 #include <string_view>
 
 #include "TolvanCore/CZEB_FileSystem.h"
+#include "TolvanCore/CZEB_Path.h"
 
 // The path buffer size the stored formats and callers use, NUL included.
 inline constexpr size_t ZEB_MAX_PATH = 260;
 
-// The four parts of a path. drive: a character and ':' when the path's second character is ':', else
-// empty; dir: up to and including the last separator; fname: up to the last '.' after dir; ext: from that
-// '.' on, or empty. The parts view the text given to CZEB_SplitPath.
-struct CZEB_PathParts {
-    std::string_view drive;
-    std::string_view dir;
-    std::string_view fname;
-    std::string_view ext;
-};
-
-CZEB_PathParts CZEB_SplitPath(std::string_view path);
-
-// drive (its first character and ':'), dir (a separator appended when it lacks one: '\' when dir uses '\'
-// only, else '/'), fname, and ext (a '.' put in front when it lacks one).
+// The inverse of CZEB_Path::Split, as the runtime's _makepath: drive (its first character and ':'), dir (a
+// separator appended when it lacks one: '\' when dir uses '\' only, else '/'), fname, and ext (a '.' put in
+// front when it lacks one).
 std::string CZEB_MakePath(std::string_view drive, std::string_view dir, std::string_view fname,
                           std::string_view ext);
 
@@ -39,9 +30,9 @@ std::string CZEB_StripExtension(std::string_view path);  // drive + dir + fname
 std::string CZEB_ReplaceDirectory(std::string_view path, std::string_view other);
 // The extension replaced by ext ("atb" and ".atb" alike); an empty ext removes it.
 std::string CZEB_SetExtension(std::string_view path, std::string_view ext);
-// For display: the directory cut after its second separator, "..." and a separator in its place, then
-// fname + ext ("D:\maps\north\2001\a.grf" gives "D:\maps\...\a.grf"); a directory of one or two levels
-// stays whole.
+// For display: the directory cut after its second separator (a rooted one keeps its first level, a
+// relative one its first two), "..." and a separator in the place of the rest, then fname + ext
+// ("D:\maps\north\2001\a.grf" gives "D:\maps\...\a.grf"); a path with nothing to cut stays whole.
 std::string CZEB_AbbreviatePath(std::string_view source);
 
 inline std::string CZEB_StripDirectory(const char* path) {

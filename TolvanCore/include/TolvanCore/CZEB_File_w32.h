@@ -87,10 +87,10 @@ class CZEB_File_w32 : public CZEB_File {
     // Opens path by the mode word; true when open. A file that was open is closed first. The file is
     // found by its exact name, else by a case-insensitive match (FindFileCaseInsensitive), and that path
     // becomes the name. Only regular files open. With kModeWrite | kModeTempCopy and kModeOpenExisting or
-    // kModeOpenAlways on an existing file, the file must be readable and writable, and a copy of it in the
-    // temporary folder is opened instead (the preparation's failures push nothing); every other
-    // combination opens the real file. Failure pushes error 3 and leaves the object closed, with the name
-    // and working path set to the path.
+    // kModeOpenAlways on an existing file, the file must pass CZEB_CheckReadWrite (a file without write
+    // permission bits is read-only, also for root), and a copy of it in the temporary folder is opened
+    // instead (the preparation's failures push nothing); every other combination opens the real file. Failure
+    // pushes error 3 and leaves the object closed, with the name and working path set to the path.
     bool Open(const char* path, uint32_t mode) override;
     // True when already closed. Else releases this object's view, closes the descriptor (error 4) and
     // deletes the temporary copy when there is one (error 4, false): a close without Commit discards the
@@ -99,7 +99,8 @@ class CZEB_File_w32 : public CZEB_File {
     // Saves the temporary copy over the name, or over newPath when that is not empty, which then becomes
     // the name. True at once when there is no temporary copy. The save is all or nothing
     // (CZEB_SaveFileCopy): on failure the target keeps its old content, the name stays, and false is
-    // returned without a record; an existing target that is not readable and writable is refused. A
+    // returned without a record; an existing target that is not readable and writable
+    // (CZEB_CheckReadWrite) is refused. A
     // writable view is flushed first (error 6 when that fails; the save is still made).
     bool Commit(const char* newPath = nullptr) override;
     uint32_t GetSize() const override;      // low 32 bits of the size; kInvalidSize, no record, when closed

@@ -64,8 +64,9 @@ class CZEB_MappedFile {
     // Saves the temporary copy over the name, or over newPath (made absolute) when that is not empty,
     // which then becomes the name. True at once without a temporary copy. The file is unmapped first, so
     // that the copy has the logical length, and mapped again when the save succeeded. The save is all or
-    // nothing (CZEB_SaveFileCopy): an existing target that is not readable and writable is refused, and
-    // on any failure the target keeps its old content, the name stays, and the result is false.
+    // nothing (CZEB_SaveFileCopy): an existing target that is not readable and writable (CZEB_CheckReadWrite)
+    // is refused, and on any failure the target keeps its old content, the name stays, and the result is
+    // false.
     bool Commit(const char* newPath = nullptr);
 
     CZEB_String GetFileName() const { return m_name; }  // the full path of the real file

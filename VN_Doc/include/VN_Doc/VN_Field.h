@@ -1,0 +1,157 @@
+// VN_Field: one typed attribute value (element attributes, record fields) with its field code, number,
+// label and display rules; the attribute lists, browse windows, reports and queries exchange vectors of it.
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <vector>
+
+#include "TolvanCore/CZEB_String.h"
+#include "VN_Doc/VN_Result.h"
+
+// The kind of value a field holds. Codes 0 to 9 name the kinds themselves (plain values and database
+// fields of that type); codes 10 to 68 are the system's attribute codes with a fixed kind.
+enum class VN_FieldKind : std::uint32_t {
+    Untyped = 0,
+    String = 1,
+    Long = 2,
+    Double = 3,
+    StringList = 4,
+    LongList = 5,
+    PointList = 6,  // x, y, x, y, ...
+    Flag = 7,       // 'Y', 'N' or any other character
+    Short = 8,
+    Float = 9,
+};
+
+// The kind of a field code; Untyped for codes above 68, which the system does not use.
+VN_FieldKind VN_KindOfCode(std::uint32_t code) noexcept;
+
+// A field's value lives in the member of its kind; setters convert what they are given into that kind,
+// getters convert it into what is asked (texts through the locale-independent atol/atof of the kernel,
+// 32-bit long semantics, doubles to integers truncated toward zero).
+//
+// Results: vn_ret::Success; vn_ret::Refused where noted; vn_ret::Failed for a field of kind Untyped
+// (or any kind outside 1 to 9). A getter that fails leaves its output unchanged.
+//
+// Thread rules: a field is a value; one object is used by one thread at a time (CZEB_String's rule).
+class VN_Field {
+  public:
+    static constexpr std::uint32_t kDefaultPrecision = 2;
+
+    VN_Field();                             // code 0, every member at its default
+    explicit VN_Field(std::uint32_t code);  // the given code, every other member at its default
+    // Defaults, then code, index and precision, then the value through the setter of its type.
+    VN_Field(const char* value, std::uint32_t code, std::uint32_t index = 0,
+             std::uint32_t precision = kDefaultPrecision);
+    VN_Field(std::int32_t value, std::uint32_t code, std::uint32_t index = 0,
+             std::uint32_t precision = kDefaultPrecision);
+    VN_Field(double value, std::uint32_t code, std::uint32_t index = 0,
+             std::uint32_t precision = kDefaultPrecision);
+    VN_Field(const std::vector<CZEB_String>& value, std::uint32_t code, std::uint32_t index = 0,
+             std::uint32_t precision = kDefaultPrecision);
+    VN_Field(const std::vector<std::int32_t>& value, std::uint32_t code, std::uint32_t index = 0,
+             std::uint32_t precision = kDefaultPrecision);
+    VN_Field(const std::vector<double>& points, std::uint32_t code, std::uint32_t index = 0,
+             std::uint32_t precision = kDefaultPrecision);
+    VN_Field(std::int16_t value, std::uint32_t code, std::uint32_t index = 0,
+             std::uint32_t precision = kDefaultPrecision);
+    VN_Field(float value, std::uint32_t code, std::uint32_t index = 0,
+             std::uint32_t precision = kDefaultPrecision);
+    VN_Field(char flag, std::uint32_t code, std::uint32_t index = 0,
+             std::uint32_t precision = kDefaultPrecision);
+
+    VN_Field(const VN_Field& other);             // copies every member except the text, which starts empty
+    VN_Field& operator=(const VN_Field& other);  // copies every member
+    ~VN_Field();
+
+    std::uint32_t GetCode() const { return m_code; }
+    std::uint32_t GetIndex() const { return m_index; }
+    VN_FieldKind GetKind() const { return VN_KindOfCode(m_code); }
+    std::uint32_t GetPrecision() const { return m_precision; }
+    void SetIndex(std::uint32_t index) { m_index = index; }
+    void SetPrecision(std::uint32_t precision) { m_precision = precision; }
+
+    void SetListSeparator(const char* separator);  // null leaves it unchanged
+    const CZEB_String& GetListSeparator() const { return m_separator; }
+    void SetName(const char* name);  // null leaves it unchanged
+    const CZEB_String& GetName() const { return m_name; }
+
+    // Without numbered: the name. With it: "[" index "] " name, kept in the label member.
+    const CZEB_String& GetLabel(bool numbered);
+
+    // A non-empty text becomes the template with trailing white space removed: Success. Null or empty
+    // clears the template: Refused.
+    vn_ret SetDisplayTemplate(const char* displayTemplate);
+    const CZEB_String& GetDisplayTemplate() const { return m_template; }
+
+    // Format(text, true) into the text member; returns it (empty for an untyped field).
+    const CZEB_String& GetText();
+    // The display text; the template is applied only when useTemplate is set and a template exists.
+    // Success, or Failed for an untyped field (out is then empty).
+    vn_ret Format(CZEB_String& out, bool useTemplate) const;
+    // The value text put through the display template ('9', 'A', 'a' insert the value once per run of
+    // placeholders, 'O', 'o' insert the field number, '...' quotes, trailing white space removed).
+    void ApplyDisplayTemplate(CZEB_String& out, const CZEB_String& value) const;
+
+    // An untyped field becomes a fresh field of code = kind; any other field is unchanged. Success.
+    vn_ret EnsureKind(VN_FieldKind kind);
+    // The field becomes a freshly constructed field of that code (number, name, template cleared).
+    vn_ret SetCode(std::uint32_t code);
+
+    // Setters: EnsureKind with the setter's own kind, then the value converted into the field's kind.
+    // SetText returns Refused when a flag field is given a text holding none of "YyNn" (flag unchanged).
+    vn_ret SetText(const char* text);  // null is taken as ""
+    vn_ret SetLong(std::int32_t value);
+    vn_ret SetDouble(double value);
+    vn_ret SetStringList(const std::vector<CZEB_String>& value);
+    vn_ret SetLongList(const std::vector<std::int32_t>& value);
+    vn_ret SetPointList(const std::vector<double>& value);
+    vn_ret SetShort(std::int16_t value);
+    vn_ret SetFloat(float value);
+    vn_ret SetFlag(char flag);
+
+    // Scalar getters: Refused for a string-list field (no number can be taken). The first item of an
+    // empty long or point list reads as 0.
+    vn_ret GetLong(std::int32_t& out) const;
+    vn_ret GetDouble(double& out) const;
+    vn_ret GetShort(std::int16_t& out) const;
+    vn_ret GetFloat(float& out) const;
+    vn_ret GetFlag(char& out) const;
+    // GetStringList empties out first; GetLongList and GetPointList append (a field of the same list
+    // kind replaces out with a copy).
+    vn_ret GetStringList(std::vector<CZEB_String>& out) const;
+    vn_ret GetLongList(std::vector<std::int32_t>& out) const;
+    vn_ret GetPointList(std::vector<double>& out) const;
+
+    // Fields of different kinds compare their display texts (no template) byte by byte; fields of the same
+    // kind compare their values (lists item by item, lexicographically). != is !(==), < is !(>=), > is !(<=).
+    bool operator==(const VN_Field& other) const;
+    bool operator!=(const VN_Field& other) const { return !(*this == other); }
+    bool operator<=(const VN_Field& other) const;
+    bool operator>=(const VN_Field& other) const;
+    bool operator<(const VN_Field& other) const { return !(*this >= other); }
+    bool operator>(const VN_Field& other) const { return !(*this <= other); }
+
+  private:
+    void CopyMembers(const VN_Field& other);
+    std::partial_ordering CompareTo(const VN_Field& other) const;  // unordered only for a NaN
+
+    std::uint32_t m_code = 0;
+    std::uint32_t m_index = 0;
+    std::uint32_t m_precision = kDefaultPrecision;
+    CZEB_String m_separator;
+    CZEB_String m_name;
+    CZEB_String m_label;
+    CZEB_String m_template;
+    CZEB_String m_text;
+    CZEB_String m_string;
+    std::int32_t m_long = 0;
+    double m_double = 0.0;
+    std::vector<CZEB_String> m_stringList;
+    std::vector<std::int32_t> m_longList;
+    std::vector<double> m_pointList;
+    std::int16_t m_short = 0;
+    float m_float = 0.0f;
+    std::uint32_t m_flag = 'Y';
+};

@@ -1,0 +1,346 @@
+// Byte layout of graphics element file records and the codec that reads them in place from a mapped span
+// and writes them into caller buffers. The element record is: 20-byte header, optional blocks, typed body.
+// docs/grf-format.md describes the bytes.
+//
+// Every function here is pure: it reads only the span it is given and writes only the caller's output, so
+// any number of threads may decode the same mapped file at once, each with its own output buffers. Decoding
+// never allocates; decoded views (std::span, std::string_view) point into the input bytes and stay valid
+// as long as those bytes do (for a mapping: until it is released).
+//
+// Bad bytes are never trusted: every count is checked against its record and the span in 64-bit
+// arithmetic. Results: vn_ret::InvalidElement (2) for a malformed record or body (also a position that
+// holds no record), vn_ret::MapFailed (16) when a record runs past the end of the span, vn_ret::Refused (1)
+// for encoder input that cannot be stored.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "VN_Doc/VN_Result.h"
+#include "vn_device/CPoint.h"
+
+// A stored vertex: signed 32-bit world coordinates, y up. The device's own point type, so decoded
+// vertices go to the drawing device without conversion.
+using VN_GrfPoint = CPoint;
+
+// The 20-byte element header, decoded.
+struct GrfElementHeader {
+    std::uint8_t flags = 0;
+    std::uint8_t visibility = 0;  // bit i: visibility range i
+    std::uint8_t colour = 0;
+    std::uint8_t style = 0;
+    std::uint8_t weight = 0;
+    std::uint8_t graphicType = 0;  // 1 line, 2 text, 3 symbol, 4 marker, 5 header element
+    std::int16_t level = 0;
+    std::int16_t fcode = 0;
+    std::uint16_t byteCount = 0;  // body length only
+    std::uint32_t grNumber = 0;   // the record's own offset; in an Altered record the newer version's
+    std::uint32_t ngrNumber = 0;  // linked non-graphic record, 0 for none
+    friend bool operator==(const GrfElementHeader&, const GrfElementHeader&) = default;
+};
+
+// Block behind the header with flag 0x20.
+struct GroupBlock {
+    std::uint32_t prevGr = 0;
+    std::uint32_t nextGr = 0;
+    std::uint32_t topGr = 0;
+    std::uint8_t groupFlags = 0;                // bits 0-4 named below, 5-7 carried
+    std::array<std::uint8_t, 3> reserved = {};  // carried unchanged
+    friend bool operator==(const GroupBlock&, const GroupBlock&) = default;
+};
+
+// Block with flag 0x02: only "BDBP" (u32 at offset 2) has a meaning; every byte is carried.
+struct OvExtractBlock {
+    std::array<std::uint8_t, 18> bytes = {};
+    std::uint32_t GetBdbp() const;
+    void SetBdbp(std::uint32_t bdbp);
+    friend bool operator==(const OvExtractBlock&, const OvExtractBlock&) = default;
+};
+
+// The first 4 bytes of a line body.
+struct GrfLineHeader {
+    std::uint8_t xHatch = 0;
+    std::uint8_t xHatchStyle = 0;
+    std::uint8_t vertexCount = 0;
+    std::uint8_t compression = 0;  // bits 0-1 y width - 1, 2-3 x width - 1, 4 ellipse, 5 spline, 6-7 carried
+    friend bool operator==(const GrfLineHeader&, const GrfLineHeader&) = default;
+};
+
+// The 17 fixed bytes of a text body.
+struct GrfTextPart {
+    std::uint32_t firstSize = 0;   // character height as drawn
+    std::uint32_t secondSize = 0;  // character width as drawn
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::uint8_t textFlags = 0;  // bit 0 angle, 2 font, 3 slant, 4 space follow; 1, 5-7 carried
+    friend bool operator==(const GrfTextPart&, const GrfTextPart&) = default;
+};
+
+// The 15 fixed bytes of a symbol body.
+struct GrfSymbolPart {
+    std::int16_t number = 0;
+    std::int32_t size = 0;  // side of the symbol's square in world units
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::uint8_t symbolFlags = 0;  // bit 0: an angle follows; 1-7 carried
+    friend bool operator==(const GrfSymbolPart&, const GrfSymbolPart&) = default;
+};
+
+// A marker body (10 bytes).
+struct GrfMarkerPart {
+    std::int16_t number = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    friend bool operator==(const GrfMarkerPart&, const GrfMarkerPart&) = default;
+};
+
+// Body of a header element (graphic type 5 at offset 0): a standalone drawing's scale and range.
+struct GrfHeaderElement {
+    static constexpr std::size_t kBodySize = 512;
+    std::array<std::uint8_t, kBodySize> body = {};  // as stored; bytes past a short body are 0
+    double GetScale() const;                        // units per drawing unit
+    // The range in drawing units: minimum x, minimum y, maximum x, maximum y.
+    std::array<double, 4> GetRange() const;
+};
+
+namespace VN_GrFormat {
+
+// ---- Layout constants ----------------------------------------------------------------------------
+inline constexpr std::uint32_t kHeaderSize = 20;
+inline constexpr std::uint32_t kGroupBlockSize = 16;
+inline constexpr std::uint32_t kOvExtractBlockSize = 18;
+inline constexpr std::uint32_t kExtraBlockSize = 16;
+inline constexpr std::uint32_t kSmallestRecord = 30;  // a marker: header + 10-byte body
+inline constexpr std::uint32_t kGrNumberOffset = 12;  // u32 at header + 12
+
+// Header flags.
+inline constexpr std::uint8_t kFlagDelete = 0x01;
+inline constexpr std::uint8_t kFlagOvExtract = 0x02;
+inline constexpr std::uint8_t kFlagAltered = 0x04;
+inline constexpr std::uint8_t kFlagFence = 0x08;
+inline constexpr std::uint8_t kFlagExtra = 0x10;
+inline constexpr std::uint8_t kFlagGroup = 0x20;
+inline constexpr std::uint8_t kFlagHidden = 0x40;
+
+// Graphic types.
+inline constexpr std::uint8_t kTypeLine = 1;
+inline constexpr std::uint8_t kTypeText = 2;
+inline constexpr std::uint8_t kTypeSymbol = 3;
+inline constexpr std::uint8_t kTypeMarker = 4;
+inline constexpr std::uint8_t kTypeHeader = 5;
+
+// Group flags.
+inline constexpr std::uint8_t kGroupDelete = 0x01;
+inline constexpr std::uint8_t kGroupVT = 0x02;
+inline constexpr std::uint8_t kGroupHT = 0x04;
+inline constexpr std::uint8_t kGroupMask = 0x08;
+inline constexpr std::uint8_t kGroupAppend = 0x10;
+
+// Line body.
+inline constexpr std::uint32_t kLineHeaderSize = 4;
+inline constexpr std::uint32_t kMaxVertices = 255;
+inline constexpr std::uint8_t kCompressionEllipse = 0x10;
+inline constexpr std::uint8_t kCompressionSpline = 0x20;
+// The largest line body without fence name: line header, both first coordinates, 254 deltas of 4 bytes
+// per axis, and two arc lists of at most 255 entries each with their 0 bytes.
+inline constexpr std::size_t kMaxLineBodyWithoutFence = 12 + 2 * 254 * 4 + 2 * 256;
+inline constexpr std::size_t kMaxBodySize = 0xFFFF;  // the u16 byte count
+
+// Text body.
+inline constexpr std::uint32_t kTextFixedSize = 17;
+inline constexpr std::uint8_t kTextAngle = 0x01;
+inline constexpr std::uint8_t kTextFont = 0x04;
+inline constexpr std::uint8_t kTextSlant = 0x08;
+inline constexpr std::uint8_t kTextSpace = 0x10;
+
+// Symbol and marker bodies.
+inline constexpr std::uint32_t kSymbolFixedSize = 15;
+inline constexpr std::uint32_t kSymbolWithAngleSize = 17;
+inline constexpr std::uint8_t kSymbolAngle = 0x01;
+inline constexpr std::uint32_t kMarkerSize = 10;
+
+// Header element body: f64 scale at 16, the range as four f64 at 40.
+inline constexpr std::uint32_t kHeaderScaleOffset = 16;
+inline constexpr std::uint32_t kHeaderRangeOffset = 40;
+inline constexpr std::uint32_t kHeaderMinimumBody = kHeaderRangeOffset + 4 * 8;
+
+// The signature element that opens an overlay written by this system: a hidden text "ZEB" at offset 0.
+inline constexpr std::uint32_t kSignatureSize = 41;
+inline constexpr std::string_view kSignatureText = "ZEB";
+
+// ---- Little-endian primitives (p must hold the bytes) -------------------------------------------
+inline std::uint16_t LoadU16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+inline std::uint32_t LoadU32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+inline std::int16_t LoadI16(const std::uint8_t* p) {
+    return static_cast<std::int16_t>(LoadU16(p));
+}
+inline std::int32_t LoadI32(const std::uint8_t* p) {
+    return static_cast<std::int32_t>(LoadU32(p));
+}
+double LoadF64(const std::uint8_t* p);
+inline void StoreU16(std::uint8_t* p, std::uint16_t v) {
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+inline void StoreU32(std::uint8_t* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+void StoreF64(std::uint8_t* p, double v);
+
+// ---- Element header and record layout ------------------------------------------------------------
+GrfElementHeader DecodeHeader(std::span<const std::uint8_t, kHeaderSize> bytes);
+void EncodeHeader(const GrfElementHeader& header, std::span<std::uint8_t, kHeaderSize> out);
+GroupBlock DecodeGroupBlock(std::span<const std::uint8_t, kGroupBlockSize> bytes);
+void EncodeGroupBlock(const GroupBlock& block, std::span<std::uint8_t, kGroupBlockSize> out);
+
+// Where the parts of a record lie, relative to its start. A missing block's offset is 0.
+struct RecordLayout {
+    std::uint32_t groupOffset = 0;
+    std::uint32_t ovExtractOffset = 0;
+    std::uint32_t extraOffset = 0;
+    std::uint32_t bodyOffset = kHeaderSize;  // header plus the blocks present
+    std::uint32_t length = kHeaderSize;      // the whole record: the next record starts here
+};
+RecordLayout LayoutOf(const GrfElementHeader& header);
+
+// The header an obsolete record keeps once its element has been rewritten at newGr: unchanged but for the
+// "Altered Flag" and the Gr# field, which then leads holders of the old Gr# to the new version.
+GrfElementHeader AlteredHeader(const GrfElementHeader& header, std::uint32_t newGr);
+
+// One record in a span, as located by ReadRecord. The spans point into the input.
+struct RecordView {
+    std::uint32_t offset = 0;
+    GrfElementHeader header;
+    RecordLayout layout;
+    std::span<const std::uint8_t> record;      // all layout.length bytes
+    std::span<const std::uint8_t> body;        // header.byteCount bytes
+    GroupBlock GetGroupBlock() const;          // zero when flag 0x20 is clear
+    OvExtractBlock GetOvExtractBlock() const;  // zero when flag 0x02 is clear
+};
+
+// True when a record starts at p: its Gr# field (u32 at p + 12) lies in the span and equals p.
+bool IsLiveAt(std::span<const std::uint8_t> file, std::uint64_t p);
+
+// Locates the live record at offset (Gr# field equal to offset). InvalidElement when none starts there,
+// MapFailed when its header or its counts run past the end of the span.
+vn_ret ReadRecord(std::span<const std::uint8_t> file, std::uint32_t offset, RecordView& out);
+
+// Moves offset from a live or Altered record to the next one. InvalidElement when the offset lies past
+// the span or holds neither; MapFailed when the header is cut off; NoFurtherRecord (offset := 0) when the
+// next record would lie beyond lastRecord, the offset of the file's last record.
+vn_ret NextRecord(std::span<const std::uint8_t> file, std::uint32_t lastRecord, std::uint32_t& offset);
+
+// Moves offset back to the previous live record: from the offset (clamped to the span) back 30 bytes
+// (1 below 30), then a byte at a time. NoFurtherRecord (offset := 0) from 0 or when no record is found.
+vn_ret PreviousRecord(std::span<const std::uint8_t> file, std::uint32_t& offset);
+
+// The offset of the last live record: PreviousRecord from the span's end.
+vn_ret FindLastRecord(std::span<const std::uint8_t> file, std::uint32_t& lastRecord);
+
+// ---- Line body -------------------------------------------------------------------------------------
+// Delta width in bytes needed for one difference: 1 below 128, 2 below 32768, 3 below 8388608, else 4
+// (by magnitude, so -128 already takes 2 bytes).
+unsigned DeltaWidth(std::int32_t delta);
+
+// The decoded line of one call. Reuse one per thread; decoding fills it without allocating.
+struct LineBuffer {
+    GrfLineHeader header;
+    unsigned xWidth = 4;  // bytes per x delta, 1 to 4
+    unsigned yWidth = 4;
+    std::uint32_t count = 0;  // vertices decoded (= header.vertexCount)
+    std::array<VN_GrfPoint, kMaxVertices> vertices;
+    std::span<const std::uint8_t> listA;  // arc entries without the terminating 0, into the body
+    std::span<const std::uint8_t> listB;
+    bool hasFenceName = false;
+    std::string_view fenceName;  // OEM bytes into the body, without the 0
+
+    // True when the line is a full circle: three vertices, list A begins with 2, vertex 0 == vertex 2.
+    bool IsCircle() const;
+    // The exact centre of the arc through vertices j, j + 1 (centre), j + 2: per axis with 4-byte deltas
+    // vertex j plus the stored delta in double precision (no wrap), else vertex j + 1. False (centre
+    // untouched) when neither axis uses 4-byte deltas or j + 2 is no vertex.
+    bool ExactCentre(std::uint32_t j, double& x, double& y) const;
+};
+
+// Decodes a line body. fence: the header's flag 0x08, which makes a fence name follow list B.
+// InvalidElement for a vertex count of 0, coordinates or deltas past the body, an arc list or fence name
+// without its 0, or an arc entry k outside 2 to count - 1 (an arc needs vertices k - 2, k - 1, k).
+vn_ret DecodeLineBody(std::span<const std::uint8_t> body, bool fence, LineBuffer& out);
+
+// A line to encode. Lists may include their terminating 0; they end at their first 0 in any case.
+struct LineInput {
+    GrfLineHeader header;  // the vertex count and width bits are replaced from the vertices
+    std::span<const VN_GrfPoint> vertices;
+    std::span<const std::uint8_t> listA;
+    std::span<const std::uint8_t> listB;
+    bool fence = false;  // write the fence name (a single 0 for an empty one)
+    std::string_view fenceName;
+};
+
+// Body length the line will take, or 0 when it cannot be stored (Refused by EncodeLineBody).
+std::size_t LineBodySize(const LineInput& line);
+// Writes the body into out; length := bytes written. Refused for 0 or more than 255 vertices, an arc
+// entry outside 2 to count - 1, a fence name holding a 0, a body above 65535 bytes or an out too small.
+vn_ret EncodeLineBody(const LineInput& line, std::span<std::uint8_t> out, std::size_t& length);
+
+// ---- Text, symbol, marker, header element --------------------------------------------------------
+struct TextView {
+    GrfTextPart part;
+    std::int16_t angle = 0;  // milliradians, when part.textFlags has kTextAngle
+    std::uint8_t font = 0;
+    std::uint8_t slant = 0;
+    std::uint8_t space = 0;
+    std::uint32_t textOffset = 0;  // where the text starts in the body
+    std::string_view text;         // OEM bytes into the body, without the 0
+};
+// InvalidElement when the fixed bytes, an announced field or the text's 0 lie past the body.
+vn_ret DecodeTextBody(std::span<const std::uint8_t> body, TextView& out);
+
+struct TextInput {
+    GrfTextPart part;  // textFlags decides which of the fields below are written
+    std::int16_t angle = 0;
+    std::uint8_t font = 0;
+    std::uint8_t slant = 0;
+    std::uint8_t space = 0;
+    std::string_view text;  // written up to its first 0, then a 0
+};
+std::size_t TextBodySize(const TextInput& text);
+vn_ret EncodeTextBody(const TextInput& text, std::span<std::uint8_t> out, std::size_t& length);
+
+struct SymbolView {
+    GrfSymbolPart part;
+    std::int16_t angle = 0;  // milliradians, when part.symbolFlags has kSymbolAngle
+};
+vn_ret DecodeSymbolBody(std::span<const std::uint8_t> body, SymbolView& out);
+vn_ret EncodeSymbolBody(const SymbolView& symbol, std::span<std::uint8_t> out, std::size_t& length);
+
+vn_ret DecodeMarkerBody(std::span<const std::uint8_t> body, GrfMarkerPart& out);
+vn_ret EncodeMarkerBody(const GrfMarkerPart& marker, std::span<std::uint8_t> out, std::size_t& length);
+
+// Copies a header element's body (at least the scale and range, kHeaderMinimumBody bytes; else
+// InvalidElement); bytes past a body shorter than 512 read as 0.
+vn_ret DecodeHeaderElement(std::span<const std::uint8_t> body, GrfHeaderElement& out);
+
+// Stored angles: milliradians as i16. Reading gives value / 1000.0 radians; writing stores the radians
+// times 1000.0 truncated toward zero (the low 16 bits of the platform's 32-bit truncation).
+inline double AngleFromStored(std::int16_t milliradians) {
+    return milliradians / 1000.0;
+}
+std::int16_t AngleToStored(double radians);
+
+// ---- Signature element ---------------------------------------------------------------------------
+// The 41 bytes of the signature element at offset 0.
+std::array<std::uint8_t, kSignatureSize> SignatureElement();
+// True when the first record of the file is a live text element with flag 0x40 whose text is "ZEB".
+bool IsOwnOverlay(std::span<const std::uint8_t> file);
+
+}  // namespace VN_GrFormat
