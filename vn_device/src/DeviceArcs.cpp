@@ -1,0 +1,141 @@
+// Circles and arcs: the subdivision into equal chords and their drawing as polylines. Runs per element
+// on the render thread under the device lock: no allocation beyond growing the scratch buffer, and every
+// loop is bounded.
+#include <cmath>
+
+#include "vn_device/CDrawDevice.h"
+#include "vn_device/NumericRules.h"
+
+namespace {
+
+// The radius handed to CircleMeetsClip: RoundToInt, held at the unsigned limit beyond 32 bits.
+uint32_t RadiusToUnsigned(double r) {
+    if (std::isnan(r) || r >= 4294967295.0) return 0xFFFFFFFFu;
+    if (r >= 2147483647.0) return static_cast<uint32_t>(r + 0.5);
+    return static_cast<uint32_t>(RoundToInt(r));
+}
+
+}  // namespace
+
+CDrawDevice::ArcSubdivision CDrawDevice::SubdivideArc(double radius, double sweep, double tolerance) {
+    const double t = tolerance;
+    uint32_t n = 2;
+    double half = sweep / 2.0;
+    double sag = (1.0 - std::cos(half / 2.0)) * radius;
+    while (!(sag <= t) && n < kMaxArcChords) {
+        n *= 2;
+        half /= 2.0;
+        sag = (1.0 - std::cos(half / 2.0)) * radius;
+    }
+    const double chord = std::sin(sweep / 2.0) * 2.0 * radius;
+    const double length = radius * sweep / n;
+
+    // Secant solve for the turning step s: chords of the arc's own length L, turning by s symmetrically
+    // about the middle, whose projection on the chord direction must match the chord. A step off the
+    // root bends the whole polyline by an amount the closing error understates by about the sweep, so
+    // the error is judged against t scaled by |w| / 4π: the vertices then stay within t of the arc.
+    const double closeTolerance = t * std::fabs(sweep) / (2.0 * kAngleTwoPi);
+    double sPrev = 0.0, ePrev = 0.0, sCur = 0.0, eCur = 0.0;
+    for (int iteration = 0; iteration < kMaxSecantIterations; ++iteration) {
+        double s;
+        if (iteration == 0) {
+            s = 0.0;
+        } else if (iteration == 1) {
+            s = sweep / (n - 1);
+        } else {
+            const double denominator = eCur - ePrev;
+            if (denominator == 0.0) break;
+            s = (sCur - sPrev) * (-eCur) / denominator + sCur;
+        }
+        if (!std::isfinite(s)) break;
+        const double h = (sweep - (n - 1) * s) / 2.0;
+        double sum = 0.0;
+        for (uint32_t i = 0; i < n; ++i)
+            sum += std::cos(sweep / 2.0 - h - i * s);
+        const double e = length * sum - chord;
+        if (std::fabs(e) <= closeTolerance) return {n, length, h, s};
+        if (!std::isfinite(e)) break;
+        sPrev = sCur;
+        ePrev = eCur;
+        sCur = s;
+        eCur = e;
+    }
+    // No convergence: the inscribed polygon of n equal chords, which closes exactly.
+    return {n, 2.0 * radius * std::sin(sweep / (2.0 * n)), sweep / (2.0 * n), sweep / n};
+}
+
+void CDrawDevice::DrawArc(const CPoint* points, const double* exactCentre) {
+    if (!points) return;
+    const CPoint f = points[0], m = points[1], e = points[2];
+    if (exactCentre && (exactCentre[0] > 2147483647.0 || exactCentre[0] < -2147483648.0 ||
+                        exactCentre[1] > 2147483647.0 || exactCentre[1] < -2147483648.0)) {
+        const CPoint line[2] = {f, e};
+        Polyline(2, line);
+        return;
+    }
+    if (f == e) return;
+
+    const double r =
+        VectorLength(CDoublePoint(static_cast<double>(f.x) - m.x, static_cast<double>(f.y) - m.y));
+    const double a0 = LineAngle(m, f);
+    const double a2 = LineAngle(m, e);
+    double w;
+    if (a0 >= a2 || NearlyEqual(a0, a2, 0.001))
+        w = a0 - a2;  // clockwise; nearly equal angles give a tiny negative sweep
+    else
+        w = kAngleTwoPi - a2 + a0;
+
+    const ArcSubdivision sub = SubdivideArc(r, w, m_arcTolerance);
+    if (sub.chords + 1 >= m_scratch.size()) m_scratch.resize(sub.chords + 10);
+    CPoint* out = m_scratch.data();
+    out[0] = f;
+    double x = f.x, y = f.y;
+    const double start = a0 - kAngleHalfPi - sub.heading;
+    for (uint32_t i = 0; i < sub.chords; ++i) {
+        const double a = start - i * sub.step;
+        x += std::cos(a) * sub.length;
+        y += std::sin(a) * sub.length;
+        out[i + 1] = CPoint(RoundToInt(x), RoundToInt(y));
+    }
+    // The last point is where the chords end; it is not replaced by e.
+    Polyline(static_cast<int>(sub.chords + 1), out);
+}
+
+void CDrawDevice::DrawArcReverse(const CPoint* points, const double* exactCentre) {
+    if (!points) return;
+    const CPoint reversed[3] = {points[2], points[1], points[0]};
+    Arc(reversed, exactCentre);
+}
+
+void CDrawDevice::DrawCircle(const CPoint* points) {
+    if (!points) return;
+    const CPoint m = points[0], p = points[1];
+    const double dx = static_cast<double>(m.x) - p.x;
+    const double dy = static_cast<double>(m.y) - p.y;
+    const double r = std::sqrt(dx * dx + dy * dy);
+    if (CircleMeetsClip(&m, RadiusToUnsigned(r)) == 0) return;
+
+    const ArcSubdivision sub = SubdivideArc(r, kAngleTwoPi, m_arcTolerance);
+    if (sub.chords + 2 >= m_scratch.size()) m_scratch.resize(sub.chords + 10);
+    CPoint* out = m_scratch.data();
+    out[0] = CPoint(m.x, Trunc(m.y + r));  // the top of the circle
+    double x = out[0].x, y = out[0].y;
+    for (uint32_t i = 0; i < sub.chords; ++i) {
+        const double a = 0.0 - sub.heading - i * sub.step;
+        x += std::cos(a) * sub.length;
+        y += std::sin(a) * sub.length;
+        out[i + 1] = CPoint(RoundToInt(x), RoundToInt(y));
+    }
+    out[sub.chords + 1] = out[0];
+    Polyline(static_cast<int>(sub.chords + 2), out);
+}
+
+void CDrawDevice::ArcByAngles(CPoint centre, uint32_t radius, double start, double sweep) {
+    const double r = radius;
+    const CPoint points[3] = {
+        centre + CPoint(RoundToInt(std::cos(start + sweep) * r), RoundToInt(std::sin(start + sweep) * r)),
+        centre,
+        centre + CPoint(RoundToInt(std::cos(start) * r), RoundToInt(std::sin(start) * r)),
+    };
+    Arc(points, nullptr);
+}
