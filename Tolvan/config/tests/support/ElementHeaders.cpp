@@ -1,0 +1,18 @@
+// Test builders of stored element headers.
+#include "support/ElementHeaders.h"
+
+StoredHeader Encode(const GrfElementHeader& header) {
+    StoredHeader bytes{};
+    VN_GrFormat::EncodeHeader(header, bytes);
+    return bytes;
+}
+
+GrfElementHeader PlainLine() {
+    GrfElementHeader h;
+    h.graphicType = VN_GrFormat::kTypeLine;
+    h.level = 10;
+    h.fcode = 20;
+    h.byteCount = 14;
+    h.grNumber = 4096;
+    return h;
+}
