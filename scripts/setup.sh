@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential g++ clang clang-14 libclang-rt-14-dev cmake ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev libpugixml-dev libagg-dev libsqlite3-dev libboost-dev
+    qt6-base-dev libpugixml-dev libagg-dev libsqlite3-dev libboost-dev libcairo2-dev hershey-fonts-data
     xvfb dbus clang-format locales
 )
 

@@ -1,0 +1,267 @@
+// The drawing of each element type, and the two replay passes of VN_GraphicsFile: the whole file in file
+// order, and a list of Gr#.
+#include "VN_GrReplay.h"
+
+#include "TolvanCore/CScanProgress.h"
+#include "VN_Doc/VN_GraphicsFile.h"
+#include "vn_device/CDrawDevice.h"
+
+namespace {
+
+using namespace VN_GrFormat;
+
+// The decoder has just stored the x and then the y coordinates one by one. Loading a whole point (or two)
+// at once would have to wait for those narrow stores to retire (no store forwarding), which costs more
+// than the copy itself: the copy reads each coordinate on its own.
+#if defined(__clang__)
+void CopyPoints(const VN_GrfPoint* from, std::uint32_t count, CPoint* to) {
+#pragma clang loop vectorize(disable) interleave(disable)
+    for (std::uint32_t k = 0; k < count; ++k) {
+        to[k].x = from[k].x;
+        to[k].y = from[k].y;
+    }
+}
+#else
+__attribute__((optimize("no-tree-vectorize", "no-tree-slp-vectorize"))) void CopyPoints(
+    const VN_GrfPoint* from, std::uint32_t count, CPoint* to) {
+    for (std::uint32_t k = 0; k < count; ++k) {
+        to[k].x = from[k].x;
+        to[k].y = from[k].y;
+    }
+}
+#endif
+
+// Counts the running draw passes for IsDrawBusy.
+class BusyPass {
+  public:
+    explicit BusyPass(std::atomic<int>& passes) : m_passes(passes) { m_passes.fetch_add(1); }
+    ~BusyPass() { m_passes.fetch_sub(1); }
+    BusyPass(const BusyPass&) = delete;
+    BusyPass& operator=(const BusyPass&) = delete;
+
+  private:
+    std::atomic<int>& m_passes;
+};
+
+}  // namespace
+
+// ---- One element ----------------------------------------------------------------------------------------
+
+vn_ret VN_GrElementPainter::Draw(CDrawDevice& device, CScanProgress& progress, const RecordView& record) {
+    if (!progress.FilterElement(record.record.data())) return vn_ret::Success;
+    const GrfElementHeader& header = record.header;
+    TextView text;
+    SymbolView symbol;
+    GrfMarkerPart marker;
+    vn_ret rc = vn_ret::Success;
+    switch (header.graphicType) {
+        case kTypeLine:
+            rc = DecodeLineBody(record.body, (header.flags & kFlagFence) != 0, m_line);
+            break;
+        case kTypeText:
+            rc = DecodeTextBody(record.body, text);
+            break;
+        case kTypeSymbol:
+            rc = DecodeSymbolBody(record.body, symbol);
+            break;
+        case kTypeMarker:
+            rc = DecodeMarkerBody(record.body, marker);
+            break;
+        default:
+            break;
+    }
+    if (rc != vn_ret::Success) return vn_ret::MapFailed;
+    if (!device.Lock()) return vn_ret::Success;
+    device.SetElementNumber(header.grNumber);
+    device.SetColor(header.colour);
+    device.SetLineStyle(header.style);
+    device.SetLineWidth(header.weight);
+    switch (header.graphicType) {
+        case kTypeLine:
+            DrawLine(device);
+            break;
+        case kTypeText:
+            DrawText(device, text);
+            break;
+        case kTypeSymbol:
+            DrawSymbol(device, symbol);
+            break;
+        case kTypeMarker:
+            DrawMarker(device, marker);
+            break;
+        default:
+            break;
+    }
+    device.Unlock();
+    return vn_ret::Success;
+}
+
+void VN_GrElementPainter::DrawLine(CDrawDevice& device) {
+    const std::uint32_t n = m_line.count;
+    CopyPoints(m_line.vertices.data(), n, m_points.data());
+    const CPoint* v = m_points.data();
+
+    if (m_line.IsCircle()) {
+        device.Circle(v + 1);  // centre vertex 1, through vertex 2
+        return;
+    }
+    // The arc lists are consumed in order: an entry passed over is not matched later.
+    std::span<const std::uint8_t> listA = m_line.listA;
+    std::span<const std::uint8_t> listB = m_line.listB;
+    std::size_t a = 0;
+    std::size_t b = 0;
+    const auto entry = [](std::span<const std::uint8_t> list, std::size_t at) -> std::uint32_t {
+        return at < list.size() ? list[at] : 0;
+    };
+    std::uint32_t start = 0;
+    int length = 1;
+    for (std::uint32_t i = 1; i < n; ++i) {
+        const std::uint32_t end = i + 1;  // an arc that ends here runs from vertex i - 1 about vertex i
+        const bool arcA = entry(listA, a) == end;
+        const bool arcB = !arcA && entry(listB, b) == end;
+        if (arcA || arcB) {
+            std::span<const std::uint8_t>& own = arcA ? listA : listB;
+            std::size_t& ownAt = arcA ? a : b;
+            std::span<const std::uint8_t>& other = arcA ? listB : listA;
+            std::size_t& otherAt = arcA ? b : a;
+            if (entry(other, otherAt) == end + 1) ++otherAt;
+            ownAt += entry(own, ownAt + 1) == end + 1 ? 2 : 1;
+            device.Polyline(length, v + start);
+            double centre[2];
+            const double* exact = m_line.ExactCentre(i - 1, centre[0], centre[1]) ? centre : nullptr;
+            if (arcA)
+                device.Arc(v + i - 1, exact);
+            else
+                device.ArcReverse(v + i - 1, exact);
+            ++i;
+            start = i;
+            length = 1;
+        } else if (v[i] == v[i - 1]) {
+            // A repeated vertex lifts the pen: nothing joins it to the next one.
+            device.Polyline(length, v + start);
+            ++i;
+            start = i;
+            length = 1;
+        } else {
+            ++length;
+        }
+    }
+    // A pen lift at the last vertex leaves no piece behind it.
+    if (start < n) device.Polyline(length, v + start);
+}
+
+void VN_GrElementPainter::DrawText(CDrawDevice& device, const TextView& text) {
+    const std::uint8_t flags = text.part.textFlags;
+    const double angle = (flags & kTextAngle) ? AngleFromStored(text.angle) : 0.0;
+    device.SetFont((flags & kTextFont) ? text.font : 0u);
+    device.SetTextSize(
+        CDoublePoint(static_cast<double>(text.part.secondSize), static_cast<double>(text.part.firstSize)));
+    device.SetTextAngle(angle);
+    device.String(text.text, CPoint(text.part.x, text.part.y));
+}
+
+void VN_GrElementPainter::DrawSymbol(CDrawDevice& device, const SymbolView& symbol) {
+    const double size = symbol.part.size;
+    device.SetSymbolScale(CDoublePoint(size, size));
+    device.SetSymbolAngle((symbol.part.symbolFlags & kSymbolAngle) ? AngleFromStored(symbol.angle) : 0.0);
+    device.SetSymbolNumber(symbol.part.number);
+    device.Symbol(CPoint(symbol.part.x, symbol.part.y));
+}
+
+void VN_GrElementPainter::DrawMarker(CDrawDevice& device, const GrfMarkerPart& marker) {
+    device.SetMarkerNumber(static_cast<std::uint32_t>(static_cast<std::int32_t>(marker.number)));
+    const CPoint point(marker.x, marker.y);
+    device.Marker(&point);
+}
+
+// ---- The passes -----------------------------------------------------------------------------------------
+
+void VN_GraphicsFile::MarkPass(std::uint32_t count) {
+    std::lock_guard<std::mutex> guard(m_stopWatchMutex);
+    m_stopWatch.Mark(count);
+}
+
+vn_ret VN_GraphicsFile::DrawAllElements(CDrawDevice* device, CScanProgress* progress,
+                                        const CZEB_EventBase* cancel) {
+    BusyPass busy(m_drawPasses);
+    if (device == nullptr || progress == nullptr) return vn_ret::Refused;
+    if (!IsOpen()) return vn_ret::NotOpen;
+    const auto snapshot = Snapshot();
+    if (!snapshot || snapshot->bytes.empty()) return vn_ret::NotOpen;
+    const CZEB_EventBase& stop = cancel != nullptr ? *cancel : m_cancelDraw;
+    const std::span<const std::uint8_t> bytes = snapshot->bytes;
+    const std::uint32_t last = snapshot->lastElement;
+
+    MarkPass(0);
+    const double step = 1.0 / static_cast<double>(bytes.size());
+    VN_GrElementPainter painter;
+    RecordView record;
+    std::uint64_t p = 0;
+    std::uint32_t visited = 0;
+    while (p <= last) {
+        if (stop.IsSet()) {
+            MarkPass(visited);
+            return vn_ret::Stopped;
+        }
+        const vn_ret rc = ReadRecord(bytes, static_cast<std::uint32_t>(p), record);
+        if (rc == vn_ret::Success) {
+            if (painter.Draw(*device, *progress, record) != vn_ret::Success) return vn_ret::MapFailed;
+            p += record.layout.length;
+            progress->SetPhaseFraction(static_cast<double>(p) * step);
+        } else if (rc == vn_ret::MapFailed) {
+            return vn_ret::MapFailed;  // a live record whose counts run past the end
+        } else {
+            ++p;  // obsolete or damaged bytes are stepped over
+        }
+        ++visited;
+    }
+    MarkPass(visited);
+    return vn_ret::Success;
+}
+
+vn_ret VN_GraphicsFile::DrawElementList(CDrawDevice* device, CScanProgress* progress,
+                                        std::uint32_t* grNumbers, std::uint32_t count,
+                                        const CZEB_EventBase* cancel) {
+    BusyPass busy(m_drawPasses);
+    if (device == nullptr || progress == nullptr || (grNumbers == nullptr && count > 0))
+        return vn_ret::Refused;
+    if (!IsOpen()) return vn_ret::NotOpen;
+    const auto snapshot = Snapshot();
+    if (!snapshot) return vn_ret::NotOpen;
+    const CZEB_EventBase& stop = cancel != nullptr ? *cancel : m_cancelDraw;
+    const std::span<const std::uint8_t> bytes = snapshot->bytes;
+    const std::uint32_t last = snapshot->lastElement;
+
+    MarkPass(0);
+    const double step = count > 0 ? 1.0 / count : 0.0;
+    VN_GrElementPainter painter;
+    RecordView record;
+    std::uint32_t i = 0;
+    bool followed = false;  // entry i already holds the Gr# an obsolete record led to
+    while (i < count) {
+        if (stop.IsSet()) {
+            MarkPass(i);
+            return vn_ret::Stopped;
+        }
+        const std::uint32_t g = grNumbers[i];
+        const vn_ret rc = g <= last ? ReadRecord(bytes, g, record) : vn_ret::InvalidElement;
+        if (rc == vn_ret::Success) {
+            if (painter.Draw(*device, *progress, record) != vn_ret::Success) return vn_ret::MapFailed;
+            ++i;
+            followed = false;
+            progress->SetPhaseFraction(i * step);
+            continue;
+        }
+        if (rc == vn_ret::MapFailed) return vn_ret::MapFailed;
+        const std::uint64_t headerEnd = std::uint64_t{g} + kHeaderSize;
+        if (g <= last && headerEnd <= bytes.size() && (bytes[g] & kFlagAltered) && !followed) {
+            grNumbers[i] = LoadU32(bytes.data() + g + kGrNumberOffset);
+            followed = true;
+            continue;
+        }
+        ++i;
+        followed = false;
+    }
+    MarkPass(i);
+    return vn_ret::Success;
+}

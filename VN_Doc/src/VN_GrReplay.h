@@ -1,0 +1,31 @@
+// The replay of graphic elements into a drawing device, straight from the mapped record bytes: one
+// painter per pass holds the decoded line of the element being drawn, so passes never share a buffer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "VN_Doc/VN_GrFormat.h"
+#include "VN_Doc/VN_Result.h"
+#include "vn_device/CPoint.h"
+
+class CDrawDevice;
+class CScanProgress;
+
+class VN_GrElementPainter {
+  public:
+    // Draws the record when the progress object's element filter accepts its header: the body is decoded
+    // first, then the device is locked for the element's setters and primitives and unlocked again.
+    // Success (also for a filtered record, a failed device lock and graphic types without drawing);
+    // MapFailed (16) for a body that cannot be decoded, with nothing drawn and the device not locked.
+    vn_ret Draw(CDrawDevice& device, CScanProgress& progress, const VN_GrFormat::RecordView& record);
+
+  private:
+    void DrawLine(CDrawDevice& device);
+    static void DrawText(CDrawDevice& device, const VN_GrFormat::TextView& text);
+    static void DrawSymbol(CDrawDevice& device, const VN_GrFormat::SymbolView& symbol);
+    static void DrawMarker(CDrawDevice& device, const GrfMarkerPart& marker);
+
+    VN_GrFormat::LineBuffer m_line;
+    std::array<CPoint, VN_GrFormat::kMaxVertices> m_points;
+};

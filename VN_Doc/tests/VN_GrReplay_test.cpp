@@ -1,0 +1,281 @@
+// Tests of the replay of graphic elements into a drawing device: the drawing of each element type, the
+// whole-file and Gr#-list passes, relocated elements, cancellation and damaged records.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TolvanCore/CScanProgress.h"
+#include "VN_Doc/VN_GraphicsFile.h"
+#include "support/GrTestFiles.h"
+#include "support/GrfTestFile.h"
+
+namespace {
+
+using namespace VN_GrFormat;
+using Calls = std::vector<std::string>;
+
+constexpr std::uint32_t kRead = CZEB_File_w32::kModeRead | CZEB_File_w32::kModeOpenExisting;
+constexpr std::uint32_t kWrite = CZEB_File_w32::kModeWrite | CZEB_File_w32::kModeOpenExisting;
+
+class ReplayTest : public ::testing::Test {
+  protected:
+    // Opens a file holding the records; their Gr# are in `grs`.
+    void OpenRecords(const std::vector<VN_GrRecord>& records, std::uint32_t mode = kRead) {
+        GrRecordFile builder;
+        grs.clear();
+        for (const VN_GrRecord& record : records)
+            grs.push_back(builder.Add(record));
+        OpenBytes(builder.Bytes(), mode);
+    }
+    void OpenBytes(std::span<const std::uint8_t> bytes, std::uint32_t mode = kRead) {
+        const std::string path = dir.Path("plan.grf");
+        GrWriteFile(path, bytes);
+        ASSERT_EQ(file.Open(path.c_str(), mode), vn_ret::Success);
+    }
+    Calls DrawAll() {
+        GrRecordingDevice device;
+        CScanProgress progress;
+        EXPECT_EQ(file.DrawAllElements(&device, &progress), vn_ret::Success);
+        return device.calls;
+    }
+
+    GrTempDir dir;
+    VN_GraphicsFile file;
+    std::vector<std::uint32_t> grs;
+};
+
+// The vertices of a line whose x deltas need 4 bytes: its arc centre lies beyond the 32-bit range
+// (stored wrapped), which only the exact centre tells the device.
+VN_GrRecord FarCentreArc() {
+    const std::int32_t x0 = 2000000000;
+    const auto wrapped = static_cast<std::int32_t>(static_cast<std::uint32_t>(x0) + 2000000000u);
+    return GrLine({{x0, 0}, {wrapped, 5}, {x0, 10}}, {2});
+}
+
+TEST_F(ReplayTest, LinesBecomePolylinesArcsAndCircles) {
+    struct Case {
+        const char* name;
+        VN_GrRecord line;
+        Calls expected;
+    };
+    const Case cases[] = {
+        {"polyline", GrLine({{0, 0}, {10, 0}, {10, 5}}), {"line 0 (0,0)(10,0)(10,5)"}},
+        {"single vertex", GrLine({{7, 8}}), {"line 0 (7,8)"}},
+        {"pen lift", GrLine({{0, 0}, {5, 0}, {5, 0}, {9, 9}}), {"line 0 (0,0)(5,0)", "line 0 (9,9)"}},
+        {"pen lift at the last vertex", GrLine({{0, 0}, {5, 0}, {5, 0}}), {"line 0 (0,0)(5,0)"}},
+        {"arc from list A",
+         GrLine({{10, 0}, {0, 0}, {0, 10}}, {2}),
+         {"line 0 (10,0)", "arc 0 (10,0)(0,0)(0,10)", "line 0 (0,10)"}},
+        {"arc from list B",
+         GrLine({{10, 0}, {0, 0}, {0, 10}}, {}, {2}),
+         {"line 0 (10,0)", "arcrev 0 (10,0)(0,0)(0,10)", "line 0 (0,10)"}},
+        {"full circle", GrLine({{10, 0}, {0, 0}, {10, 0}}, {2}), {"circle 0 (0,0)(10,0)"}},
+        {"near circle",
+         GrLine({{10, 0}, {0, 0}, {10, 1}}, {2}),
+         {"line 0 (10,0)", "arc 0 (10,0)(0,0)(10,1)", "line 0 (10,1)"}},
+        {"cable with a corner",
+         GrLine({{0, 0}, {50, 0}, {50, 20}, {70, 20}, {70, 90}}, {}, {3}),
+         {"line 0 (0,0)(50,0)", "arcrev 0 (50,0)(50,20)(70,20)", "line 0 (70,20)(70,90)"}},
+        // An A entry right behind an arc that ended there is passed over, as is the B entry.
+        {"overlapping entries",
+         GrLine({{0, 0}, {1, 0}, {2, 0}, {3, 0}}, {2, 3}, {3}),
+         {"line 0 (0,0)", "arc 0 (0,0)(1,0)(2,0)", "line 0 (2,0)(3,0)"}},
+        {"no exact centre with 3-byte deltas",
+         GrLine({{0, 0}, {8000000, 0}, {0, 10}}, {2}),
+         {"line 0 (0,0)", "arc 0 (0,0)(8000000,0)(0,10)", "line 0 (0,10)"}},
+        {"exact centre with 4-byte deltas",
+         FarCentreArc(),
+         {"line 0 (2000000000,0)", "arc 0 (2000000000,0)(-294967296,5)(2000000000,10) exact=(4000000000,5)",
+          "line 0 (2000000000,10)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenRecords({c.line});
+        EXPECT_EQ(DrawAll(), c.expected);
+    }
+}
+
+TEST_F(ReplayTest, TextsSymbolsAndMarkersReachTheDevice) {
+    VN_GrRecord label = GrText(100, 200, "AB");
+    label.SetTextFont(200);  // above 127: the byte is unsigned
+    label.SetTextSlant(9);
+    label.SetTextSpace(3);
+    label.SetAngle(0.5);
+    VN_GrRecord plain = GrText(-1, -2, "\x82t\x82");  // stored OEM bytes
+    VN_GrRecord pole = GrSymbol(30, 40, 7, 150);
+    pole.SetAngle(1.0);
+    VN_GrRecord negative = GrSymbol(0, 0, static_cast<std::uint16_t>(-2), 10);
+    VN_GrRecord customer = GrMarker(-5, 6, 3);
+    file.SetAnsiTexts(true);  // the replay still sees the stored bytes
+    OpenRecords({label, plain, pole, negative, customer});
+    EXPECT_EQ(DrawAll(), (Calls{"text 0 font=200 'AB' (100,200)",
+                                "text " + std::to_string(grs[1]) + " font=0 '\x82t\x82' (-1,-2)",
+                                "symbol " + std::to_string(grs[2]) + " #7 (30,40)",
+                                "symbol " + std::to_string(grs[3]) + " #-2 (0,0)",
+                                "marker " + std::to_string(grs[4]) + " #3 (-5,6)"}));
+}
+
+TEST_F(ReplayTest, EachElementIsDrawnBetweenLockAndUnlock) {
+    OpenRecords({GrMarker(1, 1), GrLine({{0, 0}, {1, 1}})});
+    GrRecordingDevice device(true);
+    CScanProgress progress;
+    ASSERT_EQ(file.DrawAllElements(&device, &progress), vn_ret::Success);
+    EXPECT_EQ(device.calls, (Calls{"lock", "marker 0 #1 (1,1)", "unlock", "lock",
+                                   "line " + std::to_string(grs[1]) + " (0,0)(1,1)", "unlock"}));
+    EXPECT_DOUBLE_EQ(progress.GetProgress(), 1.0);
+
+    device.calls.clear();
+    device.failLocks = true;  // an element whose device cannot be locked is not drawn; the pass goes on
+    EXPECT_EQ(file.DrawAllElements(&device, &progress), vn_ret::Success);
+    EXPECT_TRUE(device.calls.empty());
+}
+
+class RejectFcode : public CScanProgress {
+  public:
+    explicit RejectFcode(std::int16_t fcode) : m_fcode(fcode) {}
+    bool FilterElement(const std::uint8_t* header) override { return LoadI16(header + 8) != m_fcode; }
+
+  private:
+    const std::int16_t m_fcode;
+};
+
+TEST_F(ReplayTest, TheFilterChoosesTheElements) {
+    VN_GrRecord kept = GrMarker(1, 1);
+    VN_GrRecord dropped = GrMarker(2, 2);
+    dropped.SetFcode(500);
+    OpenRecords({kept, dropped, kept});
+    GrRecordingDevice device;
+    RejectFcode filter(500);
+    ASSERT_EQ(file.DrawAllElements(&device, &filter), vn_ret::Success);
+    EXPECT_EQ(device.calls.size(), 2u);
+}
+
+TEST_F(ReplayTest, ObsoleteAndDamagedBytesAreSteppedOver) {
+    GrRecordFile builder;
+    Calls expected;
+    for (int i = 0; i < 5; ++i)  // the five records that open validates
+        expected.push_back("marker " + std::to_string(builder.Add(GrMarker(i, i))) + " #1 (" +
+                           std::to_string(i) + "," + std::to_string(i) + ")");
+    builder.AddRaw({0x00, 0x12, 0x34, 0x56, 0x78});
+    expected.push_back("marker " + std::to_string(builder.Add(GrMarker(9, 9))) + " #1 (9,9)");
+    OpenBytes(builder.Bytes());
+    EXPECT_EQ(DrawAll(), expected);
+}
+
+TEST_F(ReplayTest, RelocatedElementIsDrawnOnceInBothPasses) {
+    OpenRecords({GrMarker(0, 0), GrText(5, 5, "Elm"), GrMarker(9, 9)}, kWrite);
+    const std::uint32_t oldGr = grs[1];
+    std::uint32_t offset = oldGr;
+    VN_GrRecord text;
+    ASSERT_EQ(file.ReadElement(offset, text, VN_GraphicsFile::kPartAll), vn_ret::Success);
+    text.SetText("Elm Street");
+    ASSERT_EQ(file.WriteElement(oldGr, text), vn_ret::Success);
+    const std::uint32_t newGr = text.GetGrNumber();
+    const std::string moved = "text " + std::to_string(newGr) + " font=0 'Elm Street' (5,5)";
+
+    // The whole file: the old record is stepped over, the new version is drawn at the end.
+    EXPECT_EQ(DrawAll(),
+              (Calls{"marker 0 #1 (0,0)", "marker " + std::to_string(grs[2]) + " #1 (9,9)", moved}));
+
+    // A list: the old Gr# leads to the new version once, and the entry then holds the new Gr#; two
+    // entries that both hold the obsolete record are each followed.
+    std::uint32_t list[] = {oldGr, oldGr, 3, grs[2]};
+    GrRecordingDevice device;
+    CScanProgress progress;
+    ASSERT_EQ(file.DrawElementList(&device, &progress, list, 4), vn_ret::Success);
+    EXPECT_EQ(device.calls, (Calls{moved, moved, "marker " + std::to_string(grs[2]) + " #1 (9,9)"}));
+    EXPECT_EQ(list[0], newGr);
+    EXPECT_EQ(list[1], newGr);
+    EXPECT_EQ(list[2], 3u);  // held nothing: skipped
+}
+
+TEST_F(ReplayTest, AFollowedEntryIsNotFollowedAgain) {
+    // Two obsolete records that lead to each other: each entry is followed once, then skipped.
+    GrfTestFile raw;
+    const std::uint32_t a = raw.AppendMarker(1, 1);
+    const std::uint32_t b = raw.AppendMarker(2, 2);
+    raw.AppendMarker(3, 3);
+    GrfElementHeader header = raw.HeaderAt(a);
+    raw.RewriteHeader(a, AlteredHeader(header, b));
+    header = raw.HeaderAt(b);
+    raw.RewriteHeader(b, AlteredHeader(header, a));
+    OpenBytes(raw.Bytes());
+    std::uint32_t list[] = {a};
+    GrRecordingDevice device;
+    CScanProgress progress;
+    EXPECT_EQ(file.DrawElementList(&device, &progress, list, 1), vn_ret::Success);
+    EXPECT_TRUE(device.calls.empty());
+}
+
+TEST_F(ReplayTest, ASetCancelEventStopsBeforeAnythingIsDrawn) {
+    OpenRecords({GrMarker(1, 1), GrMarker(2, 2)});
+    GrRecordingDevice device;
+    CScanProgress progress;
+    std::uint32_t list[] = {0};
+
+    ASSERT_EQ(file.CancelDraw(), vn_ret::Success);
+    EXPECT_EQ(file.DrawAllElements(&device, &progress), vn_ret::Stopped);
+    EXPECT_EQ(file.DrawElementList(&device, &progress, list, 1), vn_ret::Stopped);
+    EXPECT_TRUE(device.calls.empty());
+    // The file's event stays set until the next render cursor.
+    EXPECT_EQ(file.DrawAllElements(&device, &progress), vn_ret::Stopped);
+    EXPECT_EQ(file.CreateCursor(), 1u);
+    EXPECT_EQ(file.DrawAllElements(&device, &progress), vn_ret::Success);
+    EXPECT_EQ(device.calls.size(), 2u);
+
+    // A pass with an event of its own answers to that one only: one view's stop never stops another's.
+    CZEB_Event mine;
+    device.calls.clear();
+    ASSERT_EQ(file.CancelDraw(), vn_ret::Success);
+    EXPECT_EQ(file.DrawAllElements(&device, &progress, &mine), vn_ret::Success);
+    mine.Set();
+    file.CreateCursor();
+    EXPECT_EQ(file.DrawAllElements(&device, &progress, &mine), vn_ret::Stopped);
+    EXPECT_EQ(device.calls.size(), 2u);
+}
+
+TEST_F(ReplayTest, DamagedRecordEndsThePassWithTheDeviceUnlocked) {
+    // A line whose arc list has no terminating 0 inside its body, then a record cut off by the end.
+    GrfTestFile raw;
+    raw.AppendMarker(1, 1);
+    const std::uint32_t bad =
+        raw.Append(GrfHeaderOfType(kTypeLine), {0, 0, 1, 0x0F, 1, 0, 0, 0, 2, 0, 0, 0, 7});
+    raw.AppendMarker(3, 3);
+    GrfTestFile cut;
+    cut.AppendMarker(1, 1);
+    const std::uint32_t last = cut.AppendLine({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}});
+    cut.Mutable().resize(cut.Size() - 4);
+    const GrfElementHeader header = cut.HeaderAt(last);  // still live: its Gr# field is whole
+
+    for (const GrfTestFile* damaged : {&raw, &cut}) {
+        OpenBytes(damaged->Bytes());
+        GrRecordingDevice device(true);
+        CScanProgress progress;
+        EXPECT_EQ(file.DrawAllElements(&device, &progress), vn_ret::MapFailed);
+        EXPECT_EQ(device.depth, 0);
+        EXPECT_EQ(device.calls, (Calls{"lock", "marker 0 #7 (1,1)", "unlock"}));
+        std::uint32_t list[] = {damaged == &raw ? bad : last};
+        device.calls.clear();
+        EXPECT_EQ(file.DrawElementList(&device, &progress, list, 1), vn_ret::MapFailed);
+        EXPECT_EQ(device.depth, 0);
+        EXPECT_TRUE(device.calls.empty());
+    }
+    EXPECT_EQ(header.grNumber, last);
+}
+
+TEST_F(ReplayTest, RefusalsBeforeAnyDrawing) {
+    GrRecordingDevice device;
+    CScanProgress progress;
+    std::uint32_t list[] = {0};
+    EXPECT_EQ(file.DrawAllElements(&device, &progress), vn_ret::NotOpen);
+    EXPECT_EQ(file.DrawElementList(&device, &progress, list, 1), vn_ret::NotOpen);
+    OpenRecords({GrMarker(1, 1)});
+    EXPECT_EQ(file.DrawAllElements(nullptr, &progress), vn_ret::Refused);
+    EXPECT_EQ(file.DrawAllElements(&device, nullptr), vn_ret::Refused);
+    EXPECT_EQ(file.DrawElementList(&device, &progress, nullptr, 1), vn_ret::Refused);
+    EXPECT_EQ(file.DrawElementList(&device, &progress, nullptr, 0), vn_ret::Success);
+    EXPECT_FALSE(file.IsDrawBusy());
+}
+
+}  // namespace

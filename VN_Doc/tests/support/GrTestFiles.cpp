@@ -1,0 +1,152 @@
+// Test helpers of the graphics element file (see GrTestFiles.h).
+#include "support/GrTestFiles.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+#include "VN_Doc/VN_GraphicsFile.h"
+
+GrTempDir::GrTempDir() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/grtest-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    m_path = pattern;
+}
+
+GrTempDir::~GrTempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+void GrWriteFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::vector<std::uint8_t> GrReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+VN_GrRecord GrLine(std::initializer_list<VN_GrfPoint> vertices, std::initializer_list<std::uint8_t> listA,
+                   std::initializer_list<std::uint8_t> listB) {
+    VN_GrRecord record(VN_GrFormat::kTypeLine);
+    record.SetVertices(std::span<const VN_GrfPoint>(vertices.begin(), vertices.size()),
+                       std::span<const std::uint8_t>(listA.begin(), listA.size()),
+                       std::span<const std::uint8_t>(listB.begin(), listB.size()));
+    return record;
+}
+
+VN_GrRecord GrFence(std::initializer_list<VN_GrfPoint> vertices, const char* name) {
+    VN_GrRecord record = GrLine(vertices);
+    record.SetText(name);
+    return record;
+}
+
+VN_GrRecord GrText(std::int32_t x, std::int32_t y, const char* text, std::uint32_t width,
+                   std::uint32_t height) {
+    VN_GrRecord record(VN_GrFormat::kTypeText);
+    record.SetOrigin({x, y});
+    record.SetTextSize(width, height);
+    record.SetText(text);
+    return record;
+}
+
+VN_GrRecord GrSymbol(std::int32_t x, std::int32_t y, std::uint16_t number, double size) {
+    VN_GrRecord record(VN_GrFormat::kTypeSymbol);
+    record.SetOrigin({x, y});
+    record.SetSymbolNumber(number);
+    record.SetSymbolSize(size);
+    return record;
+}
+
+VN_GrRecord GrMarker(std::int32_t x, std::int32_t y, std::uint16_t number) {
+    VN_GrRecord record(VN_GrFormat::kTypeMarker);
+    record.SetOrigin({x, y});
+    record.SetMarkerNumber(number);
+    return record;
+}
+
+std::uint32_t GrRecordFile::Add(const VN_GrRecord& record) {
+    const std::uint32_t gr = Size();
+    std::vector<std::uint8_t> bytes;
+    if (VN_GraphicsFile::EncodeRecord(record.GetElement(), gr, false, bytes) != vn_ret::Success)
+        throw std::invalid_argument("record cannot be encoded");
+    m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+    return gr;
+}
+
+namespace {
+
+std::string Point(const CPoint& p) {
+    return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+}
+
+std::string Exact(const double* centre) {
+    if (centre == nullptr) return "";
+    std::ostringstream out;
+    out.precision(17);
+    out << " exact=(" << centre[0] << "," << centre[1] << ")";
+    return out.str();
+}
+
+}  // namespace
+
+std::string GrRecordingDevice::Prefix(const char* what) const {
+    return std::string(what) + " " + std::to_string(GetElementNumber()) + " ";
+}
+
+void GrRecordingDevice::DrawCircle(const CPoint* points) {
+    calls.push_back(Prefix("circle") + Point(points[0]) + Point(points[1]));
+}
+
+void GrRecordingDevice::DrawArcReverse(const CPoint* points, const double* exactCentre) {
+    calls.push_back(Prefix("arcrev") + Point(points[0]) + Point(points[1]) + Point(points[2]) +
+                    Exact(exactCentre));
+}
+
+void GrRecordingDevice::DrawArc(const CPoint* points, const double* exactCentre) {
+    calls.push_back(Prefix("arc") + Point(points[0]) + Point(points[1]) + Point(points[2]) +
+                    Exact(exactCentre));
+}
+
+void GrRecordingDevice::DrawMarker(const CPoint* point) {
+    calls.push_back(Prefix("marker") + "#" + std::to_string(GetMarkerNumber()) + " " + Point(*point));
+}
+
+void GrRecordingDevice::DrawPolyline(int count, const CPoint* points) {
+    std::string call = Prefix("line");
+    for (int i = 0; i < count; ++i)
+        call += Point(points[i]);
+    calls.push_back(call);
+}
+
+void GrRecordingDevice::DrawSymbol(CPoint point) {
+    calls.push_back(Prefix("symbol") + "#" + std::to_string(GetSymbolNumber()) + " " + Point(point));
+}
+
+void GrRecordingDevice::DrawString(std::string_view text, CPoint point) {
+    calls.push_back(Prefix("text") + "font=" + std::to_string(GetFont()) + " '" + std::string(text) + "' " +
+                    Point(point));
+}
+
+bool GrRecordingDevice::Lock() {
+    if (failLocks) return false;
+    ++depth;
+    if (m_withLocks) calls.push_back("lock");
+    return true;
+}
+
+bool GrRecordingDevice::Unlock() {
+    --depth;
+    if (m_withLocks) calls.push_back("unlock");
+    return true;
+}

@@ -1,0 +1,25 @@
+# The sample-data generator: a library of writers (one per file kind) that tests and benchmarks use to
+# generate small and large sets, and the tolvan-sample program that scripts/run.sh calls.
+add_library(tolvan_sample_lib STATIC
+    ${CMAKE_CURRENT_SOURCE_DIR}/sample/SampleNetwork.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/sample/GrfSampleWriter.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/sample/SampleSet.cpp)
+target_include_directories(tolvan_sample_lib PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/sample)
+target_link_libraries(tolvan_sample_lib PUBLIC VN_Doc)
+tolvan_apply_options(tolvan_sample_lib)
+
+add_executable(tolvan-sample ${CMAKE_CURRENT_SOURCE_DIR}/sample/main.cpp)
+target_link_libraries(tolvan-sample PRIVATE tolvan_sample_lib)
+tolvan_apply_options(tolvan-sample)
+
+file(GLOB sample_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/sample/tests/*_test.cpp)
+foreach(test_source IN LISTS sample_tests)
+    get_filename_component(test_name ${test_source} NAME_WE)
+    add_executable(tolvan_sample_${test_name} ${test_source})
+    target_link_libraries(tolvan_sample_${test_name} PRIVATE tolvan_sample_lib GTest::gmock GTest::gtest_main)
+    tolvan_apply_options(tolvan_sample_${test_name})
+    gtest_discover_tests(tolvan_sample_${test_name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "tolvan_sample.")
+endforeach()
+
+# The program itself writes a small set.
+add_test(NAME tolvan_sample_cli COMMAND tolvan-sample --out ${CMAKE_CURRENT_BINARY_DIR}/sample-cli --elements 200 --seed 5)

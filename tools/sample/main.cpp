@@ -1,0 +1,71 @@
+// tolvan-sample: writes the synthetic sample data set (a utility network drawing) into a folder.
+//   tolvan-sample [--out DIR] [--elements N] [--seed S]
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "SampleSet.h"
+
+namespace {
+
+void Usage(FILE* out) {
+    std::fprintf(out,
+                 "usage: tolvan-sample [--out DIR] [--elements N] [--seed S]\n"
+                 "  --out DIR       folder of the set (default: sample); DIR/plan.grf is the drawing\n"
+                 "  --elements N    graphic elements of the drawing (default: 50000)\n"
+                 "  --seed S        seed of the synthetic network (default: 1); same seed, same bytes\n");
+}
+
+bool ParseCount(const char* text, uint64_t& out) {
+    if (text == nullptr || *text == '\0' || *text == '-') return false;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    if (errno != 0 || *end != '\0') return false;
+    out = value;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    tolvan_sample::SampleOptions options;
+    // Options come in pairs: the name, then its value.
+    int i = 1;
+    while (i < argc) {
+        const std::string arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (arg == "--help" || arg == "-h") {
+            Usage(stdout);
+            return 0;
+        }
+        bool ok = false;
+        if (arg == "--out" && value != nullptr) {
+            options.outDir = value;
+            ok = true;
+        } else if (arg == "--elements") {
+            ok = ParseCount(value, options.elements);
+        } else if (arg == "--seed") {
+            ok = ParseCount(value, options.seed);
+        }
+        if (!ok) {
+            std::fprintf(stderr, "tolvan-sample: bad argument '%s'\n", arg.c_str());
+            Usage(stderr);
+            return 2;
+        }
+        i += 2;
+    }
+    tolvan_sample::SampleSetReport report;
+    std::string error;
+    if (const vn_ret rc = tolvan_sample::WriteSampleSet(options, &report, &error); rc != vn_ret::Success) {
+        std::fprintf(stderr, "tolvan-sample: %s (code %u)\n", error.c_str(), VN_Code(rc));
+        return 1;
+    }
+    std::printf("%s: %llu elements (%llu deleted, %llu relocated), %u bytes\n", report.graphicsPath.c_str(),
+                static_cast<unsigned long long>(report.graphics.elements),
+                static_cast<unsigned long long>(report.graphics.deleted),
+                static_cast<unsigned long long>(report.graphics.relocated), report.graphics.fileSize);
+    return 0;
+}

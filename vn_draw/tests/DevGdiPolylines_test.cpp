@@ -1,0 +1,216 @@
+// The GDI device's polylines: clipped pieces, dropped repeated pixels, what draws nothing, batch limits
+// and early draws, wide and styled lines, flushing, and target modes that drop or refuse.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "gdi/WidePen.h"
+#include "support/DevGdiFakes.h"
+#include "vn_device/CShape.h"
+#include "vn_draw/CDevGDI.h"
+
+namespace {
+
+using devgdi_testing::Fixture;
+using devgdi_testing::Joined;
+using devgdi_testing::PictureOf;
+
+std::vector<CPoint> Points(const std::vector<CPoint>& p) {
+    return p;
+}
+
+TEST(DevGdiPolylines, LeavingAndReenteringTheClipBoxGivesTwoPieces) {
+    Fixture f(20, 12);
+    // Pixels (2,2) -> (8,2) -> down out of the view -> (14,30) -> back up to (14,4).
+    f.Draw(2, {{2, 2}, {8, 2}, {8, 30}, {14, 30}, {14, 4}});
+    EXPECT_EQ(f.device->GetPointBatch(2), Points({{2, 2}, {8, 2}, {8, 12}, {14, 12}, {14, 4}}));
+    EXPECT_EQ(f.device->GetCountBatch(2), (std::vector<int32_t>{3, 2}));
+    // Wholly outside: nothing.
+    f.Draw(3, {{-5, -5}, {-1, -9}, {30, -2}});
+    EXPECT_TRUE(f.device->GetPointBatch(3).empty());
+    EXPECT_TRUE(f.device->GetCountBatch(3).empty());
+}
+
+TEST(DevGdiPolylines, ConsecutivePointsOnOnePixelAreDropped) {
+    Fixture f(40, 24);
+    ASSERT_TRUE(f.device->ZoomToRect(CBox(0, 0, 200, 120)));  // 0.2 pixels per world unit
+    f.device->ResetClipRect();
+    const CPoint world[] = {{10, 100}, {12, 100}, {14, 98}, {50, 100}, {50, 100}, {50, 60}};
+    f.device->SetColor(4);
+    f.device->Polyline(6, world);
+    // (10,100), (12,100) and (14,98) all land on pixel (2, 4); (50,100) twice on (10, 4).
+    EXPECT_EQ(f.device->GetPointBatch(4), Points({{2, 4}, {10, 4}, {10, 12}}));
+    EXPECT_EQ(f.device->GetCountBatch(4), (std::vector<int32_t>{3}));
+}
+
+TEST(DevGdiPolylines, WhatDrawsNothing) {
+    {
+        Fixture f(20, 12);
+        const CPoint one[] = {f.World(3, 3)};
+        f.device->SetColor(1);
+        f.device->Polyline(1, one);    // one point
+        f.Draw(10, {{1, 1}, {9, 9}});  // colour 10: the device has 10 colours (8 + 2 greys)
+        f.Draw(255, {{1, 1}, {9, 9}});
+        for (size_t c = 0; c < f.device->GetBatchCount(); ++c)
+            EXPECT_TRUE(f.device->GetPointBatch(c).empty());
+        f.Draw(9, {{1, 1}, {9, 1}});  // the last colour still draws
+        EXPECT_EQ(f.device->GetCountBatch(9).size(), 1u);
+    }
+    {
+        // Before any palette there are no batches.
+        CDevGDI device(5000);
+        device.SetTargetMode(TargetMode::Image);
+        device.SetViewRect(CBox(0, 0, 10, 10));
+        const CPoint line[] = {{1, 1}, {8, 8}};
+        device.SetColor(0);
+        device.Polyline(2, line);
+        EXPECT_EQ(device.GetBatchCount(), 0u);
+        EXPECT_TRUE(device.Flush(nullptr, false, true));
+        for (const std::string& row : PictureOf(device.GetImage()))
+            EXPECT_EQ(row.find_first_not_of('.'), std::string::npos);
+    }
+    {
+        // A palette of no entries leaves no batches either.
+        Fixture f(20, 12);
+        const CPaletteEx empty;
+        f.device->SetPalette(&empty);
+        EXPECT_EQ(f.device->GetBatchCount(), 0u);
+        f.Draw(1, {{1, 1}, {9, 9}});
+        EXPECT_EQ(f.device->GetBatchCount(), 0u);
+    }
+}
+
+TEST(DevGdiPolylines, BatchLimits) {
+    struct Case {
+        int32_t requested, stored;
+    };
+    const Case limits[] = {{0, 0}, {-1, 16000}, {20000, 16000}, {16000, 16000}, {16001, 16000}, {5, 5}};
+    for (const Case& c : limits) {
+        CDevGDI device(5000);
+        EXPECT_EQ(device.SetBatchLimit(c.requested), c.stored) << c.requested;
+        EXPECT_EQ(device.GetBatchLimit(), static_cast<uint32_t>(c.stored));
+    }
+
+    // Limit 0: every polyline is drawn at once and the window is asked to repaint.
+    Fixture f(20, 12);
+    f.device->SetBatchLimit(0);
+    f.Draw(2, {{1, 1}, {5, 1}});
+    EXPECT_TRUE(f.device->GetPointBatch(2).empty());
+    EXPECT_EQ(f.Picture()[1], ".2222...............");
+    EXPECT_EQ(f.window.invalidations, 1);
+    f.Draw(3, {{1, 3}, {5, 3}});
+    EXPECT_EQ(f.window.invalidations, 2);
+
+    // Limit 5: the third two-point polyline brings the batch to 6 points.
+    Fixture g(20, 12);
+    g.device->SetBatchLimit(5);
+    g.Draw(1, {{0, 0}, {3, 0}});
+    g.Draw(1, {{0, 1}, {3, 1}});
+    EXPECT_EQ(g.device->GetPointBatch(1).size(), 4u);
+    EXPECT_EQ(g.window.invalidations, 0);
+    EXPECT_EQ(g.Picture()[0], "....................");
+    g.Draw(1, {{0, 2}, {3, 2}});
+    EXPECT_TRUE(g.device->GetPointBatch(1).empty());
+    EXPECT_EQ(g.window.invalidations, 1);
+    EXPECT_EQ(g.Picture()[2], "111.................");
+}
+
+TEST(DevGdiPolylines, WideLinesAreDrawnAtOnceWithRoundCaps) {
+    Fixture f(20, 12);
+    f.device->EnableLineWidths(true);
+    f.device->SetLineWidth(5);
+    f.Draw(3, {{5, 5}, {12, 5}});
+    EXPECT_TRUE(f.device->GetPointBatch(3).empty());
+    EXPECT_TRUE(f.device->GetImageChanged());
+    gdi::Dib8 expected;
+    expected.Create(20, 12);
+    gdi::WidePen(expected, 3, 5).Line({5, 5}, {12, 5});
+    EXPECT_EQ(f.Picture(), PictureOf(expected)) << Joined(f.Picture());
+    EXPECT_EQ(f.Picture()[3], "....3333333333......");  // the caps round off the outer rows
+    EXPECT_EQ(f.Picture()[5], "...333333333333.....");
+    // Without widths enabled the width is ignored: a one-pixel line, batched.
+    Fixture g(20, 12);
+    g.device->SetLineWidth(5);
+    g.Draw(3, {{5, 5}, {12, 5}});
+    EXPECT_EQ(g.device->GetCountBatch(3).size(), 1u);
+}
+
+TEST(DevGdiPolylines, StyledLinesAreReplayedAsDashes) {
+    Fixture f(24, 8);
+    // Style 5: a 3-pixel dash every 6 pixels.
+    CSymbolDef dash(5, "DASH", CPoint(0, 0), CPoint(6, 0), CDoubleRect(0, 0, 6, 6));
+    const CPoint stroke[] = {{0, 0}, {3, 0}};
+    dash.AddShape(std::make_unique<CShape_Polyline>(2, stroke));
+    f.device->AddLineStyle(dash);
+    f.device->EnableLineStyles(true);
+    f.device->SetLineStyle(5);
+    f.Draw(2, {{0, 3}, {20, 3}});
+    f.device->SetLineStyle(7);  // no such style: solid
+    f.Draw(2, {{0, 5}, {20, 5}});
+    f.device->SetLineStyle(1);  // styles 0 and 1 are solid
+    f.Draw(2, {{0, 6}, {4, 6}});
+    f.device->Flush(nullptr, false, false);
+    EXPECT_EQ(f.Picture()[3], "222...222...222...22....") << Joined(f.Picture());
+    EXPECT_EQ(f.Picture()[5], "22222222222222222222....");
+    EXPECT_EQ(f.Picture()[6], "2222....................");
+}
+
+TEST(DevGdiPolylines, FlushDrawsOrDiscardsAndCopiesWhenAsked) {
+    Fixture f(20, 12);
+    f.device->Flush(&f.window.surface, false, true);  // the background reaches the window
+    const uint32_t paper = f.window.surface.Pixel(0, 0);
+    EXPECT_EQ(paper, 0xFFFFFFFFu);
+
+    f.Draw(1, {{0, 0}, {4, 0}});
+    f.device->Flush(&f.window.surface, true, false);  // discarded: nothing drawn, nothing copied
+    EXPECT_TRUE(f.device->GetPointBatch(1).empty());
+    EXPECT_EQ(f.Picture()[0], "....................");
+
+    f.Draw(1, {{0, 0}, {4, 0}});
+    f.device->Flush(&f.window.surface, false, false);  // drawn and, being new, copied
+    EXPECT_EQ(f.Picture()[0], "1111................");
+    EXPECT_EQ(f.window.surface.Pixel(3, 0), 0xFF000000u);
+    EXPECT_FALSE(f.device->GetImageChanged());
+
+    // Nothing new and no force: the window keeps what it has.
+    f.window.surface.Row(0)[0] = 0xFF00FF00u;
+    f.device->Flush(&f.window.surface, false, false);
+    EXPECT_EQ(f.window.surface.Pixel(0, 0), 0xFF00FF00u);
+    f.device->Flush(&f.window.surface, false, true);
+    EXPECT_EQ(f.window.surface.Pixel(0, 0), 0xFF000000u);
+}
+
+TEST(DevGdiPolylines, TargetModesThatDropOrRefuse) {
+    Fixture f(20, 12);
+    const CPoint pts[] = {{1, 1}, {6, 1}};
+    const int32_t counts[] = {2};
+    const int32_t bad[] = {1};
+    struct Case {
+        TargetMode mode;
+        uint32_t color;
+        const int32_t* counts;
+        bool result;
+    };
+    const Case cases[] = {
+        {TargetMode::None, 1, counts, true},             // dropped
+        {static_cast<TargetMode>(16), 1, counts, true},  // unknown: nothing
+        {TargetMode::Image, 1, bad, false},              // a count below 2
+        {TargetMode::Image, 256, counts, false},         // beyond the table
+        {TargetMode::Image, 0x10000 | 1, counts, true},  // only the low 16 bits count
+        {TargetMode::Printer, 1, counts, false},         // no print target
+    };
+    for (const Case& c : cases) {
+        f.device->SetTargetMode(c.mode);
+        EXPECT_EQ(f.device->PolyPolyline(pts, c.counts, 1, c.color, 1), c.result)
+            << static_cast<uint32_t>(c.mode);
+    }
+    EXPECT_EQ(f.Picture()[1], ".11111..............");
+    f.device->SetTargetMode(TargetMode::RubberBand);
+    f.window.refuse = true;
+    EXPECT_FALSE(f.device->PolyPolyline(pts, counts, 1, 1, 1));  // no window surface
+    f.device->SetWindow(nullptr);
+    EXPECT_FALSE(f.device->PolyPolyline(pts, counts, 1, 1, 1));
+}
+
+}  // namespace

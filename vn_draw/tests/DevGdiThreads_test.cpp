@@ -1,0 +1,58 @@
+// The device lock between a render thread and the user-interface thread: the render draws one element
+// per lock while the interface thread blinks and paints under the same lock.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "support/DevGdiFakes.h"
+#include "vn_draw/CDevGDI.h"
+
+namespace {
+
+using devgdi_testing::Fixture;
+
+TEST(DevGdiThreads, RenderAndBlinkTakeTurnsUnderTheDeviceLock) {
+    Fixture f(64, 48);
+    f.device->SetBatchLimit(40);
+    f.device->SetBlinkIndices({2});
+    ASSERT_TRUE(f.device->Lock());
+    f.device->SetHighlight(5, 2);
+    ASSERT_TRUE(f.device->Unlock());
+
+    std::atomic<bool> done{false};
+    std::thread render([&] {
+        for (int32_t i = 0; i < 480; ++i) {
+            const int32_t y = i % 48;  // element y draws row y, ten times over
+            const CPoint line[] = {f.World(0, y), f.World(63, y)};
+            if (!f.device->Lock()) break;  // reported below: a row stays empty
+            f.device->SetElementNumber(static_cast<uint32_t>(y));
+            f.device->SetColor(1 + y % 3);
+            f.device->Polyline(2, line);
+            f.device->Unlock();
+        }
+        done = true;
+    });
+    int steps = 0;
+    while (!done || steps < 10) {
+        if (!f.device->Lock()) {
+            ADD_FAILURE() << "lock refused";
+            break;
+        }
+        const bool changed = f.device->BlinkStep();
+        f.device->Flush(&f.window.surface, false, changed);
+        f.device->Unlock();
+        ++steps;
+    }
+    render.join();
+    ASSERT_TRUE(f.device->Lock());
+    f.device->Flush(&f.window.surface, false, true);
+    f.device->Unlock();
+    // Every row was drawn; element 5 is highlighted in colour 2, the others use 1 + y % 3.
+    for (int32_t y = 0; y < 48; ++y)
+        EXPECT_NE(f.device->GetImage().Pixel(30, y), 0) << y;
+    EXPECT_EQ(f.device->GetImage().Pixel(30, 5), 2);
+    EXPECT_EQ(f.device->GetImage().Pixel(30, 6), 1);
+}
+
+}  // namespace
