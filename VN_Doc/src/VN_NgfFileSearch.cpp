@@ -1,0 +1,275 @@
+// The text and number search over the fields of a non-graphic record file, and its text match.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "TolvanCore/CScanProgress.h"
+#include "VN_Doc/VN_DbFormat.h"
+#include "VN_Doc/VN_NgfFile.h"
+#include "VN_NgfFileBlocks.h"
+#include "kernel/AnsiCase.h"
+#include "kernel/CodePage.h"
+#include "kernel/NumberText.h"
+
+namespace L = VN_NgfLayout;
+using VN_GrFormat::LoadF64;
+using VN_GrFormat::LoadI16;
+using VN_GrFormat::LoadI32;
+using VN_GrFormat::LoadU32;
+
+namespace {
+
+// OEM byte to the OEM byte of its ANSI upper-case form: how a stored text is compared without match case.
+const std::array<std::uint8_t, 256>& OemUpper() {
+    static const std::array<std::uint8_t, 256> table = [] {
+        std::array<std::uint8_t, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[c] = kernel::AnsiToOemChar(
+                kernel::AnsiToUpper(kernel::OemToAnsiChar(static_cast<unsigned char>(c))));
+        return t;
+    }();
+    return table;
+}
+
+bool IsSpace(std::uint8_t c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The search text as a number: only a text of digits with at most one point and at least one digit
+// converts fully.
+bool ParseNumber(std::string_view text, double& value) {
+    bool digit = false;
+    int points = 0;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (c == '.')
+            ++points;
+        else
+            return false;
+    }
+    if (!digit || points > 1) return false;
+    value = kernel::atof(std::string(text).c_str());
+    return true;
+}
+
+// The first occurrence of needle in haystack at or after from, or npos. Field texts are short, where a
+// scan for the first byte beats memmem's set-up; long ones (string-list items) go to memmem.
+std::size_t Find(std::span<const std::uint8_t> haystack, std::string_view needle, std::size_t from) {
+    const std::uint8_t* const start = haystack.data();
+    const std::size_t n = haystack.size();
+    if (from + needle.size() > n) return std::string_view::npos;
+    if (n - from > 256) {
+        const void* hit = ::memmem(start + from, n - from, needle.data(), needle.size());
+        return hit == nullptr ? std::string_view::npos
+                              : static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - start);
+    }
+    const std::size_t last = n - needle.size();  // the last position an occurrence can start at
+    while (from <= last) {
+        const void* first = std::memchr(start + from, needle[0], last - from + 1);
+        if (first == nullptr) return std::string_view::npos;
+        const auto at = static_cast<std::size_t>(static_cast<const std::uint8_t*>(first) - start);
+        if (std::memcmp(start + at + 1, needle.data() + 1, needle.size() - 1) == 0) return at;
+        from = at + 1;
+    }
+    return std::string_view::npos;
+}
+
+// Occurrences of needle in haystack (both already folded when the case does not matter).
+bool Occurs(std::span<const std::uint8_t> haystack, std::string_view needle, bool wholeWord) {
+    if (needle.empty()) return false;
+    const std::uint8_t* const start = haystack.data();
+    const std::size_t n = haystack.size();
+    for (std::size_t at = Find(haystack, needle, 0); at != std::string_view::npos;
+         at = Find(haystack, needle, at + 1)) {
+        if (!wholeWord) return true;
+        const std::size_t end = at + needle.size();
+        if ((at == 0 || IsSpace(start[at - 1])) && (end == n || IsSpace(start[end]))) return true;
+    }
+    return false;
+}
+
+// A stored text up to its first NUL: a fixed-length field is never read past its own bytes.
+std::span<const std::uint8_t> UpToNul(std::span<const std::uint8_t> bytes) {
+    const void* nul = std::memchr(bytes.data(), 0, bytes.size());
+    return nul == nullptr
+               ? bytes
+               : bytes.first(static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - bytes.data()));
+}
+
+}  // namespace
+
+// One search: the prepared text and number, the fields of each record type it met, a fold buffer.
+class VN_NgfFile::TextSearch {
+  public:
+    TextSearch(const char* text, std::uint32_t flags) : m_flags(flags) {
+        std::string search = text;
+        m_flag = kernel::AnsiToOem(search);
+        if ((flags & kSearchMatchCase) == 0) kernel::AnsiMakeUpper(search);
+        m_isNumber = ParseNumber(search, m_number);
+        m_text = kernel::AnsiToOem(search);
+    }
+
+    bool Empty() const { return m_text.empty(); }
+
+    // The fields of the record type, or null when the format lacks it.
+    struct Slot {
+        std::uint8_t type;
+        std::uint32_t room;
+    };
+    const std::vector<Slot>* Plan(const VN_DbFormat& format, std::uint32_t recordType) {
+        if (recordType > 0xFFFF || !format.HasTable(static_cast<std::uint16_t>(recordType))) return nullptr;
+        auto found = m_plans.find(recordType);
+        if (found == m_plans.end()) {
+            const VN_DbTable& table = format.GetTable(static_cast<std::uint16_t>(recordType));
+            std::vector<Slot> slots;
+            for (std::uint32_t n = 1; n <= table.GetFieldCount(); ++n) {
+                const VN_FieldDef& def = table.GetField(n);
+                slots.push_back({def.GetType(), def.RecordRoom()});
+            }
+            found = m_plans.emplace(recordType, std::move(slots)).first;
+        }
+        return &found->second;
+    }
+
+    bool Matches(std::span<const std::uint8_t> file, std::span<const std::uint8_t> area,
+                 const std::vector<Slot>& slots) {
+        std::uint64_t at = 0;
+        for (const Slot& slot : slots) {
+            const std::uint64_t here = at;
+            at += slot.room;
+            if (here + slot.room > area.size()) continue;
+            if (MatchesField(file, slot.type, area.subspan(static_cast<std::size_t>(here), slot.room)))
+                return true;
+        }
+        return false;
+    }
+
+  private:
+    bool MatchesText(std::span<const std::uint8_t> stored) {
+        stored = UpToNul(stored);
+        if ((m_flags & kSearchMatchCase) == 0) {
+            const auto& upper = OemUpper();
+            m_fold.resize(stored.size());
+            for (std::size_t i = 0; i < stored.size(); ++i)
+                m_fold[i] = upper[stored[i]];
+            stored = m_fold;
+        }
+        return Occurs(stored, m_text, (m_flags & kSearchWholeWord) != 0);
+    }
+
+    bool EqualsLong(std::int32_t value) const {
+        return m_isNumber && m_number <= INT32_MAX &&
+               value == static_cast<std::int32_t>(std::trunc(m_number));
+    }
+
+    bool MatchesField(std::span<const std::uint8_t> file, std::uint8_t type,
+                      std::span<const std::uint8_t> bytes) {
+        const std::uint8_t* p = bytes.data();
+        switch (static_cast<VN_FieldKind>(type)) {
+            case VN_FieldKind::String:
+                return MatchesText(bytes);
+            case VN_FieldKind::Long:
+                return EqualsLong(LoadI32(p));
+            case VN_FieldKind::Double:
+                return m_isNumber && LoadF64(p) == m_number;
+            case VN_FieldKind::Short:
+                return m_isNumber && m_number <= INT16_MAX &&
+                       LoadI16(p) == static_cast<std::int16_t>(std::trunc(m_number));
+            case VN_FieldKind::Float:
+                return m_isNumber && m_number <= FLT_MAX &&
+                       std::bit_cast<float>(LoadU32(p)) == static_cast<float>(m_number);
+            case VN_FieldKind::Flag:
+                return m_flag.size() == 1 && !bytes.empty() &&
+                       bytes[0] == static_cast<std::uint8_t>(m_flag[0]);
+            case VN_FieldKind::StringList:
+            case VN_FieldKind::LongList:
+                break;
+            default:
+                return false;  // point lists and unknown types are not searched
+        }
+        const std::uint32_t listOffset = LoadU32(p);
+        std::uint32_t count = 0;
+        std::span<const std::uint8_t> items;
+        if (listOffset == 0 || !VN_NgfBlocks::List(file, listOffset, count, items)) return false;
+        if (type == static_cast<std::uint8_t>(VN_FieldKind::LongList)) {
+            if (!m_isNumber) return false;
+            const std::size_t n = std::min<std::size_t>(count, items.size() / 4);
+            for (std::size_t i = 0; i < n; ++i)
+                if (EqualsLong(LoadI32(items.data() + 4 * i))) return true;
+            return false;
+        }
+        VN_NgfBlocks::TextItems walk(items, count);
+        for (std::span<const std::uint8_t> text; walk.Next(text);)
+            if (MatchesText(text)) return true;
+        return false;
+    }
+
+    const std::uint32_t m_flags;
+    std::string m_text;  // OEM, upper-cased without match case
+    std::string m_flag;  // OEM, as typed: the Y/N comparison
+    bool m_isNumber = false;
+    double m_number = 0.0;
+    std::unordered_map<std::uint32_t, std::vector<Slot>> m_plans;
+    std::vector<std::uint8_t> m_fold;
+};
+
+vn_ret VN_NgfFile::Search(CScanProgress& progress, const VN_DbFormat* format, std::uint32_t& position,
+                          const char* text, std::uint32_t flags, const CZEB_EventBase* cancel) {
+    if (!m_loaded || m_bytes.empty()) return vn_ret::NotOpen;
+    if (format == nullptr || text == nullptr) return vn_ret::Refused;
+    if (cancel == nullptr) {
+        m_cancelSearch.Reset();
+        cancel = &m_cancelSearch;
+    }
+    const bool forward = (flags & kSearchForward) != 0;
+    if (!forward && (flags & kSearchBackward) == 0) return vn_ret::Failed;
+    TextSearch search(text, flags);
+    if (search.Empty()) return vn_ret::Failed;
+
+    const double size = static_cast<double>(m_bytes.size());
+    std::uint32_t at = position;
+    for (;;) {
+        if (cancel->IsSet()) return vn_ret::Stopped;
+        std::uint32_t type = 0;
+        if (forward) {
+            if (at > m_bytes.size() || NextRecord(at, &type) != vn_ret::Success) break;
+            progress.SetPhaseFraction(at / size);
+        } else {
+            if (at == 0 || PreviousRecord(at, &type) != vn_ret::Success) break;
+            progress.SetPhaseFraction(1.0 - at / size);
+        }
+        if (!progress.FilterRecord(type)) continue;
+        const std::vector<TextSearch::Slot>* slots = search.Plan(*format, type);
+        if (slots == nullptr) continue;
+        std::uint32_t start = 0;
+        std::uint32_t length = 0;
+        if (!FieldArea(at, start, length)) continue;
+        if (search.Matches(m_bytes, m_bytes.subspan(start, length), *slots)) {
+            position = at;
+            return vn_ret::FoundInRecords;
+        }
+    }
+    return vn_ret::Failed;
+}
+
+int VN_NgfFile::MatchText(const char* searchText, const char* fieldText, std::uint32_t flags) {
+    if (searchText == nullptr || fieldText == nullptr) return 0;
+    std::span<const std::uint8_t> field(reinterpret_cast<const std::uint8_t*>(fieldText),
+                                        std::strlen(fieldText));
+    std::vector<std::uint8_t> fold;
+    if ((flags & kSearchMatchCase) == 0) {
+        const auto& upper = OemUpper();
+        for (const std::uint8_t c : field)
+            fold.push_back(upper[c]);
+        field = fold;
+    }
+    return Occurs(field, searchText, (flags & kSearchWholeWord) != 0) ? 1 : 0;
+}

@@ -1,0 +1,334 @@
+// The quadtree index: its bounds-checked node and bucket codec, the resumable window walk, and the
+// bucket counts.
+#include "VN_Doc/VN_QudIndex.h"
+
+#include <algorithm>
+#include <new>
+
+#include "VN_Doc/VN_GrFormat.h"
+
+using VN_GrFormat::LoadI32;
+using VN_GrFormat::LoadU16;
+using VN_GrFormat::LoadU32;
+namespace L = VN_QudLayout;
+
+// ---- Codec ------------------------------------------------------------------------------------------
+
+namespace VN_QudFormat {
+
+vn_ret CheckHeader(std::span<const std::uint8_t> file) {
+    if (file.size() < L::kHeaderCheckSize) return vn_ret::InvalidQuadtree;
+    const std::uint16_t kind = LoadU16(file.data() + L::kHeaderKind);
+    if (kind != 0 && kind != L::kHeaderKindAlternative) return vn_ret::InvalidQuadtree;
+    if (LoadU16(file.data() + L::kHeaderTag) != L::kHeaderTagValue) return vn_ret::InvalidQuadtree;
+    if (LoadU16(file.data() + L::kRootBlockTag) != L::kRootBlockTagValue) return vn_ret::InvalidQuadtree;
+    return vn_ret::Success;
+}
+
+bool DecodeNode(std::span<const std::uint8_t> file, std::uint32_t offset, QudNode& out) {
+    if (offset % L::kBlockSize == 0) return false;
+    if (static_cast<std::uint64_t>(offset) + L::kNodeSize > file.size()) return false;
+    const std::uint8_t* p = file.data() + offset;
+    for (std::size_t i = 0; i < 4; ++i)
+        out.child[i] = LoadU32(p + L::kNodeChildren + 4 * i);
+    out.splitX = LoadI32(p + L::kNodeSplitX);
+    out.splitY = LoadI32(p + L::kNodeSplitY);
+    return true;
+}
+
+bool BucketEntries(std::span<const std::uint8_t> file, std::uint32_t offset,
+                   std::span<const std::uint8_t>& entries, std::uint32_t& count) {
+    if (!L::IsBucketOffset(offset)) return false;
+    if (static_cast<std::uint64_t>(offset) + L::kBucketEntries > file.size()) return false;
+    const std::uint32_t n = LoadU16(file.data() + offset + L::kBucketCount);
+    if (n > L::kMaxBucketEntries) return false;
+    const std::uint64_t end = static_cast<std::uint64_t>(offset) + L::kBucketEntries + 4ull * n;
+    if (end > file.size()) return false;
+    entries = file.subspan(offset + L::kBucketEntries, 4 * n);
+    count = n;
+    return true;
+}
+
+std::uint32_t ChildrenMeeting(const QudNode& node, const CBox& window, std::array<std::uint32_t, 4>& out) {
+    bool lowX = true;
+    bool highX = true;
+    bool lowY = true;
+    bool highY = true;
+    if (node.splitX != 0 || node.splitY != 0) {
+        lowY = node.splitY > window.y1;
+        highY = node.splitY <= window.y2;
+        lowX = node.splitX > window.x1;
+        highX = node.splitX <= window.x2;
+    }
+    std::uint32_t n = 0;
+    if (lowX && highY) out[n++] = node.child[2];
+    if (lowX && lowY) out[n++] = node.child[0];
+    if (highX && highY) out[n++] = node.child[3];
+    if (highX && lowY) out[n++] = node.child[1];
+    return n;
+}
+
+}  // namespace VN_QudFormat
+
+namespace {
+
+CBox Normalised(CBox box) {
+    if (box.x1 > box.x2) std::swap(box.x1, box.x2);
+    if (box.y1 > box.y2) std::swap(box.y1, box.y2);
+    return box;
+}
+
+// The cursor's next node, or MapFailed when the walk has visited more nodes than the file can hold (a
+// cycle) or the offset holds no node.
+vn_ret NextNode(std::span<const std::uint8_t> file, std::vector<std::uint32_t>& pending,
+                std::uint64_t& visits, QudNode& node) {
+    const std::uint32_t offset = pending.back();
+    pending.pop_back();
+    if (++visits > file.size() / L::kNodeSize) return vn_ret::MapFailed;
+    if (!VN_QudFormat::DecodeNode(file, offset, node)) return vn_ret::MapFailed;
+    return vn_ret::Success;
+}
+
+// Counts check each bucket as the walk would read it, so a tree that cannot be walked cannot be counted.
+bool IsReadableBucket(std::span<const std::uint8_t> file, std::uint32_t offset) {
+    std::span<const std::uint8_t> entries;
+    std::uint32_t count = 0;
+    return VN_QudFormat::BucketEntries(file, offset, entries, count);
+}
+
+// Sorts buffer[0, count): the entries before the first run, and each bucket's run, are sorted on their
+// own (a bucket is usually stored sorted already), then the runs are merged pairwise.
+void SortRuns(std::uint32_t* buffer, std::uint32_t count, std::vector<std::uint32_t>& runs,
+              std::vector<std::uint32_t>& scratch) {
+    if (runs.empty() || runs.front() != 0) runs.insert(runs.begin(), 0);
+    runs.push_back(count);
+    for (std::size_t i = 0; i + 1 < runs.size(); ++i)
+        if (!std::is_sorted(buffer + runs[i], buffer + runs[i + 1]))
+            std::sort(buffer + runs[i], buffer + runs[i + 1]);
+    if (scratch.size() < count) scratch.resize(count);
+    std::uint32_t* from = buffer;
+    std::uint32_t* to = scratch.data();
+    while (runs.size() > 2) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i + 1 < runs.size(); i += 2) {
+            const std::uint32_t begin = runs[i];
+            const std::uint32_t middle = runs[i + 1];
+            const std::uint32_t end = i + 2 < runs.size() ? runs[i + 2] : middle;
+            std::merge(from + begin, from + middle, from + middle, from + end, to + begin);
+            runs[kept++] = begin;
+        }
+        runs[kept++] = count;
+        runs.resize(kept);
+        std::swap(from, to);
+    }
+    if (from != buffer) std::copy(from, from + count, buffer);
+}
+
+}  // namespace
+
+// ---- Cursor -------------------------------------------------------------------------------------------
+
+VN_QudCursor::VN_QudCursor(std::shared_ptr<const void> keep, std::span<const std::uint8_t> file)
+    : m_keep(std::move(keep)), m_file(file) {
+    Reset();
+}
+
+void VN_QudCursor::Reset() {
+    m_pending.clear();
+    m_visits = 0;
+    if (!m_file.empty()) m_pending.push_back(L::kRootOffset);
+}
+
+// ---- Index --------------------------------------------------------------------------------------------
+
+VN_QudIndex::VN_QudIndex(CZEB_FileSystem* fs) : m_file(fs) {}
+
+VN_QudIndex::~VN_QudIndex() {
+    Close();
+}
+
+vn_ret VN_QudIndex::Open(const char* path, std::uint32_t mode) {
+    using F = CZEB_File_w32;
+    Close();
+    if ((mode & F::kModeOpenAlways) != 0) mode = (mode & ~F::kModeOpenAlways) | F::kModeOpenExisting;
+    mode &= ~(F::kModeWrite | F::kModeCreateNew | F::kModeCreateAlways | F::kModeTruncateExisting |
+              F::kModeTempCopy | F::kModeDeleteOnClose);
+    if (!m_file.Open(path, mode)) return vn_ret::OpenFailed;
+    if (m_file.Map(F::kMapReadOnly) == nullptr) {
+        m_file.Close();
+        return vn_ret::MapFailed;
+    }
+    std::shared_ptr<const CZEB_Mapping> mapping = m_file.GetMapping();
+    const std::span<const std::uint8_t> bytes(mapping->Data(), mapping->Size());
+    const vn_ret rc = Accept({mapping, bytes});
+    if (rc != vn_ret::Success) m_file.Close();
+    return rc;
+}
+
+vn_ret VN_QudIndex::OpenBytes(std::span<const std::uint8_t> file, std::shared_ptr<const void> keep) {
+    Close();
+    return Accept({std::move(keep), file});
+}
+
+vn_ret VN_QudIndex::Accept(const Snapshot& snapshot) {
+    if (const vn_ret rc = VN_QudFormat::CheckHeader(snapshot.file); rc != vn_ret::Success) return rc;
+    m_snapshot = snapshot;
+    SetTotalBuckets(0);
+    m_loaded.store(true, std::memory_order_release);
+    return vn_ret::Success;
+}
+
+bool VN_QudIndex::Close() {
+    m_loaded.store(false, std::memory_order_release);
+    m_snapshot = {};
+    return m_file.Close();
+}
+
+bool VN_QudIndex::Commit(const char* newPath) {
+    return m_file.Commit(newPath);
+}
+
+vn_ret VN_QudIndex::GetNode(std::uint32_t offset, QudNode& out) const {
+    if (!IsLoaded()) return vn_ret::NotOpen;
+    return VN_QudFormat::DecodeNode(m_snapshot.file, offset, out) ? vn_ret::Success : vn_ret::MapFailed;
+}
+
+VN_QudCursor* VN_QudIndex::CreateCursor() {
+    CountAllBuckets(nullptr);
+    const Snapshot snapshot = IsLoaded() ? m_snapshot : Snapshot{};
+    return new (std::nothrow) VN_QudCursor(snapshot.keep, snapshot.file);
+}
+
+vn_ret VN_QudIndex::StopQuery(VN_QudCursor* cursor) {
+    if (cursor == nullptr) return vn_ret::Refused;
+    cursor->m_stop.Set();
+    return vn_ret::Success;
+}
+
+vn_ret VN_QudIndex::WalkWindow(VN_QudCursor* cursor, const CBox& window, std::uint32_t* buffer,
+                               std::uint32_t capacity, std::uint32_t& count,
+                               std::uint32_t& bucketsDone) const {
+    if (cursor == nullptr || buffer == nullptr) return vn_ret::Failed;
+    const CBox box = Normalised(window);
+    const std::span<const std::uint8_t> file = cursor->m_file;
+    std::array<std::uint32_t, 4> children{};
+    cursor->m_runs.clear();
+    while (!cursor->m_pending.empty()) {
+        if (capacity < count || capacity - count < kBatchReserve) return vn_ret::MorePending;
+        if (cursor->m_stop.IsSet()) return vn_ret::Stopped;
+        QudNode node;
+        if (const vn_ret rc = NextNode(file, cursor->m_pending, cursor->m_visits, node);
+            rc != vn_ret::Success)
+            return rc;
+        const std::uint32_t n = VN_QudFormat::ChildrenMeeting(node, box, children);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const std::uint32_t child = children[i];
+            if (child == L::kEmptyChild) continue;
+            if (!L::IsBucketOffset(child)) {
+                cursor->m_pending.push_back(child);
+                continue;
+            }
+            std::span<const std::uint8_t> entries;
+            std::uint32_t entryCount = 0;
+            if (!VN_QudFormat::BucketEntries(file, child, entries, entryCount)) return vn_ret::MapFailed;
+            cursor->m_runs.push_back(count);
+            for (std::uint32_t e = 0; e < entryCount; ++e)
+                buffer[count + e] = LoadU32(entries.data() + 4 * e);
+            count += entryCount;
+            ++bucketsDone;
+        }
+    }
+    return vn_ret::Success;
+}
+
+vn_ret VN_QudIndex::QueryWindow(VN_QudCursor* cursor, const CBox& window, std::uint32_t* buffer,
+                                std::uint32_t capacity, std::uint32_t& count,
+                                std::uint32_t& bucketsDone) const {
+    if (cursor == nullptr || buffer == nullptr || !IsLoaded()) return vn_ret::Failed;
+    if (capacity < count || capacity - count < kBatchReserve) return vn_ret::Failed;
+    const vn_ret rc = WalkWindow(cursor, window, buffer, capacity, count, bucketsDone);
+    SortRuns(buffer, count, cursor->m_runs, cursor->m_scratch);
+    count = static_cast<std::uint32_t>(std::unique(buffer, buffer + count) - buffer);
+    return rc;
+}
+
+vn_ret VN_QudIndex::CountWindowBuckets(VN_QudCursor* cursor, const CBox& window, std::uint32_t& count) {
+    if (cursor == nullptr || !IsLoaded()) return vn_ret::Failed;
+    std::uint32_t total = 0;
+    CountAllBuckets(&total);
+    const auto limit = static_cast<std::uint32_t>(static_cast<double>(total) * kBucketRatio);
+    const CBox box = Normalised(window);
+    const std::span<const std::uint8_t> file = cursor->m_file;
+    std::array<std::uint32_t, 4> children{};
+    std::uint32_t found = 0;
+    while (!cursor->m_pending.empty() && found <= limit) {
+        if (cursor->m_stop.IsSet()) return vn_ret::Stopped;
+        QudNode node;
+        if (const vn_ret rc = NextNode(file, cursor->m_pending, cursor->m_visits, node);
+            rc != vn_ret::Success)
+            return rc;
+        const std::uint32_t n = VN_QudFormat::ChildrenMeeting(node, box, children);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const std::uint32_t child = children[i];
+            if (child == L::kEmptyChild) continue;
+            if (!L::IsBucketOffset(child)) {
+                cursor->m_pending.push_back(child);
+                continue;
+            }
+            if (!IsReadableBucket(file, child)) return vn_ret::MapFailed;
+            ++found;
+        }
+    }
+    if (found > limit) {
+        count = 0;
+        return vn_ret::TooManyBuckets;
+    }
+    count = found;
+    return vn_ret::Success;
+}
+
+vn_ret VN_QudIndex::CountTotal(const Snapshot& snapshot, std::uint32_t& total) const {
+    total = 0;
+    std::vector<std::uint32_t> pending{L::kRootOffset};
+    std::uint64_t visits = 0;
+    std::uint64_t buckets = 0;
+    while (!pending.empty()) {
+        QudNode node;
+        if (const vn_ret rc = NextNode(snapshot.file, pending, visits, node); rc != vn_ret::Success)
+            return rc;
+        for (const std::uint32_t child : {node.child[2], node.child[0], node.child[3], node.child[1]}) {
+            if (child == L::kEmptyChild) continue;
+            if (!L::IsBucketOffset(child)) {
+                pending.push_back(child);
+                continue;
+            }
+            if (!IsReadableBucket(snapshot.file, child)) return vn_ret::MapFailed;
+            ++buckets;
+        }
+    }
+    total = static_cast<std::uint32_t>(std::min<std::uint64_t>(buckets, UINT32_MAX));
+    return vn_ret::Success;
+}
+
+vn_ret VN_QudIndex::CountAllBuckets(std::uint32_t* total) {
+    if (!m_totalReady.load(std::memory_order_acquire)) {
+        const std::lock_guard<std::mutex> hold(m_totalLock);
+        if (!m_totalReady.load(std::memory_order_relaxed) && IsLoaded()) {
+            std::uint32_t counted = 0;
+            const vn_ret rc = CountTotal(m_snapshot, counted);
+            m_total.store(rc == vn_ret::Success ? counted : 0, std::memory_order_relaxed);
+            m_totalResult.store(VN_Code(rc), std::memory_order_relaxed);
+            m_totalReady.store(true, std::memory_order_release);
+        }
+    }
+    if (total != nullptr) *total = m_total.load(std::memory_order_acquire);
+    return static_cast<vn_ret>(m_totalResult.load(std::memory_order_acquire));
+}
+
+vn_ret VN_QudIndex::SetTotalBuckets(std::uint32_t total) {
+    const std::lock_guard<std::mutex> hold(m_totalLock);
+    m_total.store(total, std::memory_order_relaxed);
+    m_totalResult.store(VN_Code(vn_ret::Success), std::memory_order_relaxed);
+    m_totalReady.store(total != 0, std::memory_order_release);
+    return vn_ret::Success;
+}

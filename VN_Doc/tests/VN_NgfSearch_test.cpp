@@ -1,0 +1,236 @@
+// Tests of the record search: texts against numbers, whole words, case, Y/N flags, floats, the record
+// filter, the start and continuation positions, and a cancel from another thread.
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "TolvanCore/CScanProgress.h"
+#include "VN_Doc/VN_DbFormat.h"
+#include "VN_Doc/VN_NgfFile.h"
+#include "support/DbSchemaBuilder.h"
+#include "support/NgfTestFiles.h"
+
+namespace {
+
+using S = VN_NgfFile;
+
+VN_DbFormat SearchFormat() {
+    DbSchemaBuilder schema(5);
+    schema.Table("Pole", 12)
+        .Field(1, 10, "Name")
+        .Field(2, 4, "Height")
+        .Field(3, 8, "Weight")
+        .Field(4, 4, "Tags")
+        .Field(5, 4, "Ids")
+        .Field(7, 1, "Treated")
+        .Field(8, 2, "Year")
+        .Field(9, 4, "Load");
+    VN_DbFormat format;
+    EXPECT_EQ(format.LoadFromBytes(schema.TableFile(), schema.FieldFile()), vn_ret::Success);
+    return format;
+}
+
+struct SearchFile {
+    NgfTestFile file;
+    std::uint32_t r[7] = {};
+
+    static std::vector<std::uint8_t> Pole(const char* name, std::int32_t height, double weight,
+                                          std::uint32_t tags, std::uint32_t ids, char flag, std::int16_t year,
+                                          float load) {
+        return NgfFields()
+            .Text(10, name)
+            .Long(height)
+            .Double(weight)
+            .List(tags)
+            .List(ids)
+            .Flag(flag)
+            .Short(year)
+            .Float(load)
+            .Bytes();
+    }
+
+    SearchFile() {
+        r[1] = file.AddRecord({12, Pole("X AB Y", 7, 12.5, 0, 0, 'Y', 2, 1.1f)});
+        const std::uint32_t area = r[1] + 31;
+        file.PutU32(area + 22, file.AddStringList({"red", "Blue sky", std::string(290, 'x') + " QUIRK"}));
+        file.PutU32(area + 26, file.AddLongList({5, 70001}));
+        r[2] = file.AddRecord({12, Pole("XAB", 12, 0.0, 0, 0, 'N', 4464, 0.0f), 0x0001});
+        r[3] = file.AddRecord({12, Pole("abc", 0, 0.0, 0, 0, 'n', 0, 0.0f)});
+        r[4] = file.AddRecord({12, Pole("12.5", 0, 0.0, 0, 0, ' ', 0, 0.0f)});
+        r[5] = file.AddRecord({99, NgfFields().Text(10, "AB").Bytes()});
+        r[6] = file.AddRecord({12, Pole("quiet", 0, 0.0, 0, 0, 'Y', 0, 0.0f)});
+    }
+};
+
+// Every record found from the start (or the end), one search after the other.
+std::vector<std::uint32_t> FindAll(VN_NgfFile& ngf, const VN_DbFormat& format, const char* text,
+                                   std::uint32_t flags, CScanProgress* filter = nullptr) {
+    CScanProgress accepting;
+    CScanProgress& progress = filter != nullptr ? *filter : accepting;
+    std::vector<std::uint32_t> found;
+    std::uint32_t at = (flags & S::kSearchBackward) != 0 ? S::kSearchFromEnd : S::kSearchFromStart;
+    for (int guard = 0; guard < 20; ++guard) {
+        const vn_ret rc = ngf.Search(progress, &format, at, text, flags);
+        if (rc != vn_ret::FoundInRecords) {
+            EXPECT_EQ(rc, vn_ret::Failed);
+            break;
+        }
+        found.push_back(at);
+    }
+    return found;
+}
+
+class NgfSearchTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_EQ(m_ngf.OpenBytes(m_data.file.Bytes()), vn_ret::Success); }
+    std::vector<std::uint32_t> Records(std::initializer_list<int> numbers) const {
+        std::vector<std::uint32_t> out;
+        for (const int n : numbers)
+            out.push_back(m_data.r[n]);
+        return out;
+    }
+    SearchFile m_data;
+    VN_DbFormat m_format = SearchFormat();
+    VN_NgfFile m_ngf;
+};
+
+TEST_F(NgfSearchTest, FindsTextsNumbersAndFlagsByTheirRules) {
+    const struct {
+        const char* text;
+        std::uint32_t flags;
+        std::vector<std::uint32_t> expected;
+    } cases[] = {
+        {"AB", S::kSearchForward, Records({1, 2, 3})},  // the type 99 record is not in the format
+        {"AB", S::kSearchBackward, Records({3, 2, 1})},
+        {"AB", S::kSearchForward | S::kSearchWholeWord, Records({1})},
+        {"ab", S::kSearchForward | S::kSearchMatchCase, Records({3})},
+        {"ab", S::kSearchForward | S::kSearchMatchCase | S::kSearchWholeWord, {}},
+        {"sky", S::kSearchForward, Records({1})},         // a string-list item
+        {"12.5", S::kSearchForward, Records({1, 2, 4})},  // double 12.5, long 12 (truncated), text
+        {"12.5.", S::kSearchForward, {}},                 // not a number, and no text holds it
+        {".", S::kSearchForward, Records({4})},
+        {"1.1", S::kSearchForward, Records({1})},    // a float field holding 1.1
+        {"70001", S::kSearchForward, Records({1})},  // a long-list item
+        {"4464", S::kSearchForward, Records({2})},   // a short
+        {"70000", S::kSearchForward, {}},            // no short holds 70000, whatever its low 16 bits
+        {"N", S::kSearchForward, Records({2})},
+        {"n", S::kSearchForward, Records({3})},  // the flag compares the character as typed
+        {"Y", S::kSearchForward, Records({1, 6})},
+        {"y", S::kSearchForward, Records({1})},  // only the text "X AB Y" of record 1
+        {"", S::kSearchForward, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FindAll(m_ngf, m_format, c.text, c.flags), c.expected) << "'" << c.text << "' " << c.flags;
+}
+
+TEST_F(NgfSearchTest, TheFirstRecordIsExaminedFromTheStartButNotFoundAgainWhenContinuing) {
+    CScanProgress progress;
+    std::uint32_t at = S::kSearchFromStart;
+    ASSERT_EQ(m_ngf.Search(progress, &m_format, at, "X AB", S::kSearchForward), vn_ret::FoundInRecords);
+    EXPECT_EQ(at, 25u);
+    EXPECT_DOUBLE_EQ(progress.GetProgress(), 25.0 / m_data.file.Size());
+    EXPECT_EQ(m_ngf.Search(progress, &m_format, at, "X AB", S::kSearchForward), vn_ret::Failed);
+    at = 25;  // continuing after a hit at 25
+    EXPECT_EQ(m_ngf.Search(progress, &m_format, at, "X AB", S::kSearchForward), vn_ret::Failed);
+    at = S::kSearchFromEnd;
+    ASSERT_EQ(m_ngf.Search(progress, &m_format, at, "QUIET", S::kSearchBackward), vn_ret::FoundInRecords);
+    EXPECT_EQ(at, m_data.r[6]);  // the last record, from the end
+}
+
+TEST_F(NgfSearchTest, TheRecordFilterDecidesWhichTypesAreSearched) {
+    class Refusing : public CScanProgress {
+      public:
+        bool FilterRecord(std::uint32_t type) override {
+            seen.push_back(type);
+            return type != 12;
+        }
+        std::vector<std::uint32_t> seen;
+    } filter;
+    EXPECT_TRUE(FindAll(m_ngf, m_format, "AB", S::kSearchForward, &filter).empty());
+    EXPECT_EQ(filter.seen, (std::vector<std::uint32_t>{12, 12, 12, 12, 99, 12}));
+}
+
+TEST_F(NgfSearchTest, RefusesWhatItCannotSearch) {
+    CScanProgress progress;
+    std::uint32_t at = 0;
+    EXPECT_EQ(m_ngf.Search(progress, nullptr, at, "AB", S::kSearchForward), vn_ret::Refused);
+    EXPECT_EQ(m_ngf.Search(progress, &m_format, at, nullptr, S::kSearchForward), vn_ret::Refused);
+    EXPECT_EQ(m_ngf.Search(progress, &m_format, at, "AB", S::kSearchWholeWord), vn_ret::Failed);
+    VN_NgfFile closed;
+    EXPECT_EQ(closed.Search(progress, &m_format, at, "AB", S::kSearchForward), vn_ret::NotOpen);
+}
+
+TEST_F(NgfSearchTest, ACancelFromAnotherThreadStopsTheSearch) {
+    // The search thread announces the first record and waits until the cancel has been made.
+    class Handshake : public CScanProgress {
+      public:
+        bool FilterRecord(std::uint32_t) override {
+            std::unique_lock<std::mutex> hold(lock);
+            if (!entered) {
+                entered = true;
+                changed.notify_all();
+                changed.wait(hold, [this] { return cancelled; });
+            }
+            return true;
+        }
+        std::mutex lock;
+        std::condition_variable changed;
+        bool entered = false;
+        bool cancelled = false;
+    } progress;
+
+    std::atomic<vn_ret> result{vn_ret::Success};
+    std::thread search([&] {
+        std::uint32_t at = S::kSearchFromStart;
+        result = m_ngf.Search(progress, &m_format, at, "nothing like it", S::kSearchForward);
+    });
+    {
+        std::unique_lock<std::mutex> hold(progress.lock);
+        progress.changed.wait(hold, [&] { return progress.entered; });
+        EXPECT_EQ(m_ngf.CancelSearch(), vn_ret::Success);
+        progress.cancelled = true;
+        progress.changed.notify_all();
+    }
+    search.join();
+    EXPECT_EQ(result.load(), vn_ret::Stopped);
+
+    // The next search resets the file's event; one that brings its own event polls that one instead.
+    CScanProgress plain;
+    std::uint32_t at = S::kSearchFromStart;
+    EXPECT_EQ(m_ngf.Search(plain, &m_format, at, "AB", S::kSearchForward), vn_ret::FoundInRecords);
+    CZEB_Event own;
+    own.Set();
+    EXPECT_EQ(m_ngf.Search(plain, &m_format, at, "AB", S::kSearchForward, &own), vn_ret::Stopped);
+}
+
+TEST(NgfMatchText, MatchesOccurrencesWordsAndCase) {
+    const struct {
+        const char* search;
+        std::string field;
+        std::uint32_t flags;
+        int expected;
+    } cases[] = {
+        {"AB", "X AB Y", S::kSearchWholeWord, 1},
+        {"AB", "AB", S::kSearchWholeWord, 1},
+        {"AB", "XAB", S::kSearchWholeWord, 0},
+        {"AB", "ABC", S::kSearchWholeWord, 0},
+        {"AB", "XAB\tAB", S::kSearchWholeWord, 1},  // a later occurrence counts
+        {"AB", "ab", S::kSearchWholeWord, 1},
+        {"AB", "xaby", 0, 1},
+        {"ab", "AB", S::kSearchMatchCase, 0},
+        {"\x90T\x90", "\x82t\x82", 0, 1},  // OEM e-acute upper-cased through the ANSI page
+        {"", "anything", 0, 0},
+        {"LONGER", "LONG", 0, 0},
+        {"END", std::string(300, 'e') + " end", S::kSearchWholeWord, 1},
+        {"EEEF", std::string(300, 'e') + "f", 0, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VN_NgfFile::MatchText(c.search, c.field.c_str(), c.flags), c.expected)
+            << c.search << " in " << c.field;
+}
+
+}  // namespace
