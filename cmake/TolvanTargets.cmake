@@ -2,7 +2,10 @@
 # tests/ GoogleTest cases registered with CTest.
 
 set(TOLVAN_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-                    -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough)
+                    -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough
+                    # g++ 12 reports std::string concatenation inlined at -O2/-O3 as overlapping memcpy
+                    # (a known false positive of its -Wrestrict); clang has no such warning.
+                    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 
 function(tolvan_apply_options target)
     target_compile_options(${target} PRIVATE ${TOLVAN_WARNINGS})
