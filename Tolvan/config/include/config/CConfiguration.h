@@ -15,6 +15,10 @@
 #include "VN_Doc/VN_LayerHandler.h"
 #include "vn_device/CPaletteEx.h"
 
+namespace kernel {
+class Profile;
+}
+
 // What differs between two configurations; each bit names something a map view reloads. A view tests
 // the reload bits together with CHANGE_REDRAW.
 using ConfigChangeMask = uint32_t;
@@ -192,4 +196,19 @@ class CConfiguration : public CScanProgress, public CConfigurationFields {
 
     // Built from the colours; assignment takes the other's entries with CPaletteEx::CopyFrom.
     CPaletteEx Palette;
+
+    // ---- Support data and profile storage: declared here, defined in ConfigSupportData.cpp and
+    // ConfigProfile.cpp (contracts in config/ConfigSupportData.h). User-interface thread only. ----------
+    bool SaveLayerFile();
+    bool LoadLayerFile();
+    void LoadDbFormat();
+    bool ValidateFiles();
+    // The application's profile (kernel::ApplicationProfile()), or the one given.
+    bool ReadProfile(const char* name, int unused = 0);
+    bool ReadProfile(kernel::Profile& profile, const char* name, int unused = 0);
+    bool ReadProfileByDBFID(uint32_t id);
+    bool ReadProfileByDBFID(kernel::Profile& profile, uint32_t id);
+    bool WriteProfile();
+    bool WriteProfile(kernel::Profile& profile);
+    // ---- end of the support-data and profile block ------------------------------------------------------
 };

@@ -1,0 +1,75 @@
+// A configuration written to and read from the profile gives an equal configuration, through the
+// in-memory profile and through the QSettings file alike.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "config/CConfiguration.h"
+#include "kernel/MemoryProfile.h"
+#include "ui/QSettingsProfile.h"
+
+namespace {
+
+CConfiguration Edited(const char* name) {
+    CConfiguration c;
+    c.ConfigurationName = name;
+    c.SymbolFile = "D:\\Net\\Symbols\\sym.grf";
+    c.FontFile = "/usr/share/tolvan/fonts.idx";
+    c.DefaultDocDir = "/maps/north";
+    c.VisibilityRange = {0, 10, 20, 30, 40, 50, 60, -70};
+    c.VisibilityName[2] = "\xC9t\xE9 \x80";  // ANSI letters and the euro sign
+    c.ColorName[5] = "Jaune/Yellow";
+    c.ColorValue[5] = 0x00FFFFFE;
+    c.SelRecords = {"1", "", "3"};
+    c.RenderWidelines = 1;
+    c.BlinkRate = 900;
+    c.BlinkColor1 = 5;
+    c.ConnectsDownstream = 0;
+    c.ConnectsDepthDown = -1;
+    c.AttrTextWeightt = 3;
+    c.MaxQudMemory = 12;
+    c.QudTimeout = 0;
+    c.BuildPalette();
+    return c;
+}
+
+std::string TempIni() {
+    std::random_device random;
+    const auto dir = std::filesystem::temp_directory_path() / ("ui_config_test_" + std::to_string(random()));
+    std::filesystem::create_directories(dir);
+    return (dir / "Tolvan.ini").string();
+}
+
+TEST(ConfigRoundTrip, BothProfilesGiveAnEqualConfiguration) {
+    const std::string ini = TempIni();
+    for (const char* name : {"Water/Sewer\\North", "Gas 100%", "Plain"}) {
+        CConfiguration original = Edited(name);
+        CConfiguration defaults;
+        defaults.ConfigurationName = (std::string(name) + " defaults").c_str();
+
+        kernel::MemoryProfile memory;
+        ASSERT_TRUE(original.WriteProfile(memory));
+        ASSERT_TRUE(defaults.WriteProfile(memory));
+        {
+            ui::QSettingsProfile file(ini);
+            ASSERT_TRUE(original.WriteProfile(file));
+            ASSERT_TRUE(defaults.WriteProfile(file));
+            ASSERT_TRUE(file.Sync());
+        }
+        ui::QSettingsProfile file(ini);
+        for (const CConfiguration* written : {&original, &defaults}) {
+            const char* section = written->ConfigurationName;
+            CConfiguration fromMemory;
+            CConfiguration fromFile;
+            ASSERT_TRUE(fromMemory.ReadProfile(memory, section)) << section;
+            ASSERT_TRUE(fromFile.ReadProfile(file, section)) << section;
+            EXPECT_TRUE(fromMemory == *written) << section;
+            EXPECT_TRUE(fromFile == *written) << section;
+            EXPECT_TRUE(fromFile == fromMemory) << section;
+        }
+    }
+    std::filesystem::remove_all(std::filesystem::path(ini).parent_path());
+}
+
+}  // namespace

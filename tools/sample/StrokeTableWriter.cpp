@@ -1,0 +1,83 @@
+// Encodes stroke drawings as stroke tables and writes files whole.
+#include "StrokeTableWriter.h"
+
+#include <unistd.h>
+#include <algorithm>
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace tolvan_sample {
+namespace {
+
+void PutU16(std::vector<uint8_t>& out, size_t at, uint16_t v) {
+    out[at] = static_cast<uint8_t>(v);
+    out[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+// Steps from the pen to `to`: x by -128..127, y by -64..63 per step; dy carries the pen-up bit.
+void Steps(StrokePoint& pen, const StrokePoint& to, bool penUp, std::vector<uint8_t>& out) {
+    do {
+        const int32_t dx = std::clamp(to.x - pen.x, -128, 127);
+        const int32_t dy = std::clamp(to.y - pen.y, -64, 63);
+        out.push_back(static_cast<uint8_t>(static_cast<int8_t>(dx)));
+        out.push_back(static_cast<uint8_t>(static_cast<int8_t>(2 * dy + (penUp ? 1 : 0))));
+        pen.x += dx;
+        pen.y += dy;
+    } while (pen.x != to.x || pen.y != to.y);
+}
+
+}  // namespace
+
+vn_ret EncodeStrokeTable(const std::vector<StrokeDrawing>& drawings, bool countsClosingOffset,
+                         std::vector<uint8_t>& out) {
+    if (drawings.size() > 65534) return vn_ret::Refused;
+    const size_t offsets = drawings.size() + 1;
+    out.assign(18 + 2 * offsets, 0);
+    PutU16(out, 16, static_cast<uint16_t>(countsClosingOffset ? offsets : drawings.size()));
+    const auto offsetHere = [&](size_t slot) {
+        const size_t offset = out.size() - 16;
+        if (offset > 32767) return false;
+        PutU16(out, 18 + 2 * slot, static_cast<uint16_t>(offset));
+        return true;
+    };
+    for (size_t i = 0; i < drawings.size(); ++i) {
+        if (!offsetHere(i)) return vn_ret::Refused;
+        const StrokeDrawing& d = drawings[i];
+        out.push_back(d.a0);
+        out.push_back(d.a1);
+        StrokePoint pen;
+        bool first = true;
+        for (const auto& stroke : d.strokes) {
+            if (stroke.size() < 2) continue;
+            // The first stroke may start where the pen starts; every other one needs a pen-up step,
+            // also one of no length, to end the stroke before it.
+            if (!first || stroke[0].x != 0 || stroke[0].y != 0) Steps(pen, stroke[0], true, out);
+            first = false;
+            for (size_t p = 1; p < stroke.size(); ++p)
+                Steps(pen, stroke[p], false, out);
+        }
+    }
+    if (!offsetHere(drawings.size())) return vn_ret::Refused;
+    return vn_ret::Success;
+}
+
+vn_ret WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    const std::string temporary = path + ".part";
+    FILE* out = std::fopen(temporary.c_str(), "wb");
+    if (out == nullptr) return vn_ret::OpenFailed;
+    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    ok = std::fflush(out) == 0 && ok;
+    ok = fsync(fileno(out)) == 0 && ok;
+    ok = std::fclose(out) == 0 && ok;
+    std::error_code ec;
+    if (ok) std::filesystem::rename(temporary, path, ec);
+    if (!ok || ec) {
+        std::filesystem::remove(temporary, ec);
+        return vn_ret::WriteFailed;
+    }
+    return vn_ret::Success;
+}
+
+}  // namespace tolvan_sample
