@@ -244,5 +244,7 @@ bool CConfiguration::WriteProfile(kernel::Profile& profile) {
     ok &= profile.WriteInt(section, "PolyBufferSize", PolyBufferSize);
     ok &= profile.WriteInt(section, "MaxQudMemory", MaxQudMemory);
     ok &= profile.WriteInt(section, "QudTimeout", QudTimeout);
+    // A store that holds its values in memory reports a failed write only when it flushes.
+    ok = profile.Flush() && ok;
     return ok;
 }

@@ -310,6 +310,36 @@ TEST_F(ConfigProfile, WriteReportsARefusedWrite) {
     EXPECT_TRUE(profile.Sections().empty());
 }
 
+// A store that takes every write into memory and fails when it is made durable, as a full disk does.
+class FailingFlushProfile : public kernel::Profile {
+  public:
+    std::optional<std::string> ReadString(std::string_view s, std::string_view k) const override {
+        return memory_.ReadString(s, k);
+    }
+    std::optional<int32_t> ReadInt(std::string_view s, std::string_view k) const override {
+        return memory_.ReadInt(s, k);
+    }
+    bool WriteString(std::string_view s, std::string_view k, std::string_view v) override {
+        return memory_.WriteString(s, k, v);
+    }
+    bool WriteInt(std::string_view s, std::string_view k, int32_t v) override {
+        return memory_.WriteInt(s, k, v);
+    }
+    bool DeleteValue(std::string_view s, std::string_view k) override { return memory_.DeleteValue(s, k); }
+    bool DeleteSection(std::string_view s) override { return memory_.DeleteSection(s); }
+    std::vector<std::string> Sections() const override { return memory_.Sections(); }
+    std::vector<std::string> Keys(std::string_view s) const override { return memory_.Keys(s); }
+    bool Flush() override { return false; }
+
+  private:
+    kernel::MemoryProfile memory_;
+};
+
+TEST_F(ConfigProfile, WriteReportsAFailedFlush) {
+    FailingFlushProfile failing;
+    EXPECT_FALSE(EditedConfiguration("F").WriteProfile(failing));
+}
+
 TEST_F(ConfigProfile, ReadByDatabaseFormatId) {
     kernel::WriteProfileList(profile, "Tolvan", "Configuration Names", {"First", "Second", "Third"});
     for (const char* name : {"First", "Second", "Third"})

@@ -41,6 +41,10 @@ class Profile {
     // The keys of one section; empty for an absent section.
     virtual std::vector<std::string> Keys(std::string_view section) const = 0;
 
+    // Makes the values written so far durable; false when the store reports that it failed (a full
+    // disk, a file that became read-only). A store without a file has nothing to do.
+    virtual bool Flush() { return true; }
+
     // The framework's reads with a default: the value, or `fallback` when it is absent (or, for
     // GetProfileInt, not a number).
     std::string GetProfileString(std::string_view section, std::string_view key,

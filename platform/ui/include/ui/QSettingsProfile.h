@@ -52,6 +52,7 @@ class QSettingsProfile final : public kernel::Profile {
     // Writes pending changes to the file and reads changes other programs made; false when QSettings
     // reports an access or format error.
     bool Sync();
+    bool Flush() override { return Sync(); }
     // The INI file's path (UTF-8).
     std::string FileName() const;
 
