@@ -49,13 +49,24 @@ function(tolvan_add_layer target)
     # One test executable per test source, so each test file builds, links and runs on its own.
     file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
     file(GLOB_RECURSE test_support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp)
+    # The shared builders compile once into a library that every test of the layer links.
+    set(support_target "")
+    if(tests AND test_support)
+        set(support_target ${target}_test_support)
+        add_library(${support_target} STATIC ${test_support})
+        target_include_directories(${support_target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/tests
+                                                     PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+        target_link_libraries(${support_target} PUBLIC ${target} ${ARG_TEST_DEPS} GTest::gmock)
+        tolvan_apply_options(${support_target})
+    endif()
     foreach(test_source IN LISTS tests)
         get_filename_component(test_name ${test_source} NAME_WE)
         set(test_target ${target}_${test_name})
-        add_executable(${test_target} ${test_source} ${test_support})
+        add_executable(${test_target} ${test_source})
         target_include_directories(${test_target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests
                                                           ${CMAKE_CURRENT_SOURCE_DIR}/src)
-        target_link_libraries(${test_target} PRIVATE ${target} ${ARG_TEST_DEPS} GTest::gmock GTest::gtest_main)
+        target_link_libraries(${test_target} PRIVATE ${target} ${support_target} ${ARG_TEST_DEPS}
+                                                     GTest::gmock GTest::gtest_main)
         tolvan_apply_options(${test_target})
         gtest_discover_tests(${test_target} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${target}."
                              PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
