@@ -3,7 +3,14 @@
 add_library(tolvan_sample_lib STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/sample/SampleNetwork.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/sample/GrfSampleWriter.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/sample/SampleSet.cpp)
+    ${CMAKE_CURRENT_SOURCE_DIR}/sample/SampleSet.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/sample/SampleFiles.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/sample/QuadtreeWriter.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/sample/SchemaWriter.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/sample/NgfWriter.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/sample/AttributeWriter.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/sample/IndexWriter.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/sample/OverlayWriter.cpp)
 target_include_directories(tolvan_sample_lib PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/sample)
 target_link_libraries(tolvan_sample_lib PUBLIC VN_Doc)
 tolvan_apply_options(tolvan_sample_lib)
@@ -16,7 +23,7 @@ file(GLOB sample_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/sample/test
 foreach(test_source IN LISTS sample_tests)
     get_filename_component(test_name ${test_source} NAME_WE)
     add_executable(tolvan_sample_${test_name} ${test_source})
-    target_link_libraries(tolvan_sample_${test_name} PRIVATE tolvan_sample_lib GTest::gmock GTest::gtest_main)
+    target_link_libraries(tolvan_sample_${test_name} PRIVATE tolvan_sample_lib vn_draw Tolvan_config GTest::gmock GTest::gtest_main)
     tolvan_apply_options(tolvan_sample_${test_name})
     gtest_discover_tests(tolvan_sample_${test_name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "tolvan_sample.")
 endforeach()

@@ -1,6 +1,7 @@
 // The synthetic utility network: block layout of streets, plant and customers.
 #include "SampleNetwork.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tolvan_sample {
@@ -58,7 +59,7 @@ void SampleFeature::Clear() {
     font = slant = space = 0;
     style = weight = 0;
     colour = 1;
-    visibility = 0xFF;
+    visibility = 0;  // visible in every scale range
     groupSize = 1;
 }
 
@@ -74,7 +75,7 @@ SampleExtent SampleNetwork::Extent() const {
     extent.minX = -B / 10;
     extent.minY = -B / 10;
     extent.maxX = static_cast<int32_t>(m_side) * B + B / 10;
-    extent.maxY = static_cast<int32_t>(rows) * B + B / 10;
+    extent.maxY = std::max(static_cast<int32_t>(rows) * B + B / 10, m_districtTop);
     return extent;
 }
 
@@ -140,7 +141,7 @@ void SampleNetwork::AddStreetNames(uint32_t row, uint32_t column, int32_t x0, in
         name.level = 2;
         name.fcode = 110;
         name.colour = 7;
-        name.visibility = 0x0F;
+        name.visibility = 0xE0;  // shown below 1:9600
         name.text = NameFor(kRowNames, row);
         name.origin = {x0 + B / 4, y0 + 80};
         name.size = 250;
@@ -153,7 +154,7 @@ void SampleNetwork::AddStreetNames(uint32_t row, uint32_t column, int32_t x0, in
         name.level = 2;
         name.fcode = 110;
         name.colour = 7;
-        name.visibility = 0x0F;
+        name.visibility = 0xE0;  // shown below 1:9600
         name.text = NameFor(kColumnNames, column);
         name.origin = {x0 - 80, y0 + B / 4};
         name.size = 250;
@@ -279,7 +280,7 @@ void SampleNetwork::AddCustomers(int32_t x0, int32_t y0) {
         number.level = 41;
         number.fcode = 501;
         number.colour = 7;
-        number.visibility = 0x07;
+        number.visibility = 0xF8;  // shown below 1:2400
         number.text = std::to_string(2 * i + 1 + m_random.Below(3) * 2);
         number.origin = {x - 100, y + 200};
         number.size = 150;
@@ -303,12 +304,18 @@ void SampleNetwork::AddDistrict(uint32_t row, uint32_t column, int32_t x0, int32
     district.level = 50;
     district.fcode = 900;
     district.colour = 6;
-    const int32_t far = 8 * B - 50;
+    // Districts of the last column and row stop at the grid's edge. The rows are what the element count
+    // is expected to fill; when the count runs out earlier the extent still takes the district in.
+    const uint64_t expectedRows = (m_total / kFeaturesPerBlock + m_side) / m_side;
+    const uint64_t rowsLeft = expectedRows > row ? expectedRows - row : 1;
+    const int32_t right = static_cast<int32_t>(std::min<uint32_t>(8, m_side - column)) * B - 50;
+    const int32_t top = static_cast<int32_t>(std::min<uint64_t>(8, rowsLeft)) * B - 50;
     district.vertices = {{x0 + 50, y0 + 50},
-                         {x0 + far, y0 + 50},
-                         {x0 + far, y0 + far},
-                         {x0 + 50, y0 + far},
+                         {x0 + right, y0 + 50},
+                         {x0 + right, y0 + top},
+                         {x0 + 50, y0 + top},
                          {x0 + 50, y0 + 50}};
+    m_districtTop = std::max(m_districtTop, y0 + top);
     district.text = "District " + std::to_string((row / 8) * ((m_side + 7) / 8) + column / 8 + 1);
 }
 

@@ -54,7 +54,7 @@ struct SampleFeature {
     uint8_t colour = 1;
     uint8_t style = 0;
     uint8_t weight = 0;
-    uint8_t visibility = 0xFF;
+    uint8_t visibility = 0;
     // Lines: the vertices and the arc lists (vertex numbers, without their terminating 0).
     std::vector<SamplePoint> vertices;
     std::vector<uint8_t> arcsA;
@@ -113,7 +113,8 @@ class SampleNetwork {
     const uint64_t m_total;
     const uint32_t m_side;  // blocks per row and per column
     uint64_t m_produced = 0;
-    uint64_t m_block = 0;  // next block to plan, row-major
+    uint64_t m_block = 0;       // next block to plan, row-major
+    int32_t m_districtTop = 0;  // highest y of any district fence so far
     std::vector<SampleFeature> m_pending;
     size_t m_pendingCount = 0;
     size_t m_nextPending = 0;

@@ -1,4 +1,5 @@
-// tolvan-sample: writes the synthetic sample data set (a utility network drawing) into a folder.
+// tolvan-sample: writes the synthetic sample data (a utility network drawing set, a records database set
+// with its schema, two redline overlays) into a folder.
 //   tolvan-sample [--out DIR] [--elements N] [--seed S]
 #include <cerrno>
 #include <cstdio>
@@ -63,9 +64,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tolvan-sample: %s (code %u)\n", error.c_str(), VN_Code(rc));
         return 1;
     }
-    std::printf("%s: %llu elements (%llu deleted, %llu relocated), %u bytes\n", report.graphicsPath.c_str(),
-                static_cast<unsigned long long>(report.graphics.elements),
-                static_cast<unsigned long long>(report.graphics.deleted),
-                static_cast<unsigned long long>(report.graphics.relocated), report.graphics.fileSize);
+    const auto printSet = [](const tolvan_sample::SampleFileSet& set) {
+        std::printf(
+            "%s: %llu elements (%llu deleted, %llu relocated), %u bytes; %u records; quadtree of %u "
+            "buckets; %u fence names indexed\n",
+            set.graphicsPath.c_str(), static_cast<unsigned long long>(set.graphics.elements),
+            static_cast<unsigned long long>(set.graphics.deleted),
+            static_cast<unsigned long long>(set.graphics.relocated), set.graphics.fileSize,
+            set.records.transformers + set.records.poles + set.records.customers + set.records.cables,
+            set.quadtree.buckets, set.fenceNames);
+    };
+    printSet(report.drawing);
+    printSet(report.database);
+    std::printf("%s.idx, %s.fmt: the records schema\n", report.schemaBase.c_str(), report.schemaBase.c_str());
+    for (size_t k = 0; k < report.overlayPaths.size(); ++k)
+        std::printf("%s: redline overlay of %u elements\n", report.overlayPaths[k].c_str(),
+                    report.overlays[k].elements);
     return 0;
 }

@@ -1,0 +1,53 @@
+// VN_DeviceScope: holds a drawing device's lock for the length of one hit test or highlight redraw,
+// with the device's whole view as clip box meanwhile.
+#pragma once
+
+#include <vector>
+
+#include "vn_device/CBox.h"
+#include "vn_device/CDrawDevice.h"
+
+// While the scope holds the lock no render thread can draw into the device (it waits for the lock per
+// element), so a hit test neither takes a render's elements for hits nor swallows them, and a redraw
+// sees the whole view whatever area a stopped render left as clip box. The clip box found at the start
+// is put back, and an unfinished hit test ended, before the lock is released. The device's lock is
+// recursive: the replay inside the scope takes it again per element.
+class VN_DeviceScope {
+  public:
+    explicit VN_DeviceScope(CDrawDevice& device) : m_device(device), m_locked(device.Lock()) {
+        if (!m_locked) return;
+        m_device.GetClipRect(&m_clip);
+        m_device.ResetClipRect();
+    }
+    ~VN_DeviceScope() {
+        if (!m_locked) return;
+        if (m_hitTesting) {
+            try {
+                std::vector<HitRecord> dropped;
+                m_device.EndHitTest(dropped);
+            } catch (...) {
+                // Only the hit list could not be copied out; the device has left hit-test mode.
+            }
+        }
+        m_device.SetClipRect(m_clip);
+        m_device.Unlock();
+    }
+    VN_DeviceScope(const VN_DeviceScope&) = delete;
+    VN_DeviceScope& operator=(const VN_DeviceScope&) = delete;
+
+    bool Locked() const { return m_locked; }
+    void BeginHitTest(const HitProbe& probe) {
+        m_device.BeginHitTest(probe);
+        m_hitTesting = true;
+    }
+    void EndHitTest(std::vector<HitRecord>& hits) {
+        m_device.EndHitTest(hits);
+        m_hitTesting = false;
+    }
+
+  private:
+    CDrawDevice& m_device;
+    const bool m_locked;
+    bool m_hitTesting = false;
+    CBox m_clip;
+};

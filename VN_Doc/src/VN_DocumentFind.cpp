@@ -1,0 +1,155 @@
+// VN_Document's incremental text search: the graphics file's texts and fence names, then the fields of the
+// non-graphic records, going on after the last hit from one call to the next.
+#include <algorithm>
+#include <new>
+
+#include "TolvanCore/CScanProgress.h"
+#include "VN_Doc/VN_Document.h"
+
+namespace {
+
+// Stopped when the document's stop request or the caller's own stop of this search is set.
+class VN_EitherStop final : public CZEB_EventBase {
+  public:
+    VN_EitherStop(const CZEB_EventBase& own, const CZEB_EventBase* caller) : m_own(own), m_caller(caller) {}
+    virtual ~VN_EitherStop() = default;
+    VN_EitherStop(const VN_EitherStop&) = delete;
+    VN_EitherStop& operator=(const VN_EitherStop&) = delete;
+
+    // Only read by the search; the two events are set by their owners.
+    bool Set() override { return false; }
+    bool Reset() override { return false; }
+    bool IsSet() const override { return m_own.IsSet() || (m_caller != nullptr && m_caller->IsSet()); }
+
+  private:
+    const CZEB_EventBase& m_own;
+    const CZEB_EventBase* const m_caller;
+};
+
+constexpr std::uint32_t kFromEnd = 0xFFFFFFFF;
+
+// The flag word of the graphics and record searches (the same bits in both).
+std::uint32_t SearchFlags(std::uint32_t findFlags) {
+    std::uint32_t flags = (findFlags & VN_Document::kFindBackward) != 0 ? VN_GraphicsFile::kFindBackward
+                                                                        : VN_GraphicsFile::kFindForward;
+    if ((findFlags & VN_Document::kFindWholeWord) != 0) flags |= VN_GraphicsFile::kFindWholeWord;
+    if ((findFlags & VN_Document::kFindMatchCase) != 0) flags |= VN_GraphicsFile::kFindMatchCase;
+    return flags;
+}
+
+}  // namespace
+
+vn_ret VN_Document::FindText(std::uint32_t& position, std::uint32_t flags, const char* text,
+                             CScanProgress& progress, const VN_DbFormat* format,
+                             const CZEB_EventBase* cancel) {
+    // This search's own stop event, set by StopFind while it is registered.
+    CZEB_Event stop;
+    try {
+        const std::lock_guard<std::mutex> hold(m_findLock);
+        m_runningFinds.push_back(&stop);
+    } catch (const std::bad_alloc&) {
+        return vn_ret::OutOfMemory;
+    }
+    struct Unregister {
+        VN_Document& document;
+        CZEB_Event* event;
+        ~Unregister() {
+            const std::lock_guard<std::mutex> hold(document.m_findLock);
+            std::erase(document.m_runningFinds, event);
+        }
+    } const unregister{*this, &stop};
+    const VN_EitherStop stopped(stop, cancel);
+
+    // The positions are taken at the start and kept at the end; the lock is not held while searching.
+    VN_FindPositions positions;
+    {
+        const std::lock_guard<std::mutex> hold(m_findLock);
+        positions = m_find;
+    }
+    auto keep = [&](vn_ret rc) {
+        const std::lock_guard<std::mutex> hold(m_findLock);
+        m_find = positions;
+        return rc;
+    };
+
+    progress.SetPhaseCount(1);
+    if ((flags & kFindGraphics) != 0) {
+        const vn_ret rc = SearchGraphics(position, flags, text, progress, stopped, positions);
+        if (rc == vn_ret::FoundInGraphics || rc == vn_ret::Stopped) return keep(rc);
+    }
+    progress.SetPhaseCount(1);
+    if ((flags & kFindRecords) == 0 || m_standalone) {
+        // Nothing further: the next search begins again at the top.
+        positions.graphicsState = VN_FindState::FromStart;
+        positions.graphics = 0;
+        return keep(vn_ret::NothingFound);
+    }
+    const vn_ret rc = SearchRecords(position, flags, text, progress, format, stopped, positions);
+    if (rc == vn_ret::FoundInRecords || rc == vn_ret::Stopped) return keep(rc);
+    positions = VN_FindPositions{};
+    return keep(vn_ret::NothingFound);
+}
+
+vn_ret VN_Document::SearchGraphics(std::uint32_t& position, std::uint32_t flags, const char* text,
+                                   CScanProgress& progress, const CZEB_EventBase& stop,
+                                   VN_FindPositions& positions) {
+    const bool backward = (flags & kFindBackward) != 0;
+    std::uint32_t searchFlags = SearchFlags(flags);
+    std::uint32_t at = backward ? kFromEnd : 0;
+    if ((flags & kFindRestart) == 0) {
+        switch (positions.graphicsState) {
+            case VN_FindState::FromStart:
+                break;
+            case VN_FindState::AfterHit:
+                // Forward from the last hit skips it, also when it is the element at 0; backward the
+                // search steps before it anyway.
+                at = positions.graphics;
+                if (!backward) searchFlags |= VN_GraphicsFile::kFindContinue;
+                break;
+            case VN_FindState::Exhausted:
+                // The graphics are done until the records are too.
+                return vn_ret::NothingFound;
+        }
+    }
+    const vn_ret rc = m_graphics.FindText(&progress, at, text, searchFlags, &stop);
+    progress.SetPhaseFraction(0.0);
+    if (rc == vn_ret::FoundInGraphics) {
+        positions.graphicsState = VN_FindState::AfterHit;
+        positions.graphics = at;
+        position = at;
+        return rc;
+    }
+    if (rc == vn_ret::Stopped) return rc;
+    positions.graphicsState = VN_FindState::Exhausted;
+    positions.graphics = 0;
+    return vn_ret::NothingFound;
+}
+
+vn_ret VN_Document::SearchRecords(std::uint32_t& position, std::uint32_t flags, const char* text,
+                                  CScanProgress& progress, const VN_DbFormat* format,
+                                  const CZEB_EventBase& stop, VN_FindPositions& positions) {
+    const bool backward = (flags & kFindBackward) != 0;
+    // From the start the first record (25) is examined too: the record search takes any position below
+    // it as "before the first record".
+    std::uint32_t at = backward ? VN_NgfFile::kSearchFromEnd : VN_NgfFile::kSearchFromStart;
+    if ((flags & kFindRestart) == 0 && positions.recordsState == VN_FindState::AfterHit)
+        at = positions.records;
+    const VN_DbFormat* const use = format != nullptr ? format : m_dbFormat;
+    const vn_ret rc = m_records.Search(progress, use, at, text, SearchFlags(flags), &stop);
+    progress.SetPhaseFraction(0.0);
+    if (rc == vn_ret::FoundInRecords) {
+        positions.recordsState = VN_FindState::AfterHit;
+        positions.records = at;
+        position = at;
+        return rc;
+    }
+    if (rc == vn_ret::Stopped) return rc;
+    return vn_ret::NothingFound;
+}
+
+vn_ret VN_Document::StopFind() {
+    const std::lock_guard<std::mutex> hold(m_findLock);
+    for (CZEB_Event* stop : m_runningFinds)
+        stop->Set();
+    return vn_ret::Success;
+}

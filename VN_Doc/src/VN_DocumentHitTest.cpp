@@ -1,0 +1,201 @@
+// VN_Document's hit test: the elements under a point of a view, passed through the hit test's filters,
+// handed out one by one as the document's current item.
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <new>
+
+#include "TolvanCore/CScanProgress.h"
+#include "TolvanCore/CZEB_Exception.h"
+#include "VN_DeviceScope.h"
+#include "VN_Doc/VN_Document.h"
+#include "vn_device/CDrawDevice.h"
+
+namespace {
+
+// Attribute field codes the current item is filled from.
+constexpr std::uint32_t kCodeRecordNgr = 10;
+constexpr std::uint32_t kCodeRecordType = 11;
+constexpr std::uint32_t kCodeLinks = 19;
+constexpr std::uint32_t kCodeLevel = 33;
+constexpr std::uint32_t kCodeFcode = 34;
+constexpr std::uint32_t kCodeGr = 36;
+constexpr std::uint32_t kCodeNgr = 37;
+
+// c ± h held at the 32-bit limits.
+std::int32_t Offset(std::int32_t c, std::int64_t h) {
+    const std::int64_t v = static_cast<std::int64_t>(c) + h;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+struct CursorDeleter {
+    VN_Document* document;
+    void operator()(VN_RenderCursor* cursor) const { document->DeleteRenderCursor(cursor); }
+};
+
+}  // namespace
+
+vn_ret VN_Document::HitTest(std::int32_t x, std::int32_t y, CDrawDevice& device, CScanProgress* filter) {
+    // Asked before any lock is taken: the check may show a dialog.
+    if (Unreachable()) return vn_ret::ReadFailed;
+    CScanProgress acceptAll;
+    CScanProgress& scan = filter != nullptr ? *filter : acceptAll;
+    try {
+        // The quadtree walk and its buffer are made before the device is locked: the first cursor of a
+        // document counts the tree's buckets.
+        std::unique_ptr<VN_RenderCursor, CursorDeleter> cursor(nullptr, CursorDeleter{this});
+        std::unique_ptr<std::uint32_t[]> batch;
+        if (m_quadtree.IsLoaded()) {
+            cursor.reset(CreateRenderCursor());
+            if (!cursor) return vn_ret::Failed;
+            batch.reset(new (std::nothrow) std::uint32_t[m_batchSize]);
+            if (!batch) return vn_ret::OutOfMemory;
+        }
+
+        std::vector<HitRecord> hits;
+        {
+            VN_DeviceScope locked(device);
+            if (!locked.Locked()) return vn_ret::Failed;
+            CPoint tolerance{static_cast<std::int32_t>(std::min<std::uint32_t>(m_hitTolerance, INT32_MAX)),
+                             static_cast<std::int32_t>(std::min<std::uint32_t>(m_hitTolerance, INT32_MAX))};
+            device.DeviceToWorldSize(tolerance);
+            // The probe reaches the whole tolerance; the quadtree is asked for the square of half of it.
+            const std::int64_t half = tolerance.x / 2;
+            const CBox square(Offset(x, -half), Offset(y, -half), Offset(x, half), Offset(y, half));
+            locked.BeginHitTest(HitProbe{CPoint{x, y}, static_cast<double>(tolerance.x)});
+            // What was hit up to a stop or a damaged record is used: the replay's result is not reported.
+            if (!cursor) {
+                const CZEB_Event never;
+                m_graphics.DrawAllElements(&device, &scan, &never);
+            } else {
+                std::uint32_t bucketsDone = 0;
+                vn_ret query = vn_ret::Success;
+                do {
+                    std::uint32_t count = 0;
+                    query = m_quadtree.QueryWindow(cursor->m_qud, square, batch.get(), m_batchSize, count,
+                                                   bucketsDone);
+                    if (query != vn_ret::Success && query != vn_ret::MorePending) break;
+                    if (count > 0 && m_graphics.DrawElementList(&device, &scan, batch.get(), count,
+                                                                &cursor->m_stop) != vn_ret::Success)
+                        break;
+                } while (query == vn_ret::MorePending);
+            }
+            scan.SetPhaseFraction(0.0);
+            locked.EndHitTest(hits);
+        }
+
+        std::vector<std::uint32_t> candidates;
+        if (const vn_ret rc = CollectCandidates(hits, scan, candidates); rc != vn_ret::Success) {
+            // No candidate of this or an earlier hit test may be handed out after a failed read.
+            m_candidates.clear();
+            m_candidateRead = 0;
+            return rc;
+        }
+        m_candidates.swap(candidates);
+        m_candidateRead = 0;
+        ClearCurrent();
+        return vn_ret::Success;
+    } catch (const std::bad_alloc&) {
+        m_candidates.clear();
+        m_candidateRead = 0;
+        return vn_ret::OutOfMemory;
+    } catch (const CZEB_MemoryException&) {
+        m_candidates.clear();
+        m_candidateRead = 0;
+        return vn_ret::OutOfMemory;
+    }
+}
+
+vn_ret VN_Document::CollectCandidates(const std::vector<HitRecord>& hits, CScanProgress& filter,
+                                      std::vector<std::uint32_t>& out) {
+    out.clear();
+    VN_GrRecord element;
+    VN_NgrRecord record;
+    for (const HitRecord& hit : hits) {
+        if (m_standalone) {
+            out.push_back(hit.element);
+            continue;
+        }
+        if (const vn_ret rc = ReadWholeElement(hit.element, element); rc != vn_ret::Success) return rc;
+        const std::uint32_t ngr = element.GetElement().header.ngrNumber;
+        // An element without a record, or whose record cannot be read, is always a candidate; one whose
+        // record type the selection rules refuse is not.
+        if (ngr == 0 ||
+            m_records.ReadRecord(ngr, record, nullptr, VN_NgfFile::kPartHeader) != vn_ret::Success ||
+            filter.FilterRecord(record.GetRecordType()))
+            out.push_back(hit.element);
+    }
+    return vn_ret::Success;
+}
+
+vn_ret VN_Document::GetNextHit(std::uint32_t& gr) {
+    if (m_candidateRead >= m_candidates.size()) {
+        m_candidates.clear();
+        m_candidateRead = 0;
+        return vn_ret::Refused;
+    }
+    gr = m_candidates[m_candidateRead++];
+    if (m_candidateRead == m_candidates.size()) {
+        m_candidates.clear();
+        m_candidateRead = 0;
+    }
+    try {
+        std::vector<VN_Field> fields;
+        const vn_ret rc = GetGrFields(gr, fields, nullptr);
+        if (rc == vn_ret::Success) SetCurrentFromFields(fields);
+        return rc;
+    } catch (const std::bad_alloc&) {
+        return vn_ret::OutOfMemory;
+    } catch (const CZEB_MemoryException&) {
+        return vn_ret::OutOfMemory;
+    }
+}
+
+void VN_Document::ClearCurrent() {
+    m_current.grNumber = VN_CurrentItem::kNoElement;
+    m_current.ngrNumber = VN_CurrentItem::kNoRecord;
+}
+
+void VN_Document::SetCurrentFromFields(const std::vector<VN_Field>& fields) {
+    for (const VN_Field& field : fields) {
+        if (field.GetKind() == VN_FieldKind::Untyped) continue;
+        std::int32_t value = 0;
+        switch (field.GetCode()) {
+            case kCodeLinks: {
+                std::vector<std::int32_t> pairs;
+                if (field.GetLongList(pairs) != vn_ret::Success) break;
+                m_current.linkedGr.clear();
+                m_current.linkTypes.clear();
+                for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+                    m_current.linkedGr.push_back(static_cast<std::uint32_t>(pairs[i]));
+                    m_current.linkTypes.push_back(static_cast<std::uint32_t>(pairs[i + 1]));
+                }
+                m_current.linkCount = static_cast<std::uint32_t>(m_current.linkedGr.size());
+                break;
+            }
+            case kCodeLevel:
+                if (field.GetLong(value) == vn_ret::Success)
+                    m_current.level = static_cast<std::uint32_t>(value);
+                break;
+            case kCodeFcode:
+                if (field.GetLong(value) == vn_ret::Success)
+                    m_current.fcode = static_cast<std::uint32_t>(value);
+                break;
+            case kCodeGr:
+                if (field.GetLong(value) == vn_ret::Success)
+                    m_current.grNumber = static_cast<std::uint32_t>(value);
+                break;
+            case kCodeNgr:
+            case kCodeRecordNgr:
+                if (field.GetLong(value) == vn_ret::Success)
+                    m_current.ngrNumber = static_cast<std::uint32_t>(value);
+                break;
+            case kCodeRecordType:
+                if (field.GetLong(value) == vn_ret::Success)
+                    m_current.recordType = static_cast<std::uint32_t>(value);
+                break;
+            default:
+                break;
+        }
+    }
+}

@@ -1,0 +1,303 @@
+// Tests of the connectivity display: highlights through the device's highlight map, the trace's steps,
+// and ShowConnects over parents and children to the depths and in the colours of the settings.
+#include <filesystem>
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "TolvanCore/CZEB_ErrorStack.h"
+#include "VN_Doc/VN_Document.h"
+#include "support/DocumentTestSet.h"
+#include "support/HitTraceTestSet.h"
+
+namespace {
+
+namespace C = VN_TraceCommand;
+
+using Colours = std::map<std::uint32_t, std::uint8_t>;
+
+Colours HighlightColours(const CDrawDevice& device) {
+    Colours out;
+    for (const auto& [gr, entry] : device.GetHighlights())
+        out[gr] = entry.paletteIndex;
+    return out;
+}
+
+// A short horizontal line at (x, y): one polyline when drawn.
+VN_GrRecord Dash(std::int32_t x, std::int32_t y) {
+    return GrLine({{x, y}, {x + 5, y}});
+}
+
+// Records with one element each (the start record R with two), connected as the case says.
+class ConnectTest : public ::testing::Test {
+  protected:
+    std::uint32_t Record(const char* name, std::uint32_t& element) {
+        element = set.AddElement(Dash(10 + 10 * static_cast<std::int32_t>(records.size()), 50));
+        const std::uint32_t ngr = set.AddPole(name);
+        set.Link(ngr, element);
+        records[name] = ngr;
+        return ngr;
+    }
+    void Open() {
+        ClearErrors();
+        set.Write();
+        ASSERT_EQ(doc.OpenFileSet(set.PathOf("grf").c_str(), VN_Document::kOpenDrawing), vn_ret::Success);
+        doc.SetDbFormat(&format);
+    }
+    vn_ret Show(std::uint32_t down, std::uint32_t up, std::uint32_t ngr) {
+        VN_ConnectSettings settings;
+        settings.downDepth = down;
+        settings.upDepth = up;
+        doc.SetConnectSettings(settings);
+        doc.HighlightGr(VN_Document::kAllElements, device, 1, 0);
+        device.TakeDrawn();
+        return doc.ShowConnects(ngr, device);
+    }
+
+    HitTraceTestSet set;
+    VN_DbFormat format = HitTraceTestSet::Format();
+    VN_Document doc;
+    HitTraceDevice device;
+    std::map<std::string, std::uint32_t> records;
+};
+
+TEST(ConnectSettingsTest, Defaults) {
+    const VN_ConnectSettings settings;
+    EXPECT_EQ(settings.downDepth, 1u);
+    EXPECT_EQ(settings.upDepth, 1u);
+    EXPECT_EQ(settings.downColour, 3);
+    EXPECT_EQ(settings.upColour, 4);
+    EXPECT_EQ(settings.selfColour, 2);
+    VN_Document doc;
+    EXPECT_EQ(doc.GetConnectSettings(), settings);
+}
+
+TEST_F(ConnectTest, DepthsAndColours) {
+    std::uint32_t r1 = 0, a = 0, b = 0, c = 0, p = 0, q = 0;
+    const std::uint32_t R = Record("R", r1);
+    const std::uint32_t r2 = set.AddElement(Dash(200, 200));
+    set.Link(R, r2);
+    const std::uint32_t A = Record("A", a);
+    const std::uint32_t B = Record("B", b);
+    const std::uint32_t Cc = Record("C", c);
+    const std::uint32_t P = Record("P", p);
+    const std::uint32_t Q = Record("Q", q);
+    set.Connect(R, A);
+    set.Connect(R, B);
+    set.Connect(A, Cc);
+    set.Connect(P, R);
+    set.Connect(Q, P);
+    Open();
+
+    struct Case {
+        const char* name;
+        std::uint32_t down;
+        std::uint32_t up;
+        Colours expected;
+    };
+    const std::vector<Case> cases = {
+        {"the record only", 0, 0, {{r1, 2}, {r2, 2}}},
+        {"children, not grandchildren", 1, 0, {{r1, 2}, {r2, 2}, {a, 3}, {b, 3}}},
+        {"grandchildren", 2, 0, {{r1, 2}, {r2, 2}, {a, 3}, {b, 3}, {c, 3}}},
+        {"parents", 0, 1, {{r1, 2}, {r2, 2}, {p, 4}}},
+        {"everything", 9, 9, {{r1, 2}, {r2, 2}, {a, 3}, {b, 3}, {c, 3}, {p, 4}, {q, 4}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ASSERT_EQ(Show(k.down, k.up, R), vn_ret::Success);
+        EXPECT_EQ(HighlightColours(device), k.expected);
+        // Every highlighted element was redrawn once, in its highlight colour.
+        const std::vector<HitTraceDevice::Drawn> drawn = device.TakeDrawn();
+        Colours redrawn;
+        for (const HitTraceDevice::Drawn& d : drawn) {
+            EXPECT_EQ(redrawn.count(d.element), 0u) << d.element << " drawn twice";
+            redrawn[d.element] = d.colour;
+        }
+        EXPECT_EQ(redrawn, k.expected);
+        EXPECT_EQ(doc.GetCurrentItem().ngrNumber, R);
+    }
+}
+
+TEST_F(ConnectTest, CyclesEndAndNothingIsDrawnTwiceInOneDirection) {
+    std::uint32_t r = 0, a = 0, c = 0, x = 0;
+    const std::uint32_t R = Record("R", r);
+    const std::uint32_t A = Record("A", a);
+    const std::uint32_t Cc = Record("C", c);
+    const std::uint32_t X = Record("X", x);
+    // R -> A -> C -> R, A lists R among its children too, and X is both a child and a parent of R.
+    set.Connect(R, A);
+    set.Connect(A, Cc);
+    set.Connect(Cc, R);
+    set.AddChildEntry(A, R);
+    set.Connect(R, X);
+    set.Connect(X, R);
+    Open();
+
+    ASSERT_EQ(Show(50, 0, R), vn_ret::Success);
+    EXPECT_EQ(HighlightColours(device), (Colours{{r, 2}, {a, 3}, {c, 3}, {x, 3}}));
+    std::multiset<std::uint32_t> drawn;
+    for (const HitTraceDevice::Drawn& d : device.TakeDrawn())
+        drawn.insert(d.element);
+    EXPECT_EQ(drawn, (std::multiset<std::uint32_t>{r, a, c, x}));
+
+    // Both directions: X and C are parents too, drawn in the parents' colour last.
+    ASSERT_EQ(Show(50, 50, R), vn_ret::Success);
+    EXPECT_EQ(HighlightColours(device), (Colours{{r, 2}, {a, 4}, {c, 4}, {x, 4}}));
+    drawn.clear();
+    for (const HitTraceDevice::Drawn& d : device.TakeDrawn())
+        drawn.insert(d.element);
+    EXPECT_EQ(drawn, (std::multiset<std::uint32_t>{r, a, a, c, c, x, x}));
+}
+
+TEST_F(ConnectTest, ShowConnectsStartsAtTheRecordItIsGiven) {
+    std::uint32_t r = 0, a = 0, o = 0;
+    const std::uint32_t R = Record("R", r);
+    const std::uint32_t A = Record("A", a);
+    const std::uint32_t O = Record("O", o);
+    set.Connect(R, A);
+    Open();
+    ASSERT_EQ(doc.SetCurrentRecord(O), vn_ret::Success);  // another record is current
+    ASSERT_EQ(Show(1, 1, R), vn_ret::Success);
+    EXPECT_EQ(HighlightColours(device), (Colours{{r, 2}, {a, 3}}));
+}
+
+TEST_F(ConnectTest, Failures) {
+    std::uint32_t r = 0;
+    const std::uint32_t R = Record("R", r);
+    Open();
+    EXPECT_EQ(Show(1, 1, R + 1), vn_ret::Failed);
+    device.failLocks = true;
+    EXPECT_EQ(doc.ShowConnects(R, device), vn_ret::Failed);
+    EXPECT_EQ(doc.HighlightGr(r, device, 0, 16), vn_ret::Failed);
+    device.failLocks = false;
+    std::filesystem::remove(set.PathOf("grf"));
+    EXPECT_EQ(doc.ShowConnects(R, device), vn_ret::ReadFailed);
+}
+
+TEST_F(ConnectTest, TraceSteps) {
+    std::uint32_t e = 0;
+    const std::uint32_t R = Record("R", e);
+    const std::uint32_t A = Record("A", e);
+    const std::uint32_t B = Record("B", e);
+    const std::uint32_t Cc = Record("C", e);
+    const std::uint32_t P = Record("P", e);
+    set.Connect(R, A);
+    set.Connect(R, B);
+    set.Connect(A, Cc);
+    set.Connect(P, R);
+    Open();
+    ASSERT_EQ(doc.SetCurrentRecord(R), vn_ret::Success);
+    EXPECT_EQ(doc.GetCurrentItem().recordType, HitTraceTestSet::kPole);
+
+    struct Step {
+        std::uint32_t command;
+        std::int32_t result;
+        std::uint32_t current;  // the current item's Ngr# afterwards
+        std::int32_t depth;
+    };
+    const std::vector<Step> steps = {
+        {C::kClear, 1, R, -1},
+        {C::kStart, 1, R, 0},
+        {C::kStart, -1, R, 0},      // not cleared: refused
+        {C::kBack, 2, R, 0},        // at the start frame
+        {C::kNextChild, 1, A, 1},   // the first child
+        {C::kNextParent, 2, A, 1},  // A's only parent is where the trace came from
+        {C::kNextChild, 1, Cc, 2},  // A's child
+        {C::kNextChild, 2, Cc, 2},  // C has none
+        {C::kBack, 1, A, 1},
+        {C::kBack, 1, R, 0},
+        {C::kNextAny, 1, B, 1},  // the next child of R
+        {C::kBack, 1, R, 0},
+        {C::kNextAny, 1, P, 1},  // no child left: a parent
+        {C::kBack, 1, R, 0},
+        {C::kNextAny, 0, R, 0},  // neither left at the start
+        {C::kRewind, 1, R, 0},
+        {C::kNextChild, 3, R, 1},  // A again: already visited, its frame stays
+        {C::kBackAndForget, 1, R, 0},
+        {C::kNextChild, 3, R, 1},  // B was not forgotten
+        {C::kBack, 1, R, 0},
+        {C::kRewind, 1, R, 0},
+        {C::kNextChild, 1, A, 1},  // A was forgotten: reached anew
+        {99, -3, A, 1},
+        {C::kClear, 1, A, -1},
+        {C::kBack, 2, A, -1},
+        {C::kNextChild, 2, A, -1},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(doc.TraceStep(steps[i].command), steps[i].result);
+        EXPECT_EQ(doc.GetCurrentItem().ngrNumber, steps[i].current);
+        EXPECT_EQ(doc.GetTraceDepth(), steps[i].depth);
+    }
+}
+
+// ---- Highlights ----------------------------------------------------------------------------------------
+
+TEST_F(ConnectTest, HighlightsAddRemoveAndClear) {
+    std::uint32_t a = 0, b = 0;
+    const std::uint32_t A = Record("A", a);
+    Record("B", b);
+    const std::uint32_t bare = set.AddPole("no elements");
+    Open();
+
+    EXPECT_EQ(doc.HighlightGr(VN_Document::kAllElements, device, 1, 0), vn_ret::Success);
+    EXPECT_TRUE(device.TakeDrawn().empty());  // nothing was highlighted: nothing drawn
+
+    ASSERT_EQ(doc.HighlightGr(a, device, 0, 16), vn_ret::Success);
+    ASSERT_EQ(doc.HighlightNgr(A, device, 0, 17), vn_ret::Success);
+    ASSERT_EQ(doc.HighlightGr(b, device, 0, 18), vn_ret::Success);
+    EXPECT_EQ(HighlightColours(device), (Colours{{a, 17}, {b, 18}}));
+    std::vector<HitTraceDevice::Drawn> drawn = device.TakeDrawn();
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawn[1].colour, 17);
+
+    ASSERT_EQ(doc.HighlightGr(b, device, 1, 0), vn_ret::Success);
+    EXPECT_EQ(HighlightColours(device), (Colours{{a, 17}}));
+    drawn = device.TakeDrawn();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].element, b);
+    EXPECT_EQ(drawn[0].colour, 0);  // its own colour again
+
+    EXPECT_EQ(doc.HighlightNgr(bare, device, 0, 16), vn_ret::Success);
+    EXPECT_EQ(doc.HighlightNgr(bare + 1, device, 0, 16), vn_ret::NoSuchRecord);
+    ASSERT_EQ(doc.HighlightNgr(VN_Document::kAllElements, device, 1, 0), vn_ret::Success);
+    EXPECT_TRUE(HighlightColours(device).empty());
+    drawn = device.TakeDrawn();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].element, a);
+}
+
+TEST_F(ConnectTest, AHighlightRedrawsWhereverAStoppedRenderLeftTheClip) {
+    // Markers are culled against the clip box (a line is clipped by the raster, not here).
+    const std::uint32_t far = set.AddElement(GrMarker(300, 300, 2));
+    Open();
+    device.Lock();
+    device.SetClipRect(CBox(0, 0, 20, 20));
+    device.Unlock();
+    ASSERT_EQ(doc.HighlightGr(far, device, 0, 16), vn_ret::Success);
+    const std::vector<HitTraceDevice::Drawn> drawn = device.TakeDrawn();
+    ASSERT_FALSE(drawn.empty());
+    for (const HitTraceDevice::Drawn& d : drawn) {
+        EXPECT_EQ(d.element, far);
+        EXPECT_EQ(d.colour, 16);
+    }
+    CBox clip;
+    device.GetClipRect(&clip);
+    EXPECT_EQ(clip, CBox(0, 0, 20, 20));
+    EXPECT_EQ(device.LockDepth(), 0u);
+}
+
+TEST(ConnectStandaloneTest, RecordsAreRefused) {
+    DocumentTestSet set;
+    set.AddMarker(10, 10);
+    DocumentTestSet::Files files;
+    files.standalone = true;
+    set.Write(files);
+    VN_Document doc;
+    ASSERT_EQ(doc.OpenFileSet(set.BasePath().c_str(), VN_Document::kOpenDrawing), vn_ret::Success);
+    HitTraceDevice device;
+    EXPECT_EQ(doc.ShowConnects(25, device), vn_ret::NotForStandalone);
+    EXPECT_EQ(doc.HighlightNgr(25, device, 0, 16), vn_ret::NotForStandalone);
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+// Test builders of the document's record, index, hit-test, text-search and connectivity tests (see
+// HitTraceTestSet.h).
+#include "support/HitTraceTestSet.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+#include "VN_Doc/VN_AttributeFile.h"
+#include "VN_Doc/VN_IndexFile.h"
+#include "support/QudTestFile.h"
+#include "vn_device/CMarkerTable.h"
+
+namespace {
+
+constexpr std::uint32_t kNgrNumberAt = 16;  // in an element's 20-byte header
+
+void Put32(std::vector<std::uint8_t>& bytes, std::uint32_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes.at(at + static_cast<std::uint32_t>(i)) = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+// Bucket i of a root split at (s, s): 0 low x low y, 1 high x low y, 2 low x high y, 3 high x high y.
+bool MeetsQuadrant(const CBox& box, std::int32_t s, int quadrant) {
+    const bool highX = (quadrant & 1) != 0;
+    const bool highY = (quadrant & 2) != 0;
+    const bool xOk = highX ? box.x2 >= s : box.x1 < s;
+    const bool yOk = highY ? box.y2 >= s : box.y1 < s;
+    return xOk && yOk;
+}
+
+}  // namespace
+
+HitTraceTestSet::HitTraceTestSet(std::string base) : m_base(std::move(base)) {}
+
+std::uint32_t HitTraceTestSet::AddElement(const VN_GrRecord& element) {
+    const std::uint32_t gr = m_graphics.Add(element);
+    m_elements.push_back(element);
+    m_grNumbers.push_back(gr);
+    return gr;
+}
+
+std::uint32_t HitTraceTestSet::AddRecord(std::uint16_t type, const std::vector<std::uint8_t>& fields) {
+    if (m_finished) throw std::logic_error("records go before the blocks");
+    const std::uint32_t ngr = m_records.AddRecord({type, fields});
+    m_recordOrder.push_back(ngr);
+    return ngr;
+}
+
+std::uint32_t HitTraceTestSet::AddPole(const std::string& name, std::int32_t height, std::int16_t year) {
+    return AddRecord(kPole, PoleFields(name, height, 0.0, year));
+}
+
+void HitTraceTestSet::Link(std::uint32_t ngr, std::uint32_t gr, std::int16_t graphicType) {
+    AddLinkEntry(ngr, gr, graphicType);
+    SetElementNgr(gr, ngr);
+}
+
+void HitTraceTestSet::SetElementNgr(std::uint32_t gr, std::uint32_t ngr) {
+    Put32(m_graphics.Bytes(), gr + kNgrNumberAt, ngr);
+}
+
+void HitTraceTestSet::Connect(std::uint32_t parent, std::uint32_t child) {
+    m_children[parent].push_back(child);
+    m_parents[child].push_back(parent);
+}
+
+void HitTraceTestSet::Finish() {
+    if (m_finished) return;
+    m_finished = true;
+    for (const std::uint32_t ngr : m_recordOrder) {
+        std::uint32_t parents = 0;
+        std::uint32_t children = 0;
+        std::uint32_t links = 0;
+        if (auto it = m_parents.find(ngr); it != m_parents.end())
+            parents = m_records.AddIds(VN_NgfLayout::kKindParents, it->second);
+        if (auto it = m_children.find(ngr); it != m_children.end())
+            children = m_records.AddIds(VN_NgfLayout::kKindChildren, it->second);
+        if (auto it = m_links.find(ngr); it != m_links.end()) links = m_records.AddLinks(it->second);
+        if (parents != 0 || children != 0 || links != 0)
+            m_records.SetRecordBlocks(ngr, parents, children, links);
+    }
+}
+
+std::string HitTraceTestSet::Write(const Files& files) {
+    Finish();
+    m_graphics.WriteTo(PathOf("grf"));
+    GrWriteFile(PathOf("ngf"), m_records.Bytes());
+
+    CBox extent(0, 0, 400, 400);
+    VN_AttributeFile header;
+    header.SetRange(extent);
+    VN_AttributeFile::Record record;
+    header.BuildRecord(record);
+    GrWriteFile(PathOf("atb"), record);
+
+    if (files.quadtree) {
+        QudTestFile tree;
+        std::array<std::uint32_t, 4> buckets{};
+        for (int q = 0; q < 4; ++q) {
+            std::vector<std::uint32_t> entries;
+            for (std::size_t k = 0; k < m_elements.size(); ++k) {
+                CBox box;
+                m_elements[k].GetExtents(box);
+                if (MeetsQuadrant(box, files.split, q)) entries.push_back(m_grNumbers[k]);
+            }
+            buckets[static_cast<std::size_t>(q)] = tree.AddBucket(entries);
+        }
+        tree.SetNode(QudTestFile::kRoot, buckets, files.split, files.split);
+        GrWriteFile(PathOf("qud"), tree.Bytes());
+    }
+    if (files.index) {
+        const std::string path = PathOf("idx");
+        GrWriteFile(path, {});
+        VN_IndexFile index;  // an empty file opened for writing becomes a valid, empty index
+        if (index.Open(path.c_str(), CZEB_MappedFile::kRead | CZEB_MappedFile::kWrite, 0) != vn_ret::Success)
+            throw std::runtime_error("cannot make the index " + path);
+        if (files.fillIndex) files.fillIndex(index);
+        index.Close();
+    }
+    return PathOf("grf");
+}
+
+VN_DbFormat HitTraceTestSet::Format() {
+    DbSchemaBuilder schema(77);
+    schema.Table("Pole", kPole)
+        .Field(1, 10, "Name")
+        .Field(2, 4, "Height")
+        .Field(3, 8, "Weight")
+        .Field(4, 4, "Tags")
+        .Field(8, 2, "Year")
+        .Field(9, 4, "Load")
+        .Field(7, 1, "Treated")
+        .Field(5, 4, "Ids")
+        .Field(6, 4, "Shape");
+    schema.Table("Cable", kCable).Field(1, 6, "Kind");
+    schema.Table("Customer", kCustomer).Field(1, 12, "Name");
+    VN_DbFormat format;
+    if (format.LoadFromBytes(schema.TableFile(), schema.FieldFile()) != vn_ret::Success)
+        throw std::runtime_error("the test schema does not load");
+    return format;
+}
+
+std::vector<std::uint8_t> PoleFields(const std::string& name, std::int32_t height, double weight,
+                                     std::int16_t year, float load, char treated, std::uint32_t tagsList) {
+    NgfFields fields;
+    fields.Text(10, name)
+        .Long(height)
+        .Double(weight)
+        .List(tagsList)
+        .Short(year)
+        .Float(load)
+        .Flag(treated)
+        .List(0)
+        .List(0);
+    return fields.Bytes();
+}
+
+HitTraceDevice::HitTraceDevice(std::int32_t side) {
+    CMarkerTable().Define(*this);
+    SetViewRect(CBox(0, 0, side, side));
+    if (!ZoomToRect(CBox(0, 0, side, side))) throw std::runtime_error("the test view cannot show its world");
+}
+
+void HitTraceDevice::DrawPolyline(int /*count*/, const CPoint* /*points*/) {
+    // Called under the lock by every drawing thread.
+    m_drawn.push_back({GetElementNumber(), GetDrawColor()});
+}
+
+bool HitTraceDevice::Lock() {
+    ++lockCalls;
+    if (failLocks) return false;
+    m_mutex.lock();
+    ++m_depth;
+    return true;
+}
+
+bool HitTraceDevice::Unlock() {
+    --m_depth;
+    m_mutex.unlock();
+    return true;
+}
+
+std::vector<HitTraceDevice::Drawn> HitTraceDevice::TakeDrawn() {
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    std::vector<Drawn> drawn;
+    drawn.swap(m_drawn);
+    return drawn;
+}
+
+std::multiset<std::uint32_t> HitTraceDevice::DrawnElements() {
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    std::multiset<std::uint32_t> elements;
+    for (const Drawn& d : m_drawn)
+        elements.insert(d.element);
+    return elements;
+}
+
+std::size_t HitTraceDevice::LockDepth() {
+    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
+    return static_cast<std::size_t>(m_depth);
+}

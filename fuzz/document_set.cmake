@@ -1,0 +1,1 @@
+tolvan_add_fuzzer(document_set SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/document_set.cpp LIBS VN_Doc)

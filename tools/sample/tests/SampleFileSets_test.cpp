@@ -1,0 +1,152 @@
+// Tests that the sample data opens as the system opens it: the drawing and the records database as whole
+// document file sets with every companion, the schema as the records' format, the overlays as overlays
+// of this system; and that renders through the quadtree draw what the whole file has in their window.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "SampleSet.h"
+#include "TolvanCore/CScanProgress.h"
+#include "TolvanCore/CZEB_ErrorStack.h"
+#include "VN_Doc/VN_DbFormat.h"
+#include "VN_Doc/VN_Document.h"
+#include "VN_Doc/VN_NgrRecord.h"
+#include "vn_device/CDrawDevice.h"
+
+namespace {
+
+using namespace tolvan_sample;
+
+// Notes the Gr# of each element it is handed.
+class ElementNotes : public CDrawDevice {
+  public:
+    void DrawCircle(const CPoint*) override { Note(); }
+    void DrawArcReverse(const CPoint*, const double*) override { Note(); }
+    void DrawArc(const CPoint*, const double*) override { Note(); }
+    void DrawMarker(const CPoint*) override { Note(); }
+    void DrawPolyline(int, const CPoint*) override { Note(); }
+    void DrawSymbol(CPoint) override { Note(); }
+    void DrawString(std::string_view, CPoint) override { Note(); }
+    std::set<std::uint32_t> drawn;
+
+  private:
+    void Note() { drawn.insert(GetElementNumber()); }
+};
+
+class SampleFileSetsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "samplesets-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+        ClearErrors();
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(m_dir);
+        ClearErrors();
+    }
+    static std::vector<char> Bytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::filesystem::path m_dir;
+};
+
+TEST_F(SampleFileSetsTest, EverySetOpensWithAllItsCompanions) {
+    SampleSetReport report;
+    ASSERT_EQ(WriteSampleSet({(m_dir / "s").string(), 3000, 4}, &report), vn_ret::Success);
+    VN_DbFormat format;
+    ASSERT_EQ(format.Load(report.schemaBase.c_str()), vn_ret::Success);
+
+    struct Case {
+        const std::string path;
+        std::int32_t mode;
+    };
+    const Case sets[] = {{report.drawing.graphicsPath, VN_Document::kModeDrawing},
+                         {report.database.graphicsPath, VN_Document::kModeDatabase}};
+    for (const Case& c : sets) {
+        SCOPED_TRACE(c.path);
+        ClearErrors();
+        VN_Document doc;
+        ASSERT_EQ(doc.OpenFileSet(c.path.c_str(), VN_Document::kOpenDrawing), vn_ret::Success);
+        EXPECT_EQ(theErrorStack.GetErrorCount(), 0u);
+        EXPECT_EQ(doc.GetMode(), c.mode);
+        EXPECT_TRUE(doc.GetQudIndex().IsLoaded());
+        EXPECT_TRUE(doc.GetNgfFile().IsLoaded());
+        EXPECT_TRUE(doc.GetIndexFile().IsOpen());
+        EXPECT_EQ(doc.GetDbFormatId(), format.GetId());
+        std::uint32_t names = 0;
+        EXPECT_EQ(doc.GetIndexFile().FindNameIndex(&names), vn_ret::Success);
+
+        // The first record reads with the schema.
+        VN_NgrRecord record;
+        EXPECT_EQ(doc.GetNgfFile().ReadRecord(25, record, &format, VN_NgfFile::kPartAll), vn_ret::Success);
+
+        // A window of a sixteenth of the drawing draws only elements of the file; in the drawing, large
+        // enough for many buckets, it goes through the quadtree and draws fewer than the whole file.
+        CBox extent;
+        doc.GetExtents(extent);
+        const CBox window(extent.x1, extent.y1, extent.x1 + (extent.x2 - extent.x1) / 4,
+                          extent.y1 + (extent.y2 - extent.y1) / 4);
+        ElementNotes quadtree;
+        quadtree.SetViewRect(CBox(0, 0, 800, 800));
+        ASSERT_TRUE(quadtree.ZoomToRect(extent));
+        VN_RenderCursor* cursor = doc.CreateRenderCursor();
+        CScanProgress progress;
+        EXPECT_EQ(doc.RenderArea(cursor, window, quadtree, progress), vn_ret::Success);
+        const std::uint32_t phases = progress.GetPhaseCount();  // the quadtree way: one per bucket
+        doc.DeleteRenderCursor(cursor);
+        ElementNotes whole;
+        EXPECT_EQ(doc.ScanGraphics(progress), vn_ret::Success);
+        EXPECT_EQ(doc.GetGraphicsFile().DrawAllElements(&whole, &progress), vn_ret::Success);
+        EXPECT_FALSE(quadtree.drawn.empty());
+        if (c.mode == VN_Document::kModeDrawing) {
+            EXPECT_GT(phases, 1u);
+            EXPECT_LT(quadtree.drawn.size(), whole.drawn.size());
+        }
+        for (std::uint32_t gr : quadtree.drawn)
+            EXPECT_EQ(whole.drawn.count(gr), 1u) << gr;
+    }
+
+    ASSERT_EQ(report.overlayPaths.size(), 2u);
+    for (std::size_t k = 0; k < report.overlayPaths.size(); ++k) {
+        SCOPED_TRACE(report.overlayPaths[k]);
+        VN_Document overlay;
+        ASSERT_EQ(overlay.OpenFileSet(report.overlayPaths[k].c_str(), VN_Document::kOpenOverlay),
+                  vn_ret::Success);
+        EXPECT_TRUE(overlay.IsOverlay());
+        std::uint32_t elements = 0;
+        for (std::uint32_t offset = 0; overlay.NextGr(offset) == vn_ret::Success;)
+            ++elements;
+        EXPECT_EQ(elements, report.overlays[k].elements);  // the signature's successors
+        CBox range;
+        overlay.GetExtents(range);
+        EXPECT_EQ(range, report.overlays[k].range);
+        EXPECT_LT(range.x1, range.x2);
+    }
+}
+
+TEST_F(SampleFileSetsTest, TheSameSeedWritesTheSameSets) {
+    ASSERT_EQ(WriteSampleSet({(m_dir / "a").string(), 1500, 9}), vn_ret::Success);
+    ASSERT_EQ(WriteSampleSet({(m_dir / "b").string(), 1500, 9}), vn_ret::Success);
+    std::size_t compared = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir / "a")) {
+        const std::string name = entry.path().filename().string();
+        const std::string extension = entry.path().extension().string();
+        // Attribute headers carry the time they were made.
+        if (extension == ".atb" || extension == ".dba") continue;
+        EXPECT_EQ(Bytes(entry.path().string()), Bytes((m_dir / "b" / name).string())) << name;
+        ++compared;
+    }
+    EXPECT_EQ(compared, 14u);  // 18 files less the four attribute headers
+}
+
+}  // namespace
