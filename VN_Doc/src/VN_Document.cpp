@@ -2,6 +2,7 @@
 // copy, the file-access check and the small accessors. Rendering and scans are in VN_DocumentRender.cpp.
 #include "VN_Doc/VN_Document.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <utility>
@@ -248,6 +249,11 @@ vn_ret VN_Document::CommitIndex() {
     if (!m_index.IsOpen() || !m_workingCopy.IsOpen()) return vn_ret::NotOpen;
     // A reopened working copy no longer says it was modified: a failed commit keeps its own note.
     if (!m_workingCopy.IsModified() && !m_uncommittedEdits) return vn_ret::Success;
+    // A half-built index whose drop failed must never reach the drawing's own index file; the next
+    // build of that index drops it, and the commit can follow.
+    const bool halfBuilt = std::any_of(m_brokenIndexes.begin(), m_brokenIndexes.end(),
+                                       [this](const VN_BrokenIndex& b) { return b.file == &m_workingCopy; });
+    if (halfBuilt) return vn_ret::WriteFailed;
     const std::string indexPath = m_index.GetFileName().GetString();
     if (CZEB_CheckReadWrite(FS(), indexPath) != 0) return vn_ret::IndexNotWritable;
     // Closing cuts the working copy to its length; the copy then replaces the index in one rename.

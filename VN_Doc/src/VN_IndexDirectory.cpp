@@ -12,10 +12,12 @@ namespace {
 
 using Block = std::array<uint8_t, kBlockSize>;
 
-Block Copy(const uint8_t* bytes) {
-    Block b;
-    std::memcpy(b.data(), bytes, kBlockSize);
-    return b;
+// A private copy of a block, taken before any write can move the mapping. False when the block cannot
+// be viewed: a working copy that could not be mapped again after a failed growth.
+bool CopyBlock(const uint8_t* bytes, Block& out) {
+    if (bytes == nullptr) return false;
+    std::memcpy(out.data(), bytes, kBlockSize);
+    return true;
 }
 
 bool DescriptorMatches(const uint8_t* d, const VN_ValueList& list) {
@@ -75,7 +77,8 @@ vn_ret VN_IndexFile::UpdateDirectory(uint16_t recordType, VN_ValueList& list, ui
         if (directoriesLeft-- == 0 || !IsBlockOffset(dirOffset)) return vn_ret::InvalidIndexFile;
         for (uint32_t slot = 0; slot < kSlotCount; ++slot) {
             const uint32_t at = kDirFirstSlot + slot * kSlotSize;
-            Block dir = Copy(GetBlock(dirOffset));
+            Block dir;
+            if (!CopyBlock(GetBlock(dirOffset), dir)) return vn_ret::ReadFailed;
             const uint16_t slotType = Get16(dir.data() + at + kSlotType);
             const uint16_t slotKind = Get16(dir.data() + at + kSlotKind);
             if (create && slotType == 0 && slotKind == 0) {
@@ -92,7 +95,8 @@ vn_ret VN_IndexFile::UpdateDirectory(uint16_t recordType, VN_ValueList& list, ui
             const uint32_t descBlock = Get32(dir.data() + at + kSlotDescriptors);
             if (!IsBlockOffset(descBlock)) return vn_ret::InvalidIndexFile;
             for (uint32_t i = 0; i < kDescriptorsPerBlock; ++i) {
-                Block desc = Copy(GetBlock(descBlock));
+                Block desc;
+                if (!CopyBlock(GetBlock(descBlock), desc)) return vn_ret::ReadFailed;
                 uint8_t* d = desc.data() + i * kDescriptorSize;
                 if (Get32(d + kDescRoot) == 0) {
                     if (!create) continue;
@@ -114,7 +118,8 @@ vn_ret VN_IndexFile::UpdateDirectory(uint16_t recordType, VN_ValueList& list, ui
                 return vn_ret::Success;
             }
         }
-        Block dir = Copy(GetBlock(dirOffset));
+        Block dir;
+        if (!CopyBlock(GetBlock(dirOffset), dir)) return vn_ret::ReadFailed;
         uint32_t next = Get32(dir.data() + kDirNext);
         if (create && next == 0) {
             const Block zero{};

@@ -274,14 +274,6 @@ TEST(FieldIndexWithoutWorkingCopyTest, TheReadOnlyIndexRefusesANewIndex) {
 
 // ---- A build that fails midway ------------------------------------------------------------------------
 
-// A working copy that cannot be mapped again makes the index file's directory walk read a block it could
-// not map (VN_IndexFile::UpdateDirectory copies from GetBlock without testing it for null), so the case
-// of a disk that stays full runs only with TOLVAN_INDEX_PERSISTENT_FAULTS=1 until that walk checks it.
-int PersistentFaults() {
-    const char* on = std::getenv("TOLVAN_INDEX_PERSISTENT_FAULTS");
-    return on != nullptr && on[0] == '1' ? -1 : 0;
-}
-
 TEST_F(FieldIndexTest, AFaultMidBuildLeavesNoIndexASearchWouldUse) {
     set.AddElement(GrLine({{1, 1}, {2, 2}}));
     // Enough records that the working copy must grow (and be mapped anew) while the index fills.
@@ -294,8 +286,8 @@ TEST_F(FieldIndexTest, AFaultMidBuildLeavesNoIndexASearchWouldUse) {
         const char* name;
         int times;  // failures of the working copy's size changes after the first
     };
-    for (const Case k : {Case{"one failure", 1}, Case{"the disk stays full", PersistentFaults()}}) {
-        if (k.times == 0) continue;
+    // -1: every later size change fails too, so the working copy cannot be mapped again at all.
+    for (const Case k : {Case{"one failure", 1}, Case{"the disk stays full", -1}}) {
         SCOPED_TRACE(k.name);
         // The first size change maps the working copy; a later one grows it in the middle of the build.
         fs.Fail(CZEB_FileOp::Truncate, ENOSPC, "/ZEB", 1, k.times);
@@ -308,12 +300,19 @@ TEST_F(FieldIndexTest, AFaultMidBuildLeavesNoIndexASearchWouldUse) {
         VN_IndexCriterion all = CriterionOf(PoleKey<VN_StringValue>(format, 1, "", VN_OpAll));
         EXPECT_EQ(doc.SearchFieldIndex(nullptr, kPole, all), vn_ret::NothingFound);
         EXPECT_TRUE(all.GetResults().empty());
+        // When even the drop failed, the half-built index keeps the commit back.
+        if (k.times < 0) {
+            EXPECT_EQ(doc.CommitIndex(), vn_ret::WriteFailed);
+        }
 
         // Built again once the disk has room: complete.
         ASSERT_EQ(doc.BuildFieldIndex(nullptr, kPole, 1), vn_ret::Success);
         VN_IndexCriterion again = CriterionOf(PoleKey<VN_StringValue>(format, 1, "", VN_OpAll));
         ASSERT_EQ(doc.SearchFieldIndex(nullptr, kPole, again), vn_ret::Success);
         EXPECT_EQ(Sorted(again.GetResults()), poles);
+        if (k.times < 0) {
+            EXPECT_EQ(doc.CommitIndex(), vn_ret::Success);
+        }
 
         // Start the next case from an empty working copy.
         ASSERT_EQ(doc.GetIndexWorkingCopy().Close(), 1);
