@@ -1,0 +1,284 @@
+// tolvan-render: draws a world window of a drawing file set through the GDI device (the default
+// configuration's filter and palette) and writes the 8-bit image as a PNG; with --repeat it times the
+// render. With --thread the render runs on a view's render thread instead of the calling thread; with
+// --all every element is drawn, whatever the configuration's filter says.
+//   tolvan-render DRAWING --out FILE.png [--size WxH] [--window X1,Y1,X2,Y2] [--repeat N] [--thread]
+//                 [--all]
+#include <QImage>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TolvanCore/CScanProgress.h"
+#include "VN_Doc/VN_Document.h"
+#include "config/CConfigScan.h"
+#include "config/CConfiguration.h"
+#include "gdi_qt/Dib8Image.h"
+#include "vn_draw/CDevGDI.h"
+#include "vn_draw/CVNRenderDocument.h"
+#include "vn_draw/CView_RenderThread.h"
+
+namespace {
+
+constexpr uint32_t kBatchLimit = 5000;
+
+struct Options {
+    std::string drawing;
+    std::string out;
+    int32_t width = 800;
+    int32_t height = 600;
+    std::optional<CBox> window;  // world units; default: the drawing's extent
+    int repeat = 1;
+    bool thread = false;
+    bool all = false;
+};
+
+void Usage(FILE* out) {
+    std::fprintf(out,
+                 "usage: tolvan-render DRAWING --out FILE.png [--size WxH] [--window X1,Y1,X2,Y2]\n"
+                 "                     [--repeat N] [--thread] [--all]\n"
+                 "  DRAWING           the drawing's graphics file (or its path without extension)\n"
+                 "  --out FILE.png    the picture: the 8-bit image through its colour table\n"
+                 "  --size WxH        image size in pixels (default 800x600, each 1..32767)\n"
+                 "  --window ...      world rectangle to show (default: the drawing's extent)\n"
+                 "  --repeat N        render N times and print the times (default 1)\n"
+                 "  --thread          render on a view's render thread\n"
+                 "  --all             draw every element (default: the default configuration's filter)\n");
+}
+
+bool ParseInts(const char* text, char separator, int64_t* out, size_t count) {
+    if (!text) return false;
+    for (size_t i = 0; i < count; ++i) {
+        char* end = nullptr;
+        errno = 0;
+        const long long value = std::strtoll(text, &end, 10);
+        if (errno != 0 || end == text) return false;
+        out[i] = value;
+        const char expected = i + 1 < count ? separator : '\0';
+        if (*end != expected) return false;
+        text = end + 1;
+    }
+    return true;
+}
+
+std::optional<Options> Parse(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        int64_t v[4] = {};
+        if (arg == "--thread") {
+            options.thread = true;
+            continue;
+        }
+        if (arg == "--all") {
+            options.all = true;
+            continue;
+        }
+        if (arg == "--out" && value) {
+            options.out = value;
+        } else if (arg == "--size" && ParseInts(value, 'x', v, 2) && v[0] >= 1 && v[1] >= 1 &&
+                   v[0] <= gdi::Dib8::kMaxSide && v[1] <= gdi::Dib8::kMaxSide) {
+            options.width = static_cast<int32_t>(v[0]);
+            options.height = static_cast<int32_t>(v[1]);
+        } else if (arg == "--window" && ParseInts(value, ',', v, 4) &&
+                   std::all_of(v, v + 4, [](int64_t x) { return x >= INT32_MIN && x <= INT32_MAX; })) {
+            options.window = CBox(static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1]),
+                                  static_cast<int32_t>(v[2]), static_cast<int32_t>(v[3]));
+        } else if (arg == "--repeat" && ParseInts(value, '\0', v, 1) && v[0] >= 1 && v[0] <= 100000) {
+            options.repeat = static_cast<int>(v[0]);
+        } else if (arg[0] != '-' && options.drawing.empty()) {
+            options.drawing = arg;
+            continue;
+        } else {
+            std::fprintf(stderr, "tolvan-render: bad argument '%s'\n", arg.c_str());
+            return std::nullopt;
+        }
+        ++i;
+    }
+    if (options.drawing.empty() || options.out.empty()) return std::nullopt;
+    return options;
+}
+
+// The map view as far as a headless render needs one: its device, and the end of each render.
+class HeadlessView final : public CKorvoViewInterface, public CRenderDevice {
+  public:
+    HeadlessView() : m_device(kBatchLimit) {}
+
+    void PostViewMessage(uint32_t, uintptr_t, intptr_t) override {}
+    void InvalidateDeviceRect(const CRect*) override {}
+    CRenderDevice& GetRenderDevice() override { return *this; }
+    QWidget* GetViewWidget() override { return nullptr; }
+    std::string GetDocumentTitle() const override { return {}; }
+    void ApplyConfiguration(const CConfiguration&) override {}
+    CDrawDevice& GetDrawDevice() override { return m_device; }
+    void DiscardBatches() override { m_device.Flush(nullptr, true, false); }
+
+    CDevGDI& Device() { return m_device; }
+
+  private:
+    CDevGDI m_device;
+};
+
+// The document's renders, reporting each one's result when it has returned.
+class ReportingDocument final : public CRenderDocument {
+  public:
+    explicit ReportingDocument(CRenderDocument& inner) : m_inner(inner) {}
+
+    uint32_t CheckFileAccess(bool prompt) override { return m_inner.CheckFileAccess(prompt); }
+    std::unique_ptr<CRenderJob> CreateRenderJob() override {
+        std::unique_ptr<CRenderJob> job = m_inner.CreateRenderJob();
+        if (!job) Report(vn_ret::OutOfMemory);
+        return job ? std::make_unique<Job>(*this, std::move(job)) : nullptr;
+    }
+    vn_ret FindText(uint32_t& position, uint32_t flags, const CZEB_String& text, CScanProgress& scan,
+                    const VN_DbFormat* format, const CZEB_EventBase* cancel) override {
+        return m_inner.FindText(position, flags, text, scan, format, cancel);
+    }
+
+    // Waits for the next render's result. A synchronous request has returned when it is asked: a
+    // request whose area is not in view made no job and has nothing to report.
+    vn_ret Wait(bool synchronous) {
+        std::unique_lock<std::mutex> guard(m_lock);
+        if (synchronous && !m_result) return vn_ret::Success;
+        m_done.wait(guard, [&] { return m_result.has_value(); });
+        const vn_ret result = *m_result;
+        m_result.reset();
+        return result;
+    }
+
+  private:
+    class Job final : public CRenderJob {
+      public:
+        Job(ReportingDocument& owner, std::unique_ptr<CRenderJob> inner)
+            : m_owner(owner), m_inner(std::move(inner)) {}
+        vn_ret Render(const CBox& area, CDrawDevice& device, CScanProgress& filter) override {
+            const vn_ret result = m_inner->Render(area, device, filter);
+            m_owner.Report(result);
+            return result;
+        }
+        vn_ret Stop() override { return m_inner->Stop(); }
+
+      private:
+        ReportingDocument& m_owner;
+        const std::unique_ptr<CRenderJob> m_inner;
+    };
+
+    void Report(vn_ret result) {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_result = result;
+        }
+        m_done.notify_all();
+    }
+
+    CRenderDocument& m_inner;
+    std::mutex m_lock;
+    std::condition_variable m_done;
+    std::optional<vn_ret> m_result;
+};
+
+int Fail(const char* what, vn_ret rc) {
+    std::fprintf(stderr, "tolvan-render: %s: %s\n", what, VN_ResultName(rc));
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<Options> parsed = Parse(argc, argv);
+    if (!parsed) {
+        Usage(stderr);
+        return 2;
+    }
+    const Options& options = *parsed;
+
+    VN_Document document;
+    if (const vn_ret rc = document.OpenFileSet(options.drawing.c_str(), VN_Document::kOpenDrawing);
+        rc != vn_ret::Success) {
+        return Fail("cannot open the drawing", rc);
+    }
+    CBox extent;
+    if (const vn_ret rc = document.GetExtents(extent); rc != vn_ret::Success) {
+        return Fail("the drawing has no extent", rc);
+    }
+    const CBox window = options.window.value_or(extent);
+
+    auto configuration = std::make_shared<CConfiguration>();
+    CPaletteEx palette;
+    configuration->BuildPalette(&palette);
+
+    HeadlessView view;
+    CDevGDI& device = view.Device();
+    std::vector<uint32_t> surfacePixels(1);  // Resize only asks whether there is a window surface
+    gdi::Rgb32Surface surface{surfacePixels.data(), 1, 1, 1};
+    device.Lock();
+    device.SetTargetMode(TargetMode::Image);
+    device.SetPalette(&palette);
+    device.SetDrawingExtent(extent);
+    device.Resize(&surface, CRect(0, 0, options.width, options.height));
+    const bool zoomed = device.ZoomToRect(window);
+    device.ResetClipRect();
+    const int32_t scale =
+        static_cast<int32_t>(device.GetDisplayScale(configuration->MonitorWidth, configuration->MonitorHeight,
+                                                    options.width, options.height, configuration->Unit));
+    device.Unlock();
+    if (!zoomed) {
+        std::fprintf(stderr, "tolvan-render: the window gives no valid view\n");
+        return 1;
+    }
+    std::shared_ptr<CScanProgress> filter =
+        options.all ? std::make_shared<CScanProgress>()
+                    : std::make_shared<CConfigScan>(configuration, CConfigScanSwitches::Render(scale));
+
+    CVNRenderDocument renderDocument(document);
+    ReportingDocument reporting(renderDocument);
+    CView_RenderThread thread(view);
+    if (options.thread && !thread.Start()) {
+        std::fprintf(stderr, "tolvan-render: cannot start the render thread\n");
+        return 1;
+    }
+
+    std::vector<double> times;
+    for (int run = 0; run < options.repeat; ++run) {
+        device.Lock();
+        device.PaintBackground(nullptr, nullptr);
+        device.Unlock();
+        const auto start = std::chrono::steady_clock::now();
+        if (!thread.RequestRender(view, &reporting, filter, nullptr, !options.thread, 0)) {
+            std::fprintf(stderr, "tolvan-render: the drawing's files cannot be reached\n");
+            return 1;
+        }
+        const vn_ret rc = reporting.Wait(!options.thread);
+        device.Lock();
+        device.Flush(nullptr, false, false);
+        device.Unlock();
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (rc != vn_ret::Success) return Fail("the render failed", rc);
+    }
+    thread.Quit();
+
+    const QImage picture = gdi_qt::CopyDib8(device.GetImage(), device.GetImage().Bounds());
+    if (picture.isNull() || !picture.save(QString::fromStdString(options.out), "PNG")) {
+        std::fprintf(stderr, "tolvan-render: cannot write %s\n", options.out.c_str());
+        return 1;
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("%s: %dx%d, window (%d, %d, %d, %d), %s: best %.2f ms, median %.2f ms of %zu\n",
+                options.drawing.c_str(), options.width, options.height, window.x1, window.y1, window.x2,
+                window.y2, options.thread ? "render thread" : "direct", times.front(),
+                times[times.size() / 2], times.size());
+    return 0;
+}

@@ -1,0 +1,143 @@
+// CView_DevGDI: the window of a map view that is at the same time its GDI device. The window shows the
+// device's off-screen image; it paints it under the device lock without erasing, makes a new image when
+// it is resized, blinks it on a timer, and receives the render thread's messages as Qt events. The map
+// view (CKorvoView) derives from it and adds everything else.
+#pragma once
+
+#include <QBasicTimer>
+#include <QEvent>
+#include <QImage>
+#include <QWidget>
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "gdi/Rgb32Surface.h"
+#include "vn_device/CRect.h"
+#include "vn_draw/CDevGDI.h"
+#include "vn_draw/CKorvoViewInterface.h"
+#include "vn_draw/DevGdiTargets.h"
+#include "vn_draw/RenderInterfaces.h"
+
+// A window message as a Qt event: the message number and its two parameters, for the view's own
+// thread (QCoreApplication::postEvent or sendEvent there). Other threads use PostViewMessage.
+class CViewMessageEvent : public QEvent {
+  public:
+    CViewMessageEvent(uint32_t message, uintptr_t wParam, intptr_t lParam)
+        : QEvent(EventType()), m_message(message), m_wParam(wParam), m_lParam(lParam) {}
+
+    static QEvent::Type EventType();
+
+    uint32_t Message() const { return m_message; }
+    uintptr_t WParam() const { return m_wParam; }
+    intptr_t LParam() const { return m_lParam; }
+
+  private:
+    const uint32_t m_message;
+    const uintptr_t m_wParam;
+    const intptr_t m_lParam;
+};
+
+// The window is the device's window (CDevWindow) and the render thread's device (CRenderDevice). Its
+// backing image holds what the window shows: each paint converts the exposed part of the device's image
+// into it (with the mark shading and the rubber-band outline, as the device's copy to a window does) and
+// puts that part on screen; rubber bands are drawn into it between paints and shown by the next one.
+//
+// Threads: the widget lives on the user-interface thread; every handler takes the device lock around its
+// use of the image. PostViewMessage, InvalidateDeviceRect and Invalidate may be called from any thread
+// (the render thread, also while it holds the device lock): they only queue what they ask for in the
+// window's inbox and post one wake-up event. The map view ends its render thread before this base is
+// destroyed, so nothing is posted to a window that is going. GetDocumentTitle and ApplyConfiguration
+// belong to the map view.
+class CView_DevGDI : public QWidget,
+                     public CDevGDI,
+                     public CKorvoViewInterface,
+                     public CDevWindow,
+                     public CRenderDevice {
+  public:
+    static constexpr uint32_t kBatchLimit = 5000;
+    static constexpr uint32_t kBlinkTimerId = 1;
+    // Blink periods are held within these bounds: a period of 0 would make the timer spin.
+    static constexpr uint32_t kMinBlinkPeriodMs = 100;
+    static constexpr uint32_t kMaxBlinkPeriodMs = 1000;
+    // The window's colour before anything was painted: the desk grey.
+    static constexpr uint32_t kInitialWindowColor = 0xFFC0C0C0u;
+
+    // An opaque window that erases nothing; its device has batch limit 5000, this window, no timer and
+    // target mode None until the map view sets Image.
+    explicit CView_DevGDI(QWidget* parent = nullptr);
+    ~CView_DevGDI() override;
+
+    // Restarts the blink timer with `periodMs` held within [kMinBlinkPeriodMs, kMaxBlinkPeriodMs].
+    // Returns the timer's identifier, kBlinkTimerId, or 0 when no timer could be started (blinking is
+    // then off). The map view calls it with its configuration's blink rate.
+    uint32_t SetBlinkRate(uint32_t periodMs);
+    uint32_t GetBlinkTimer() const { return m_blinkTimerId; }
+    // The period the timer runs with; 0 while it does not run.
+    uint32_t GetBlinkPeriod() const { return m_blinkTimer.isActive() ? m_blinkPeriodMs : 0; }
+
+    // A copy of what the window shows (its backing image), as of the last paint or rubber band.
+    QImage GrabWindowImage() const { return m_windowImage.copy(); }
+
+    // ---- CKorvoViewInterface: the render thread's side ------------------------------------------------
+    void PostViewMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+    void InvalidateDeviceRect(const CRect* deviceRect) override;
+    CRenderDevice& GetRenderDevice() override { return *this; }
+    QWidget* GetViewWidget() override { return this; }
+
+    // ---- CRenderDevice -------------------------------------------------------------------------------
+    CDrawDevice& GetDrawDevice() override { return *this; }
+    void DiscardBatches() override { Flush(nullptr, true, false); }
+
+    // ---- CDevWindow (rubber bands: user-interface thread, under the device lock) ----------------------
+    gdi::Rgb32Surface* AcquireSurface() override;
+    void ReleaseSurface(gdi::Rgb32Surface* surface, const gdi::Rect& changed) override;
+    void Invalidate() override { InvalidateDeviceRect(nullptr); }
+
+  protected:
+    // Flushes the waiting batches into the image and converts and shows the exposed region; nothing while
+    // printing (target mode Printer) or when the lock fails.
+    void paintEvent(QPaintEvent* event) override;
+    // Under the lock: the device rectangle follows the window, and a window of positive size gets a new
+    // image (painted with the background) and a new backing image. A size of 0 keeps both images.
+    void resizeEvent(QResizeEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    // Takes what other threads posted (messages to OnViewMessage, repaint requests) and delivers a
+    // CViewMessageEvent to OnViewMessage. A derived view handling its own custom events calls it.
+    void customEvent(QEvent* event) override;
+
+    // One blink step: under the lock, swaps the blink colours while something is highlighted and draws
+    // the waiting batches; repaints only when either changed something. Nothing while printing.
+    virtual void OnBlinkTimer();
+    // A window message posted to the view. The base shows the outcome of a background find
+    // (WM_FIND_OUTCOME) and ignores the rest; the map view handles its own and calls the base.
+    virtual void OnViewMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+    // Shows string `stringId` in a message box (user-interface thread, holding no lock).
+    virtual void ShowFindOutcome(uint32_t stringId);
+
+  private:
+    // What another thread posted to the window, in posting order.
+    struct InboxItem {
+        enum class Kind { Message, RepaintAll, RepaintRect };
+        Kind kind;
+        uint32_t message;
+        uintptr_t wParam;
+        intptr_t lParam;
+        CRect rect;  // RepaintRect: device pixels, any values
+    };
+    // Any thread: queues the item and wakes the window's thread when it is not already woken.
+    void Deliver(const InboxItem& item);
+    // The window's thread: handles every queued item.
+    void TakeInbox();
+    bool HasWaitingBatches() const;
+
+    QImage m_windowImage;               // what the window shows (RGB32, the window's size)
+    gdi::Rgb32Surface m_windowSurface;  // m_windowImage's pixels, as the device draws onto them
+    QBasicTimer m_blinkTimer;
+    uint32_t m_blinkTimerId = kBlinkTimerId;
+    uint32_t m_blinkPeriodMs = 0;
+    std::mutex m_inboxLock;
+    std::vector<InboxItem> m_inbox;  // guarded by m_inboxLock
+    bool m_wakePosted = false;       // a wake-up event is on its way; guarded by m_inboxLock
+};

@@ -1,0 +1,56 @@
+// The drawing document core behind the render thread's document interface.
+#include "vn_draw/CVNRenderDocument.h"
+
+#include <new>
+
+#include "VN_Doc/VN_Document.h"
+#include "vn_draw/CFindRequest.h"
+
+// The find request's flags are handed to the document unchanged.
+static_assert(CRenderDocument::kFileReachable == VN_Document::kFileReachable);
+static_assert(CFindRequest::kSearchGraphics == VN_Document::kFindGraphics);
+static_assert(CFindRequest::kSearchRecords == VN_Document::kFindRecords);
+static_assert(CFindRequest::kRestart == VN_Document::kFindRestart);
+static_assert(CFindRequest::kBackward == VN_Document::kFindBackward);
+static_assert(CFindRequest::kWholeWord == VN_Document::kFindWholeWord);
+static_assert(CFindRequest::kMatchCase == VN_Document::kFindMatchCase);
+
+namespace {
+
+// One render cursor of the document: the render draws through it and a stop stops only it.
+class CVNRenderJob final : public CRenderJob {
+  public:
+    CVNRenderJob(VN_Document& document, VN_RenderCursor* cursor) : m_document(document), m_cursor(cursor) {}
+    ~CVNRenderJob() override { m_document.DeleteRenderCursor(m_cursor); }
+    CVNRenderJob(const CVNRenderJob&) = delete;
+    CVNRenderJob& operator=(const CVNRenderJob&) = delete;
+
+    vn_ret Render(const CBox& area, CDrawDevice& device, CScanProgress& filter) override {
+        return m_document.RenderArea(m_cursor, area, device, filter);
+    }
+    vn_ret Stop() override { return m_document.StopRender(m_cursor); }
+
+  private:
+    VN_Document& m_document;
+    VN_RenderCursor* const m_cursor;  // owned, never null
+};
+
+}  // namespace
+
+uint32_t CVNRenderDocument::CheckFileAccess(bool prompt) {
+    return m_document.CheckFileAccess(prompt);
+}
+
+std::unique_ptr<CRenderJob> CVNRenderDocument::CreateRenderJob() {
+    VN_RenderCursor* cursor = m_document.CreateRenderCursor();
+    if (!cursor) return nullptr;
+    std::unique_ptr<CRenderJob> job(new (std::nothrow) CVNRenderJob(m_document, cursor));
+    if (!job) m_document.DeleteRenderCursor(cursor);
+    return job;
+}
+
+vn_ret CVNRenderDocument::FindText(uint32_t& position, uint32_t flags, const CZEB_String& text,
+                                   CScanProgress& scan, const VN_DbFormat* format,
+                                   const CZEB_EventBase* cancel) {
+    return m_document.FindText(position, flags, text.GetString(), scan, format, cancel);
+}

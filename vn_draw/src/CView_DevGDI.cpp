@@ -1,0 +1,212 @@
+// The GDI view base: painting, resizing and blinking the device's image, and the events by which the
+// render thread reaches the window.
+#include "vn_draw/CView_DevGDI.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QResizeEvent>
+#include <QTimerEvent>
+
+#include <algorithm>
+#include <limits>
+
+#include "gdi_qt/Dib8Image.h"
+#include "kernel/CodePage.h"
+#include "kernel/StringTable.h"
+
+namespace {
+
+constexpr uint32_t kAppTitleText = 128;  // "Tolvan"
+
+// The event that wakes the window's thread to take what other threads left in its inbox. It carries
+// nothing: everything it stands for is read under the inbox lock.
+QEvent::Type WakeEventType() {
+    static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+// The part of a device rectangle (any order, any 32-bit values) that lies in a window of `size`.
+QRect WithinWindow(CRect rect, const QSize& size) {
+    rect.NormalizeRect();
+    const int64_t left = std::max<int64_t>(rect.left, 0), top = std::max<int64_t>(rect.top, 0);
+    const int64_t right = std::min<int64_t>(rect.right, size.width());
+    const int64_t bottom = std::min<int64_t>(rect.bottom, size.height());
+    if (right <= left || bottom <= top) return {};
+    return QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                 static_cast<int>(bottom - top));
+}
+
+QString FromAnsi(const std::string& ansi) {
+    return QString::fromStdString(kernel::AnsiToUtf8(ansi));
+}
+
+}  // namespace
+
+QEvent::Type CViewMessageEvent::EventType() {
+    static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+CView_DevGDI::CView_DevGDI(QWidget* parent) : QWidget(parent), CDevGDI(kBatchLimit) {
+    // The image covers the whole client area: nothing is erased before a paint.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAutoFillBackground(false);
+    SetWindow(this);
+}
+
+CView_DevGDI::~CView_DevGDI() {
+    m_blinkTimer.stop();
+    SetWindow(nullptr);
+}
+
+uint32_t CView_DevGDI::SetBlinkRate(uint32_t periodMs) {
+    m_blinkTimer.stop();
+    m_blinkPeriodMs = std::clamp(periodMs, kMinBlinkPeriodMs, kMaxBlinkPeriodMs);
+    m_blinkTimer.start(static_cast<int>(m_blinkPeriodMs), this);
+    m_blinkTimerId = m_blinkTimer.isActive() ? kBlinkTimerId : 0;
+    return m_blinkTimerId;
+}
+
+void CView_DevGDI::PostViewMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    Deliver({InboxItem::Kind::Message, message, wParam, lParam, {}});
+}
+
+void CView_DevGDI::InvalidateDeviceRect(const CRect* deviceRect) {
+    if (deviceRect) {
+        Deliver({InboxItem::Kind::RepaintRect, 0, 0, 0, *deviceRect});
+    } else {
+        Deliver({InboxItem::Kind::RepaintAll, 0, 0, 0, {}});
+    }
+}
+
+void CView_DevGDI::Deliver(const InboxItem& item) {
+    QEvent* wake = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(m_inboxLock);
+        // A long render asks for whole-window repaints at every full batch: one waiting is enough.
+        const bool repeated = item.kind == InboxItem::Kind::RepaintAll && !m_inbox.empty() &&
+                              m_inbox.back().kind == InboxItem::Kind::RepaintAll;
+        if (!repeated) m_inbox.push_back(item);
+        // The wake-up event is made under the lock, so that the window's thread, which takes the lock
+        // before the event is deleted, is ordered after everything this thread did to it.
+        if (!m_wakePosted) {
+            m_wakePosted = true;
+            wake = new QEvent(WakeEventType());
+        }
+    }
+    if (wake) QCoreApplication::postEvent(this, wake);
+}
+
+void CView_DevGDI::TakeInbox() {
+    std::vector<InboxItem> items;
+    {
+        std::lock_guard<std::mutex> guard(m_inboxLock);
+        items.swap(m_inbox);
+        m_wakePosted = false;
+    }
+    for (const InboxItem& item : items) {
+        switch (item.kind) {
+            case InboxItem::Kind::Message:
+                OnViewMessage(item.message, item.wParam, item.lParam);
+                break;
+            case InboxItem::Kind::RepaintAll:
+                update();
+                break;
+            case InboxItem::Kind::RepaintRect:
+                if (const QRect rect = WithinWindow(item.rect, size()); !rect.isEmpty()) update(rect);
+                break;
+        }
+    }
+}
+
+gdi::Rgb32Surface* CView_DevGDI::AcquireSurface() {
+    return m_windowImage.isNull() ? nullptr : &m_windowSurface;
+}
+
+void CView_DevGDI::ReleaseSurface(gdi::Rgb32Surface* /*surface*/, const gdi::Rect& changed) {
+    // What was drawn onto the backing image shows with the next paint, which converts the image again
+    // and paints the device's outline over it: the same pixels.
+    const QRect rect = WithinWindow(CRect(changed.left, changed.top, changed.right, changed.bottom), size());
+    if (!rect.isEmpty()) update(rect);
+}
+
+void CView_DevGDI::paintEvent(QPaintEvent* event) {
+    if (GetTargetMode() == TargetMode::Printer || m_windowImage.isNull()) return;
+    const QRegion exposed = event->region().intersected(QRect(QPoint(0, 0), m_windowImage.size()));
+    if (exposed.isEmpty() || !Lock()) return;
+    // Batches the render thread left are drawn into the image first; then only what is exposed is
+    // converted from the image's colour table into the window's pixels.
+    Flush(nullptr, false, false);
+    for (const QRect& r : exposed) {
+        const CRect part(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+        Blit(&m_windowSurface, &part);
+    }
+    Unlock();
+    QPainter painter(this);
+    for (const QRect& r : exposed)
+        painter.drawImage(r.topLeft(), m_windowImage, r);
+}
+
+void CView_DevGDI::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const QSize size = event->size();
+    if (!Lock()) return;
+    if (size.width() > 0 && size.height() > 0) {
+        QImage fresh(size, QImage::Format_RGB32);
+        if (!fresh.isNull()) {
+            fresh.fill(kInitialWindowColor);
+            m_windowImage = std::move(fresh);
+            m_windowSurface = gdi_qt::SurfaceOf(m_windowImage);
+        }
+    }
+    Resize(&m_windowSurface, CRect(0, 0, size.width(), size.height()));
+    Unlock();
+}
+
+void CView_DevGDI::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == m_blinkTimer.timerId()) OnBlinkTimer();
+    QWidget::timerEvent(event);
+}
+
+void CView_DevGDI::OnBlinkTimer() {
+    if (GetTargetMode() == TargetMode::Printer || !Lock()) return;
+    const bool swapped = BlinkStep();
+    const bool drew = HasWaitingBatches();
+    Flush(nullptr, false, false);
+    Unlock();
+    // What a render draws comes with its own repaint requests; a tick repaints only for its own work.
+    if (swapped || drew) update();
+}
+
+bool CView_DevGDI::HasWaitingBatches() const {
+    for (size_t i = 0; i < GetBatchCount(); ++i) {
+        if (!GetCountBatch(i).empty()) return true;
+    }
+    return false;
+}
+
+void CView_DevGDI::customEvent(QEvent* event) {
+    // The inbox first: taking its lock orders this thread after the poster of a wake-up event, before
+    // the event itself is looked at.
+    TakeInbox();
+    if (event->type() == CViewMessageEvent::EventType()) {
+        const auto* message = static_cast<const CViewMessageEvent*>(event);
+        OnViewMessage(message->Message(), message->WParam(), message->LParam());
+    }
+    QWidget::customEvent(event);
+}
+
+void CView_DevGDI::OnViewMessage(uint32_t message, uintptr_t wParam, intptr_t /*lParam*/) {
+    if (message == WM_FIND_OUTCOME && wParam <= std::numeric_limits<uint32_t>::max()) {
+        ShowFindOutcome(static_cast<uint32_t>(wParam));
+    }
+}
+
+void CView_DevGDI::ShowFindOutcome(uint32_t stringId) {
+    QMessageBox::information(this, FromAnsi(kernel::LoadResString(kAppTitleText)),
+                             FromAnsi(kernel::LoadResString(stringId)));
+}
