@@ -26,6 +26,11 @@ std::atomic<std::uint64_t> g_allocations{0};
 }  // namespace
 
 // Counts every heap allocation of the process, so that the replay can show it makes none per element.
+// The replacements pair malloc with free, which g++ cannot see through (it takes the free below for a
+// mismatch with the new above).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;

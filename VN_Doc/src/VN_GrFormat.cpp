@@ -18,13 +18,7 @@ std::span<const std::uint8_t> Slice(std::span<const std::uint8_t> bytes, std::ui
     return bytes.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(size));
 }
 
-// Position of the first 0 byte at or after from, or npos.
-constexpr std::size_t npos = std::numeric_limits<std::size_t>::max();
-std::size_t FindZero(std::span<const std::uint8_t> bytes, std::size_t from) {
-    if (from >= bytes.size()) return npos;
-    const void* hit = std::memchr(bytes.data() + from, 0, bytes.size() - from);
-    return hit ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - bytes.data()) : npos;
-}
+constexpr std::size_t npos = kNoZero;
 
 // A signed delta of width W (1 to 4) at p; width 3 is sign-extended from bit 23.
 template <unsigned W>
@@ -42,35 +36,29 @@ std::uint32_t LoadDelta(const std::uint8_t* p) {
     }
 }
 
-// Accumulates one axis: start, then count deltas of width W from p. Sums wrap modulo 2^32.
-template <unsigned W>
-void DecodeAxis(const std::uint8_t* p, std::uint32_t count, std::uint32_t start, VN_GrfPoint* out,
-                std::int32_t VN_GrfPoint::*axis) {
-    std::uint32_t value = start;
-    out[0].*axis = static_cast<std::int32_t>(value);
-    for (std::uint32_t i = 1; i <= count; ++i, p += W) {
-        value += LoadDelta<W>(p);
-        out[i].*axis = static_cast<std::int32_t>(value);
+// Accumulates both axes in one loop: the first coordinates, then count deltas of width WX from xd and
+// of width WY from yd, both coordinates of a point stored together. Sums wrap modulo 2^32.
+template <unsigned WX, unsigned WY>
+void DecodeVertices(const std::uint8_t* xd, const std::uint8_t* yd, std::uint32_t count, std::uint32_t x,
+                    std::uint32_t y, VN_GrfPoint* out) {
+    out[0].x = static_cast<std::int32_t>(x);
+    out[0].y = static_cast<std::int32_t>(y);
+    for (std::uint32_t i = 1; i <= count; ++i, xd += WX, yd += WY) {
+        x += LoadDelta<WX>(xd);
+        y += LoadDelta<WY>(yd);
+        out[i].x = static_cast<std::int32_t>(x);
+        out[i].y = static_cast<std::int32_t>(y);
     }
 }
 
-void DecodeAxisOfWidth(unsigned width, const std::uint8_t* p, std::uint32_t count, std::uint32_t start,
-                       VN_GrfPoint* out, std::int32_t VN_GrfPoint::*axis) {
-    switch (width) {
-        case 1:
-            DecodeAxis<1>(p, count, start, out, axis);
-            break;
-        case 2:
-            DecodeAxis<2>(p, count, start, out, axis);
-            break;
-        case 3:
-            DecodeAxis<3>(p, count, start, out, axis);
-            break;
-        default:
-            DecodeAxis<4>(p, count, start, out, axis);
-            break;
-    }
+using VertexDecoder = void (*)(const std::uint8_t*, const std::uint8_t*, std::uint32_t, std::uint32_t,
+                               std::uint32_t, VN_GrfPoint*);
+template <std::size_t... K>
+constexpr std::array<VertexDecoder, sizeof...(K)> MakeVertexDecoders(std::index_sequence<K...>) {
+    return {&DecodeVertices<K / 4 + 1, K % 4 + 1>...};
 }
+// Indexed by (x width - 1) * 4 + (y width - 1).
+constexpr auto kVertexDecoders = MakeVertexDecoders(std::make_index_sequence<16>{});
 
 // The widest delta width an axis needs; 0 for a single vertex (no deltas).
 unsigned AxisWidth(std::span<const VN_GrfPoint> vertices, std::int32_t VN_GrfPoint::*axis) {
@@ -126,22 +114,6 @@ void StoreF64(std::uint8_t* p, double v) {
 
 // ---- Header, blocks, layout ------------------------------------------------------------------------
 
-GrfElementHeader DecodeHeader(std::span<const std::uint8_t, kHeaderSize> b) {
-    GrfElementHeader h;
-    h.flags = b[0];
-    h.visibility = b[1];
-    h.colour = b[2];
-    h.style = b[3];
-    h.weight = b[4];
-    h.graphicType = b[5];
-    h.level = LoadI16(&b[6]);
-    h.fcode = LoadI16(&b[8]);
-    h.byteCount = LoadU16(&b[10]);
-    h.grNumber = LoadU32(&b[12]);
-    h.ngrNumber = LoadU32(&b[16]);
-    return h;
-}
-
 void EncodeHeader(const GrfElementHeader& h, std::span<std::uint8_t, kHeaderSize> b) {
     b[0] = h.flags;
     b[1] = h.visibility;
@@ -176,26 +148,6 @@ void EncodeGroupBlock(const GroupBlock& g, std::span<std::uint8_t, kGroupBlockSi
     b[15] = g.reserved[2];
 }
 
-RecordLayout LayoutOf(const GrfElementHeader& header) {
-    RecordLayout layout;
-    std::uint32_t at = kHeaderSize;
-    if (header.flags & kFlagGroup) {
-        layout.groupOffset = at;
-        at += kGroupBlockSize;
-    }
-    if (header.flags & kFlagOvExtract) {
-        layout.ovExtractOffset = at;
-        at += kOvExtractBlockSize;
-    }
-    if (header.flags & kFlagExtra) {
-        layout.extraOffset = at;
-        at += kExtraBlockSize;
-    }
-    layout.bodyOffset = at;
-    layout.length = at + header.byteCount;
-    return layout;
-}
-
 GrfElementHeader AlteredHeader(const GrfElementHeader& header, std::uint32_t newGr) {
     GrfElementHeader altered = header;
     altered.flags |= kFlagAltered;
@@ -216,28 +168,6 @@ OvExtractBlock RecordView::GetOvExtractBlock() const {
 }
 
 // ---- Record walking ----------------------------------------------------------------------------------
-
-bool IsLiveAt(std::span<const std::uint8_t> file, std::uint64_t p) {
-    const auto field = Slice(file, p + kGrNumberOffset, 4);
-    return !field.empty() && LoadU32(field.data()) == p;
-}
-
-vn_ret ReadRecord(std::span<const std::uint8_t> file, std::uint32_t offset, RecordView& out) {
-    if (offset >= file.size()) return vn_ret::InvalidElement;
-    const auto head = Slice(file, offset, kHeaderSize);
-    if (head.empty()) return IsLiveAt(file, offset) ? vn_ret::MapFailed : vn_ret::InvalidElement;
-    const GrfElementHeader header = DecodeHeader(head.first<kHeaderSize>());
-    if (header.grNumber != offset) return vn_ret::InvalidElement;
-    const RecordLayout layout = LayoutOf(header);
-    const auto record = Slice(file, offset, layout.length);
-    if (record.empty()) return vn_ret::MapFailed;
-    out.offset = offset;
-    out.header = header;
-    out.layout = layout;
-    out.record = record;
-    out.body = record.subspan(layout.bodyOffset);
-    return vn_ret::Success;
-}
 
 vn_ret NextRecord(std::span<const std::uint8_t> file, std::uint32_t lastRecord, std::uint32_t& offset) {
     if (offset > file.size()) return vn_ret::InvalidElement;
@@ -295,10 +225,6 @@ unsigned DeltaWidth(std::int32_t delta) {
     return 4;
 }
 
-bool LineBuffer::IsCircle() const {
-    return count == 3 && !listA.empty() && listA[0] == 2 && vertices[0] == vertices[2];
-}
-
 bool LineBuffer::ExactCentre(std::uint32_t j, double& x, double& y) const {
     if ((xWidth != 4 && yWidth != 4) || std::uint64_t{j} + 2 >= count) return false;
     // With 4-byte deltas the stored delta is exactly the wrapped difference of the two vertices.
@@ -348,9 +274,8 @@ vn_ret DecodeLineBody(std::span<const std::uint8_t> body, bool fence, LineBuffer
     out.yWidth = wy;
     out.count = n;
     const std::uint8_t* p = body.data();
-    DecodeAxisOfWidth(wx, p + xDeltas, n - 1, LoadU32(p + kLineHeaderSize), out.vertices.data(),
-                      &VN_GrfPoint::x);
-    DecodeAxisOfWidth(wy, p + yDeltas, n - 1, LoadU32(p + yStart), out.vertices.data(), &VN_GrfPoint::y);
+    kVertexDecoders[(wx - 1) * 4 + (wy - 1)](p + xDeltas, p + yDeltas, n - 1, LoadU32(p + kLineHeaderSize),
+                                             LoadU32(p + yStart), out.vertices.data());
     out.listA = listA;
     out.listB = listB;
     out.hasFenceName = fence;
@@ -405,34 +330,6 @@ vn_ret EncodeLineBody(const LineInput& line, std::span<std::uint8_t> out, std::s
 
 // ---- Text, symbol, marker, header element -----------------------------------------------------------
 
-vn_ret DecodeTextBody(std::span<const std::uint8_t> body, TextView& out) {
-    if (body.size() < kTextFixedSize) return vn_ret::InvalidElement;
-    const std::uint8_t* b = body.data();
-    TextView view;
-    view.part = GrfTextPart{LoadU32(b), LoadU32(b + 4), LoadI32(b + 8), LoadI32(b + 12), b[16]};
-    const std::uint8_t flags = view.part.textFlags;
-    std::size_t at = kTextFixedSize;
-    const auto need = [&](std::size_t bytes) { return at + bytes <= body.size(); };
-    if (flags & kTextAngle) {
-        if (!need(2)) return vn_ret::InvalidElement;
-        view.angle = LoadI16(b + at);
-        at += 2;
-    }
-    for (const auto& [bit, member] :
-         {std::pair{kTextFont, &TextView::font}, std::pair{kTextSlant, &TextView::slant},
-          std::pair{kTextSpace, &TextView::space}}) {
-        if (!(flags & bit)) continue;
-        if (!need(1)) return vn_ret::InvalidElement;
-        view.*member = b[at++];
-    }
-    const std::size_t end = FindZero(body, at);
-    if (end == npos) return vn_ret::InvalidElement;
-    view.textOffset = static_cast<std::uint32_t>(at);
-    view.text = std::string_view(reinterpret_cast<const char*>(b + at), end - at);
-    out = view;
-    return vn_ret::Success;
-}
-
 std::size_t TextBodySize(const TextInput& text) {
     const std::uint8_t flags = text.part.textFlags;
     const std::size_t cut = text.text.find('\0');
@@ -470,19 +367,6 @@ vn_ret EncodeTextBody(const TextInput& text, std::span<std::uint8_t> out, std::s
     return vn_ret::Success;
 }
 
-vn_ret DecodeSymbolBody(std::span<const std::uint8_t> body, SymbolView& out) {
-    if (body.size() < kSymbolFixedSize) return vn_ret::InvalidElement;
-    const std::uint8_t* b = body.data();
-    SymbolView view;
-    view.part = GrfSymbolPart{LoadI16(b), LoadI32(b + 2), LoadI32(b + 6), LoadI32(b + 10), b[14]};
-    if (view.part.symbolFlags & kSymbolAngle) {
-        if (body.size() < kSymbolWithAngleSize) return vn_ret::InvalidElement;
-        view.angle = LoadI16(b + kSymbolFixedSize);
-    }
-    out = view;
-    return vn_ret::Success;
-}
-
 vn_ret EncodeSymbolBody(const SymbolView& symbol, std::span<std::uint8_t> out, std::size_t& length) {
     const bool angle = symbol.part.symbolFlags & kSymbolAngle;
     const std::size_t size = angle ? kSymbolWithAngleSize : kSymbolFixedSize;
@@ -495,13 +379,6 @@ vn_ret EncodeSymbolBody(const SymbolView& symbol, std::span<std::uint8_t> out, s
     p[14] = symbol.part.symbolFlags;
     if (angle) StoreU16(p + kSymbolFixedSize, static_cast<std::uint16_t>(symbol.angle));
     length = size;
-    return vn_ret::Success;
-}
-
-vn_ret DecodeMarkerBody(std::span<const std::uint8_t> body, GrfMarkerPart& out) {
-    if (body.size() < kMarkerSize) return vn_ret::InvalidElement;
-    const std::uint8_t* b = body.data();
-    out = GrfMarkerPart{LoadI16(b), LoadI32(b + 2), LoadI32(b + 6)};
     return vn_ret::Success;
 }
 

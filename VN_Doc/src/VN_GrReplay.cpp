@@ -10,27 +10,6 @@ namespace {
 
 using namespace VN_GrFormat;
 
-// The decoder has just stored the x and then the y coordinates one by one. Loading a whole point (or two)
-// at once would have to wait for those narrow stores to retire (no store forwarding), which costs more
-// than the copy itself: the copy reads each coordinate on its own.
-#if defined(__clang__)
-void CopyPoints(const VN_GrfPoint* from, std::uint32_t count, CPoint* to) {
-#pragma clang loop vectorize(disable) interleave(disable)
-    for (std::uint32_t k = 0; k < count; ++k) {
-        to[k].x = from[k].x;
-        to[k].y = from[k].y;
-    }
-}
-#else
-__attribute__((optimize("no-tree-vectorize", "no-tree-slp-vectorize"))) void CopyPoints(
-    const VN_GrfPoint* from, std::uint32_t count, CPoint* to) {
-    for (std::uint32_t k = 0; k < count; ++k) {
-        to[k].x = from[k].x;
-        to[k].y = from[k].y;
-    }
-}
-#endif
-
 // Counts the running draw passes for IsDrawBusy.
 class BusyPass {
   public:
@@ -50,22 +29,19 @@ class BusyPass {
 vn_ret VN_GrElementPainter::Draw(CDrawDevice& device, CScanProgress& progress, const RecordView& record) {
     if (!progress.FilterElement(record.record.data())) return vn_ret::Success;
     const GrfElementHeader& header = record.header;
-    TextView text;
-    SymbolView symbol;
-    GrfMarkerPart marker;
     vn_ret rc = vn_ret::Success;
     switch (header.graphicType) {
         case kTypeLine:
             rc = DecodeLineBody(record.body, (header.flags & kFlagFence) != 0, m_line);
             break;
         case kTypeText:
-            rc = DecodeTextBody(record.body, text);
+            rc = DecodeTextBody(record.body, m_text);
             break;
         case kTypeSymbol:
-            rc = DecodeSymbolBody(record.body, symbol);
+            rc = DecodeSymbolBody(record.body, m_symbol);
             break;
         case kTypeMarker:
-            rc = DecodeMarkerBody(record.body, marker);
+            rc = DecodeMarkerBody(record.body, m_marker);
             break;
         default:
             break;
@@ -81,13 +57,13 @@ vn_ret VN_GrElementPainter::Draw(CDrawDevice& device, CScanProgress& progress, c
             DrawLine(device);
             break;
         case kTypeText:
-            DrawText(device, text);
+            DrawText(device, m_text);
             break;
         case kTypeSymbol:
-            DrawSymbol(device, symbol);
+            DrawSymbol(device, m_symbol);
             break;
         case kTypeMarker:
-            DrawMarker(device, marker);
+            DrawMarker(device, m_marker);
             break;
         default:
             break;
@@ -98,11 +74,15 @@ vn_ret VN_GrElementPainter::Draw(CDrawDevice& device, CScanProgress& progress, c
 
 void VN_GrElementPainter::DrawLine(CDrawDevice& device) {
     const std::uint32_t n = m_line.count;
-    CopyPoints(m_line.vertices.data(), n, m_points.data());
-    const CPoint* v = m_points.data();
+    // The decoded vertices are the device's own points: drawn from the buffer as they stand.
+    const CPoint* v = m_line.vertices.data();
 
     if (m_line.IsCircle()) {
         device.Circle(v + 1);  // centre vertex 1, through vertex 2
+        return;
+    }
+    if (m_line.listA.empty() && m_line.listB.empty()) {
+        DrawPlainLine(device, v, n);
         return;
     }
     // The arc lists are consumed in order: an entry passed over is not matched later.
@@ -147,6 +127,23 @@ void VN_GrElementPainter::DrawLine(CDrawDevice& device) {
         }
     }
     // A pen lift at the last vertex leaves no piece behind it.
+    if (start < n) device.Polyline(length, v + start);
+}
+
+// A line without arcs (most lines): pieces split only where a repeated vertex lifts the pen.
+void VN_GrElementPainter::DrawPlainLine(CDrawDevice& device, const CPoint* v, std::uint32_t n) {
+    std::uint32_t start = 0;
+    int length = 1;
+    for (std::uint32_t i = 1; i < n; ++i) {
+        if (v[i] == v[i - 1]) {
+            device.Polyline(length, v + start);
+            ++i;
+            start = i;
+            length = 1;
+        } else {
+            ++length;
+        }
+    }
     if (start < n) device.Polyline(length, v + start);
 }
 

@@ -1,8 +1,7 @@
 // The replay of graphic elements into a drawing device, straight from the mapped record bytes: one
-// painter per pass holds the decoded line of the element being drawn, so passes never share a buffer.
+// painter per pass holds the decoded body of the element being drawn, so passes never share a buffer.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "VN_Doc/VN_GrFormat.h"
@@ -18,14 +17,22 @@ class VN_GrElementPainter {
     // first, then the device is locked for the element's setters and primitives and unlocked again.
     // Success (also for a filtered record, a failed device lock and graphic types without drawing);
     // MapFailed (16) for a body that cannot be decoded, with nothing drawn and the device not locked.
-    vn_ret Draw(CDrawDevice& device, CScanProgress& progress, const VN_GrFormat::RecordView& record);
+    // Defined with the passes, into whose record loops it is inlined: the call and the record read back
+    // through memory cost a tenth of a replay.
+    [[gnu::always_inline]] inline vn_ret Draw(CDrawDevice& device, CScanProgress& progress,
+                                              const VN_GrFormat::RecordView& record);
 
   private:
     void DrawLine(CDrawDevice& device);
+    static void DrawPlainLine(CDrawDevice& device, const CPoint* v, std::uint32_t n);
     static void DrawText(CDrawDevice& device, const VN_GrFormat::TextView& text);
     static void DrawSymbol(CDrawDevice& device, const VN_GrFormat::SymbolView& symbol);
     static void DrawMarker(CDrawDevice& device, const GrfMarkerPart& marker);
 
+    // The decoded body of the element being drawn, by type (the decoders fill them only on success, and
+    // whole): kept here so that no view is built per element.
     VN_GrFormat::LineBuffer m_line;
-    std::array<CPoint, VN_GrFormat::kMaxVertices> m_points;
+    VN_GrFormat::TextView m_text;
+    VN_GrFormat::SymbolView m_symbol;
+    GrfMarkerPart m_marker;
 };

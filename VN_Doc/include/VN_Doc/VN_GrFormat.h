@@ -14,8 +14,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -196,8 +198,64 @@ inline void StoreU32(std::uint8_t* p, std::uint32_t v) {
 }
 void StoreF64(std::uint8_t* p, double v);
 
+// Position of the first 0 byte at or after from, or kNoZero. Texts, names and arc lists are mostly a few
+// bytes long and end their body: eight bytes are tested at once, with no branch per byte and no call,
+// taken from the end of the span when fewer than eight remain; memchr takes over for a longer run.
+inline constexpr std::size_t kNoZero = static_cast<std::size_t>(-1);
+inline std::uint64_t LoadU64(const std::uint8_t* p) {
+    return static_cast<std::uint64_t>(LoadU32(p)) | (static_cast<std::uint64_t>(LoadU32(p + 4)) << 32);
+}
+// Bit 8k + 7 set for byte k == 0; the lowest bit set is exact (borrows only run towards higher bytes).
+inline std::uint64_t ZeroBytes(std::uint64_t word) {
+    return (word - 0x0101010101010101u) & ~word & 0x8080808080808080u;
+}
+inline std::size_t FindZero(std::span<const std::uint8_t> bytes, std::size_t from) {
+    const std::size_t size = bytes.size();
+    if (from >= size) return kNoZero;
+    const std::uint8_t* p = bytes.data();
+    if (p[from] == 0) return from;  // an empty list or text
+    if (size < 8) {
+        for (std::size_t i = from; i < size; ++i)
+            if (p[i] == 0) return i;
+        return kNoZero;
+    }
+    if (size - from < 8) {
+        // The last eight bytes of the span, shifted so that byte 0 is the one at from; the bytes
+        // shifted in above the end read as 0xFF.
+        const unsigned skip = static_cast<unsigned>(from - (size - 8));
+        std::uint64_t word = LoadU64(p + size - 8) >> (8 * skip);
+        if (skip != 0) word |= ~std::uint64_t{0} << (64 - 8 * skip);
+        const std::uint64_t zeros = ZeroBytes(word);
+        return zeros != 0 ? from + static_cast<std::size_t>(std::countr_zero(zeros) / 8) : kNoZero;
+    }
+    const std::uint64_t zeros = ZeroBytes(LoadU64(p + from));
+    if (zeros != 0) return from + static_cast<std::size_t>(std::countr_zero(zeros) / 8);
+    from += 8;
+    if (from == size) return kNoZero;
+    const void* hit = std::memchr(p + from, 0, size - from);
+    return hit ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - p) : kNoZero;
+}
+
 // ---- Element header and record layout ------------------------------------------------------------
-GrfElementHeader DecodeHeader(std::span<const std::uint8_t, kHeaderSize> bytes);
+// The header fields in stored order (the record walk decodes one per record: inline).
+inline void DecodeHeaderInto(const std::uint8_t* b, GrfElementHeader& h) {
+    h.flags = b[0];
+    h.visibility = b[1];
+    h.colour = b[2];
+    h.style = b[3];
+    h.weight = b[4];
+    h.graphicType = b[5];
+    h.level = LoadI16(b + 6);
+    h.fcode = LoadI16(b + 8);
+    h.byteCount = LoadU16(b + 10);
+    h.grNumber = LoadU32(b + 12);
+    h.ngrNumber = LoadU32(b + 16);
+}
+inline GrfElementHeader DecodeHeader(std::span<const std::uint8_t, kHeaderSize> bytes) {
+    GrfElementHeader h;
+    DecodeHeaderInto(bytes.data(), h);
+    return h;
+}
 void EncodeHeader(const GrfElementHeader& header, std::span<std::uint8_t, kHeaderSize> out);
 GroupBlock DecodeGroupBlock(std::span<const std::uint8_t, kGroupBlockSize> bytes);
 void EncodeGroupBlock(const GroupBlock& block, std::span<std::uint8_t, kGroupBlockSize> out);
@@ -210,7 +268,41 @@ struct RecordLayout {
     std::uint32_t bodyOffset = kHeaderSize;  // header plus the blocks present
     std::uint32_t length = kHeaderSize;      // the whole record: the next record starts here
 };
-RecordLayout LayoutOf(const GrfElementHeader& header);
+// Offsets of the blocks flags announce (group, then OV extract, then extra) and the record length.
+constexpr RecordLayout LayoutFromFlags(std::uint8_t flags, std::uint16_t byteCount) {
+    RecordLayout layout;
+    std::uint32_t at = kHeaderSize;
+    if (flags & kFlagGroup) {
+        layout.groupOffset = at;
+        at += kGroupBlockSize;
+    }
+    if (flags & kFlagOvExtract) {
+        layout.ovExtractOffset = at;
+        at += kOvExtractBlockSize;
+    }
+    if (flags & kFlagExtra) {
+        layout.extraOffset = at;
+        at += kExtraBlockSize;
+    }
+    layout.bodyOffset = at;
+    layout.length = at + byteCount;
+    return layout;
+}
+inline RecordLayout LayoutOf(const GrfElementHeader& header) {
+    return LayoutFromFlags(header.flags, header.byteCount);
+}
+
+// The layouts of an empty body for each combination of the block flags, indexed by bit 0 := flag 0x02,
+// bit 1 := flag 0x10, bit 2 := flag 0x20.
+inline constexpr std::array<RecordLayout, 8> kBlockLayouts = [] {
+    std::array<RecordLayout, 8> layouts{};
+    for (unsigned k = 0; k < 8; ++k) {
+        const auto flags = static_cast<std::uint8_t>(
+            ((k & 1u) ? kFlagOvExtract : 0u) | ((k & 2u) ? kFlagExtra : 0u) | ((k & 4u) ? kFlagGroup : 0u));
+        layouts[k] = LayoutFromFlags(flags, 0);
+    }
+    return layouts;
+}();
 
 // The header an obsolete record keeps once its element has been rewritten at newGr: unchanged but for the
 // "Altered Flag" and the Gr# field, which then leads holders of the old Gr# to the new version.
@@ -228,11 +320,36 @@ struct RecordView {
 };
 
 // True when a record starts at p: its Gr# field (u32 at p + 12) lies in the span and equals p.
-bool IsLiveAt(std::span<const std::uint8_t> file, std::uint64_t p);
+inline bool IsLiveAt(std::span<const std::uint8_t> file, std::uint64_t p) {
+    const std::uint64_t field = p + kGrNumberOffset;  // a wrapped sum names no record either
+    return file.size() >= 4 && field <= file.size() - 4 && LoadU32(file.data() + field) == p;
+}
 
 // Locates the live record at offset (Gr# field equal to offset). InvalidElement when none starts there,
 // MapFailed when its header or its counts run past the end of the span.
-vn_ret ReadRecord(std::span<const std::uint8_t> file, std::uint32_t offset, RecordView& out);
+// The hottest call of every pass: inline, and out is written in place (and only on success), so no
+// header or layout is built on the stack and copied over.
+inline vn_ret ReadRecord(std::span<const std::uint8_t> file, std::uint32_t offset, RecordView& out) {
+    if (offset >= file.size()) return vn_ret::InvalidElement;
+    const std::size_t room = file.size() - offset;
+    const std::uint8_t* b = file.data() + offset;
+    if (room < kHeaderSize) return IsLiveAt(file, offset) ? vn_ret::MapFailed : vn_ret::InvalidElement;
+    if (LoadU32(b + kGrNumberOffset) != offset) return vn_ret::InvalidElement;
+    // The block offsets come from a table of the eight block combinations: no branch, and no layout
+    // assembled from narrow stores that the copy into out would read back wide (which stalls).
+    const std::uint8_t flags = b[0];
+    const RecordLayout& blocks = kBlockLayouts[((flags >> 1) & 1u) | ((flags >> 3) & 6u)];
+    const std::uint16_t byteCount = LoadU16(b + 10);
+    const std::uint32_t length = blocks.bodyOffset + byteCount;
+    if (length > room) return vn_ret::MapFailed;
+    out.offset = offset;
+    DecodeHeaderInto(b, out.header);
+    out.layout = blocks;
+    out.layout.length = length;
+    out.record = std::span<const std::uint8_t>(b, length);
+    out.body = std::span<const std::uint8_t>(b + blocks.bodyOffset, byteCount);
+    return vn_ret::Success;
+}
 
 // Moves offset from a live or Altered record to the next one. InvalidElement when the offset lies past
 // the span or holds neither; MapFailed when the header is cut off; NoFurtherRecord (offset := 0) when the
@@ -264,7 +381,9 @@ struct LineBuffer {
     std::string_view fenceName;  // OEM bytes into the body, without the 0
 
     // True when the line is a full circle: three vertices, list A begins with 2, vertex 0 == vertex 2.
-    bool IsCircle() const;
+    bool IsCircle() const {
+        return count == 3 && !listA.empty() && listA[0] == 2 && vertices[0] == vertices[2];
+    }
     // The exact centre of the arc through vertices j, j + 1 (centre), j + 2: per axis with 4-byte deltas
     // vertex j plus the stored delta in double precision (no wrap), else vertex j + 1. False (centre
     // untouched) when neither axis uses 4-byte deltas or j + 2 is no vertex.
@@ -303,7 +422,36 @@ struct TextView {
     std::string_view text;         // OEM bytes into the body, without the 0
 };
 // InvalidElement when the fixed bytes, an announced field or the text's 0 lie past the body.
-vn_ret DecodeTextBody(std::span<const std::uint8_t> body, TextView& out);
+inline vn_ret DecodeTextBody(std::span<const std::uint8_t> body, TextView& out) {
+    if (body.size() < kTextFixedSize) return vn_ret::InvalidElement;
+    const std::uint8_t* b = body.data();
+    const std::uint8_t flags = b[16];
+    // The announced fields follow in this order: angle (2 bytes), font, slant, space (1 byte each). All
+    // checks come first, so that out is written only on success, and in place.
+    const std::size_t fields = ((flags & kTextAngle) ? 2u : 0u) + ((flags & kTextFont) ? 1u : 0u) +
+                               ((flags & kTextSlant) ? 1u : 0u) + ((flags & kTextSpace) ? 1u : 0u);
+    if (fields > body.size() - kTextFixedSize) return vn_ret::InvalidElement;
+    const std::size_t textAt = kTextFixedSize + fields;
+    const std::size_t end = FindZero(body, textAt);
+    if (end == kNoZero) return vn_ret::InvalidElement;
+    out.part.firstSize = LoadU32(b);
+    out.part.secondSize = LoadU32(b + 4);
+    out.part.x = LoadI32(b + 8);
+    out.part.y = LoadI32(b + 12);
+    out.part.textFlags = flags;
+    std::size_t at = kTextFixedSize;
+    out.angle = 0;
+    if (flags & kTextAngle) {
+        out.angle = LoadI16(b + at);
+        at += 2;
+    }
+    out.font = (flags & kTextFont) ? b[at++] : std::uint8_t{0};
+    out.slant = (flags & kTextSlant) ? b[at++] : std::uint8_t{0};
+    out.space = (flags & kTextSpace) ? b[at] : std::uint8_t{0};
+    out.textOffset = static_cast<std::uint32_t>(textAt);
+    out.text = std::string_view(reinterpret_cast<const char*>(b + textAt), end - textAt);
+    return vn_ret::Success;
+}
 
 struct TextInput {
     GrfTextPart part;  // textFlags decides which of the fields below are written
@@ -320,10 +468,29 @@ struct SymbolView {
     GrfSymbolPart part;
     std::int16_t angle = 0;  // milliradians, when part.symbolFlags has kSymbolAngle
 };
-vn_ret DecodeSymbolBody(std::span<const std::uint8_t> body, SymbolView& out);
+inline vn_ret DecodeSymbolBody(std::span<const std::uint8_t> body, SymbolView& out) {
+    if (body.size() < kSymbolFixedSize) return vn_ret::InvalidElement;
+    const std::uint8_t* b = body.data();
+    const bool angle = (b[14] & kSymbolAngle) != 0;
+    if (angle && body.size() < kSymbolWithAngleSize) return vn_ret::InvalidElement;
+    out.part.number = LoadI16(b);
+    out.part.size = LoadI32(b + 2);
+    out.part.x = LoadI32(b + 6);
+    out.part.y = LoadI32(b + 10);
+    out.part.symbolFlags = b[14];
+    out.angle = angle ? LoadI16(b + kSymbolFixedSize) : std::int16_t{0};
+    return vn_ret::Success;
+}
 vn_ret EncodeSymbolBody(const SymbolView& symbol, std::span<std::uint8_t> out, std::size_t& length);
 
-vn_ret DecodeMarkerBody(std::span<const std::uint8_t> body, GrfMarkerPart& out);
+inline vn_ret DecodeMarkerBody(std::span<const std::uint8_t> body, GrfMarkerPart& out) {
+    if (body.size() < kMarkerSize) return vn_ret::InvalidElement;
+    const std::uint8_t* b = body.data();
+    out.number = LoadI16(b);
+    out.x = LoadI32(b + 2);
+    out.y = LoadI32(b + 6);
+    return vn_ret::Success;
+}
 vn_ret EncodeMarkerBody(const GrfMarkerPart& marker, std::span<std::uint8_t> out, std::size_t& length);
 
 // Copies a header element's body (at least the scale and range, kHeaderMinimumBody bytes; else
