@@ -32,7 +32,7 @@ TEST_F(StringTableTest, LooksUpBothLanguages) {
 TEST_F(StringTableTest, MissingIdsGiveEmptyText) {
     for (const ResourceLanguage language : {ResourceLanguage::English, ResourceLanguage::French}) {
         SetResourceLanguage(language);
-        EXPECT_EQ(LoadResString(61448), "");  // used by the program but never defined
+        EXPECT_EQ(LoadResString(61447), "");
         EXPECT_EQ(LoadResString(0), "");
         EXPECT_EQ(LoadResString(65535), "");
         EXPECT_EQ(LoadResString(0x10000 + 128), "");  // ids are 16-bit: no wrap onto 128
