@@ -46,6 +46,15 @@ std::unique_ptr<VN_KeyValue> KeyPartFor(const VN_FieldDef& def) {
     }
 }
 
+// A number key part from the field's value of the key's own type.
+template <class Key, class Value>
+vn_ret SetNumberKey(const VN_Field& field, vn_ret (VN_Field::*get)(Value&) const, VN_KeyValue& key) {
+    Value value{};
+    if (const vn_ret rc = (field.*get)(value); rc != vn_ret::Success) return rc;
+    static_cast<Key&>(key).SetValue(value);
+    return vn_ret::Success;
+}
+
 // Puts the field's value into the key part (made by KeyPartFor for the field's type). Texts lose their
 // trailing white space, so "AB   " and "AB" are one key.
 vn_ret SetKeyFromField(const VN_Field& field, VN_KeyValue& key, CZEB_String& text) {
@@ -56,30 +65,14 @@ vn_ret SetKeyFromField(const VN_Field& field, VN_KeyValue& key, CZEB_String& tex
             static_cast<VN_StringValue&>(key).SetText(text.GetString());
             return vn_ret::Success;
         }
-        case VN_KeyLong: {
-            std::int32_t value = 0;
-            if (const vn_ret rc = field.GetLong(value); rc != vn_ret::Success) return rc;
-            static_cast<VN_LongValue&>(key).SetValue(value);
-            return vn_ret::Success;
-        }
-        case VN_KeyDouble: {
-            double value = 0.0;
-            if (const vn_ret rc = field.GetDouble(value); rc != vn_ret::Success) return rc;
-            static_cast<VN_DoubleValue&>(key).SetValue(value);
-            return vn_ret::Success;
-        }
-        case VN_KeyShort: {
-            std::int16_t value = 0;
-            if (const vn_ret rc = field.GetShort(value); rc != vn_ret::Success) return rc;
-            static_cast<VN_ShortValue&>(key).SetValue(value);
-            return vn_ret::Success;
-        }
-        case VN_KeyFloat: {
-            float value = 0.0f;
-            if (const vn_ret rc = field.GetFloat(value); rc != vn_ret::Success) return rc;
-            static_cast<VN_FloatValue&>(key).SetValue(value);
-            return vn_ret::Success;
-        }
+        case VN_KeyLong:
+            return SetNumberKey<VN_LongValue>(field, &VN_Field::GetLong, key);
+        case VN_KeyDouble:
+            return SetNumberKey<VN_DoubleValue>(field, &VN_Field::GetDouble, key);
+        case VN_KeyShort:
+            return SetNumberKey<VN_ShortValue>(field, &VN_Field::GetShort, key);
+        case VN_KeyFloat:
+            return SetNumberKey<VN_FloatValue>(field, &VN_Field::GetFloat, key);
         default:
             return vn_ret::Refused;
     }
