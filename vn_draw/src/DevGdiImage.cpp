@@ -156,7 +156,9 @@ void CDevGDI::ShadeRect(gdi::Rgb32Surface& surface, CRect rect, const gdi::Pixel
         gdi::ShadeCheckerboard(surface, r, odd, evenOr);
         return;
     }
-    for (const gdi::PixelRegion::Span& s : within->Intersected(r).Spans()) {
+    // The region must outlive the loop: a range-for over a temporary's member would dangle.
+    const gdi::PixelRegion shaded = within->Intersected(r);
+    for (const gdi::PixelRegion::Span& s : shaded.Spans()) {
         gdi::ShadeCheckerboard(surface, {s.left, s.y, s.right, s.y + 1}, odd, evenOr);
     }
 }
