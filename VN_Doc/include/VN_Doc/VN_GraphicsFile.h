@@ -162,11 +162,12 @@ class VN_GraphicsFile {
     vn_ret DrawElementList(CDrawDevice* device, CScanProgress* progress, std::uint32_t* grNumbers,
                            std::uint32_t count, const CZEB_EventBase* cancel = nullptr);
     // Searches texts and fence names from offset (flags kFind...). A forward search from 0 examines the
-    // record at 0 unless kFindContinue is given; a forward search steps over obsolete (relocated) records. FoundInGraphics (26) with
-    // offset := the element's Gr#; Failed (22) when nothing (further) is found; Stopped (21); NotOpen (12)
-    // for an empty or closed file; InvalidElement (2) when the position holds no live element; MapFailed
-    // (16) at a damaged record; Refused (1) for a null text or progress. `cancel`: the event of this
-    // search, or null for the file's cancel-search (which the search then resets at its start).
+    // record at 0 unless kFindContinue is given; a forward search steps over obsolete (relocated) records.
+    // FoundInGraphics (26) with offset := the element's Gr#; Failed (22) when nothing (further) is found;
+    // Stopped (21); NotOpen (12) for an empty or closed file; InvalidElement (2) when the position holds no
+    // live element; MapFailed (16) at a damaged record; Refused (1) for a null text or progress. `cancel`:
+    // the event of this search, or null for the file's cancel-search (which the search then resets at its
+    // start).
     vn_ret FindText(CScanProgress* progress, std::uint32_t& offset, const char* text, std::uint32_t flags,
                     const CZEB_EventBase* cancel = nullptr);
 
