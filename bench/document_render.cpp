@@ -15,6 +15,7 @@
 #include <string>
 
 #include "AttributeWriter.h"
+#include "BenchDevices.h"
 #include "GrfSampleWriter.h"
 #include "QuadtreeWriter.h"
 #include "TolvanCore/CScanProgress.h"
@@ -24,23 +25,6 @@
 #include "vn_device/CDrawDevice.h"
 
 namespace {
-
-class VertexCounter : public CDrawDevice {
-  public:
-    void DrawCircle(const CPoint*) override { vertices += 2; }
-    void DrawArcReverse(const CPoint*, const double*) override { vertices += 3; }
-    void DrawArc(const CPoint*, const double*) override { vertices += 3; }
-    void DrawMarker(const CPoint*) override { ++vertices; }
-    void DrawPolyline(int count, const CPoint*) override { vertices += static_cast<std::uint64_t>(count); }
-    void DrawSymbol(CPoint) override { ++vertices; }
-    void DrawString(std::string_view, CPoint) override { ++vertices; }
-    bool Lock() override {
-        ++elements;  // the replay locks the device once per element it draws
-        return true;
-    }
-    std::uint64_t vertices = 0;
-    std::uint64_t elements = 0;
-};
 
 // The generated set, written once per run into a temporary folder and opened as a document.
 class DrawingSet {
@@ -115,13 +99,6 @@ class DrawingSet {
     VN_Document m_doc;
     std::shared_ptr<const VN_GrfSnapshot> m_snapshot;
 };
-
-std::uint64_t SumBytes(std::span<const std::uint8_t> bytes) {
-    std::uint64_t sum = 0;
-    for (std::uint8_t byte : bytes)
-        sum += byte;
-    return sum;
-}
 
 struct Drawn {
     std::uint64_t vertices = 0;

@@ -14,6 +14,7 @@
 #include <new>
 #include <string>
 
+#include "BenchDevices.h"
 #include "GrfSampleWriter.h"
 #include "TolvanCore/CScanProgress.h"
 #include "VN_Doc/VN_GraphicsFile.h"
@@ -44,18 +45,6 @@ void operator delete(void* p, std::size_t) noexcept {
 }
 
 namespace {
-
-class VertexCounter : public CDrawDevice {
-  public:
-    void DrawCircle(const CPoint*) override { vertices += 2; }
-    void DrawArcReverse(const CPoint*, const double*) override { vertices += 3; }
-    void DrawArc(const CPoint*, const double*) override { vertices += 3; }
-    void DrawMarker(const CPoint*) override { ++vertices; }
-    void DrawPolyline(int count, const CPoint*) override { vertices += static_cast<std::uint64_t>(count); }
-    void DrawSymbol(CPoint) override { ++vertices; }
-    void DrawString(std::string_view, CPoint) override { ++vertices; }
-    std::uint64_t vertices = 0;
-};
 
 // The generated drawing, written once per run into a temporary folder and mapped read-only.
 class Drawing {
@@ -106,13 +95,6 @@ std::uint64_t Replay(VN_GraphicsFile& file) {
     CScanProgress progress;
     if (file.DrawAllElements(&device, &progress) != vn_ret::Success) std::abort();
     return device.vertices;
-}
-
-std::uint64_t SumBytes(std::span<const std::uint8_t> bytes) {
-    std::uint64_t sum = 0;
-    for (std::uint8_t byte : bytes)
-        sum += byte;
-    return sum;
 }
 
 void BM_Replay(benchmark::State& state) {
