@@ -11,32 +11,9 @@
 
 #include "TolvanCore/CZEB_Exception.h"
 #include "TolvanCore/CZEB_String.h"
+#include "kernel/LittleEndian.h"
 
 namespace {
-
-void PutLe32(unsigned char* out, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
-uint32_t GetLe32(const unsigned char* in) {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-        v |= static_cast<uint32_t>(in[i]) << (8 * i);
-    return v;
-}
-
-void PutLe64(unsigned char* out, uint64_t v) {
-    for (int i = 0; i < 8; ++i)
-        out[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
-uint64_t GetLe64(const unsigned char* in) {
-    uint64_t v = 0;
-    for (int i = 0; i < 8; ++i)
-        v |= static_cast<uint64_t>(in[i]) << (8 * i);
-    return v;
-}
 
 // A block of a stream whose size is unknown is read in pieces of this size, so a stated length costs
 // memory only as the bytes actually arrive.
@@ -92,7 +69,7 @@ bool CZEB_Archive::WriteHeaderOnce() {
     if (m_headerDone) return true;
     m_headerDone = true;
     unsigned char word[4];
-    PutLe32(word, m_header);
+    kernel::StoreU32(word, m_header);
     return WriteToStream(word, sizeof word);
 }
 
@@ -177,7 +154,7 @@ bool CZEB_Archive::ReadInt32(int32_t& value) {
     unsigned char bytes[4];
     value = 0;
     if (!ReadExact(bytes, sizeof bytes)) return false;
-    value = static_cast<int32_t>(GetLe32(bytes));
+    value = static_cast<int32_t>(kernel::LoadU32(bytes));
     return true;
 }
 
@@ -185,14 +162,14 @@ bool CZEB_Archive::ReadDouble(double& value) {
     unsigned char bytes[8];
     value = 0.0;
     if (!ReadExact(bytes, sizeof bytes)) return false;
-    const uint64_t bits = GetLe64(bytes);
+    const uint64_t bits = kernel::LoadU64(bytes);
     std::memcpy(&value, &bits, sizeof value);
     return true;
 }
 
 CZEB_Archive& CZEB_Archive::operator<<(int32_t value) {
     unsigned char bytes[4];
-    PutLe32(bytes, static_cast<uint32_t>(value));
+    kernel::StoreU32(bytes, static_cast<uint32_t>(value));
     Write(bytes, sizeof bytes);
     return *this;
 }
@@ -201,7 +178,7 @@ CZEB_Archive& CZEB_Archive::operator<<(double value) {
     uint64_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     unsigned char bytes[8];
-    PutLe64(bytes, bits);
+    kernel::StoreU64(bytes, bits);
     Write(bytes, sizeof bytes);
     return *this;
 }

@@ -8,22 +8,14 @@
 
 #include "TolvanCore/CZEB_FilePaths.h"
 #include "TolvanCore/CZEB_File_w32.h"
+#include "kernel/LittleEndian.h"
 
 namespace L = VN_DbLayout;
+using kernel::LoadU16;
+using kernel::LoadU32;
+using kernel::StoreU16;
 
 namespace {
-
-std::uint16_t LoadU16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-std::uint32_t LoadU32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-void StoreU16(std::uint8_t* p, std::uint16_t v) {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
 
 bool HasNul(const std::uint8_t* slot, std::size_t size) {
     return std::memchr(slot, 0, size) != nullptr;

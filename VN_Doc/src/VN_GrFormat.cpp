@@ -100,18 +100,6 @@ bool ArcEntriesValid(std::span<const std::uint8_t> entries, std::uint32_t count)
 
 }  // namespace
 
-double LoadF64(const std::uint8_t* p) {
-    const std::uint64_t bits =
-        static_cast<std::uint64_t>(LoadU32(p)) | (static_cast<std::uint64_t>(LoadU32(p + 4)) << 32);
-    return std::bit_cast<double>(bits);
-}
-
-void StoreF64(std::uint8_t* p, double v) {
-    const auto bits = std::bit_cast<std::uint64_t>(v);
-    StoreU32(p, static_cast<std::uint32_t>(bits));
-    StoreU32(p + 4, static_cast<std::uint32_t>(bits >> 32));
-}
-
 // ---- Header, blocks, layout ------------------------------------------------------------------------
 
 void EncodeHeader(const GrfElementHeader& h, std::span<std::uint8_t, kHeaderSize> b) {

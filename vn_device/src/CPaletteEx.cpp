@@ -3,16 +3,12 @@
 
 #include <algorithm>
 
+#include "kernel/LittleEndian.h"
+
 namespace {
 
-uint32_t LoadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-uint16_t LoadU16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
+using kernel::LoadU16;
+using kernel::LoadU32;
 
 constexpr PaletteEntry kBlack{0, 0, 0, 0};
 constexpr PaletteEntry kWhite{255, 255, 255, 0};

@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "VN_Doc/VN_Result.h"
+#include "kernel/LittleEndian.h"
 #include "vn_device/CPoint.h"
 
 // A stored vertex: signed 32-bit world coordinates, y up. The device's own point type, so decoded
@@ -174,37 +175,20 @@ inline constexpr std::uint32_t kSignatureSize = 41;
 inline constexpr std::string_view kSignatureText = "ZEB";
 
 // ---- Little-endian primitives (p must hold the bytes) -------------------------------------------
-inline std::uint16_t LoadU16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-inline std::uint32_t LoadU32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-inline std::int16_t LoadI16(const std::uint8_t* p) {
-    return static_cast<std::int16_t>(LoadU16(p));
-}
-inline std::int32_t LoadI32(const std::uint8_t* p) {
-    return static_cast<std::int32_t>(LoadU32(p));
-}
-double LoadF64(const std::uint8_t* p);
-inline void StoreU16(std::uint8_t* p, std::uint16_t v) {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-inline void StoreU32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-void StoreF64(std::uint8_t* p, double v);
+using kernel::LoadF64;
+using kernel::LoadI16;
+using kernel::LoadI32;
+using kernel::LoadU16;
+using kernel::LoadU32;
+using kernel::LoadU64;
+using kernel::StoreF64;
+using kernel::StoreU16;
+using kernel::StoreU32;
 
 // Position of the first 0 byte at or after from, or kNoZero. Texts, names and arc lists are mostly a few
 // bytes long and end their body: eight bytes are tested at once, with no branch per byte and no call,
 // taken from the end of the span when fewer than eight remain; memchr takes over for a longer run.
 inline constexpr std::size_t kNoZero = static_cast<std::size_t>(-1);
-inline std::uint64_t LoadU64(const std::uint8_t* p) {
-    return static_cast<std::uint64_t>(LoadU32(p)) | (static_cast<std::uint64_t>(LoadU32(p + 4)) << 32);
-}
 // Bit 8k + 7 set for byte k == 0; the lowest bit set is exact (borrows only run towards higher bytes).
 inline std::uint64_t ZeroBytes(std::uint64_t word) {
     return (word - 0x0101010101010101u) & ~word & 0x8080808080808080u;

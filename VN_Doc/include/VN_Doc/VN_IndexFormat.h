@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+#include "kernel/LittleEndian.h"
+
 namespace VN_IndexLayout {
 
 inline constexpr uint32_t kBlockSize = 512;
@@ -72,19 +74,16 @@ inline bool IsLeafType(uint16_t type) {
 }
 
 inline uint16_t Get16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+    return kernel::LoadU16(p);
 }
 inline uint32_t Get32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    return kernel::LoadU32(p);
 }
 inline void Put16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
+    kernel::StoreU16(p, v);
 }
 inline void Put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
+    kernel::StoreU32(p, v);
 }
 
 }  // namespace VN_IndexLayout
