@@ -3,19 +3,11 @@
 
 #include "SupportFiles.h"
 #include "TolvanCore/CZEB_File_w32.h"
+#include "kernel/LittleEndian.h"
 #include "vn_device/CDrawDevice.h"
 
-namespace {
-
-uint16_t LoadU16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-int16_t LoadI16(const uint8_t* p) {
-    return static_cast<int16_t>(LoadU16(p));
-}
-
-}  // namespace
+using kernel::LoadI16;
+using kernel::LoadU16;
 
 vn_ret CStrokeTable::Load(const char* path) {
     if (path == nullptr) return vn_ret::Refused;

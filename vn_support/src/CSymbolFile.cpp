@@ -13,6 +13,7 @@
 #include "VN_Doc/VN_GrRecord.h"
 #include "VN_Doc/VN_GraphicsFile.h"
 #include "kernel/AnsiCase.h"
+#include "kernel/LittleEndian.h"
 #include "vn_device/CDrawDevice.h"
 
 namespace {
@@ -28,10 +29,7 @@ constexpr size_t kRangeOffset = 36;
 // The index is read this many entries at a time, so a huge file never needs one huge buffer.
 constexpr size_t kReadEntries = 4096;
 
-int32_t LoadI32(const uint8_t* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
-}
+using kernel::LoadI32;
 
 // A name ends at a blank, a control character or a byte the ANSI page leaves unprintable.
 bool IsNameCharacter(uint8_t c) {
