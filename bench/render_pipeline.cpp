@@ -5,7 +5,8 @@
 // drawn by cairo (ANTIALIAS_NONE, 1-pixel lines), by QPainter (no antialiasing, ARGB32) and by the bare
 // 8-bit raster, in the same run; the end of the run prints each peer's time over ours. The peers get the
 // polylines already in pixels and grouped by colour, so they skip the file, the filter and the transform
-// that ours includes; the same render into a device that draws nothing shows that share of ours.
+// that ours includes; the same render into a device that draws nothing shows that share of ours. Last,
+// hashes of our picture (full extent and zoomed in) let a speed-up show that it left every pixel alone.
 //
 // With TOLVAN_BENCH_SCREENSHOT=<file.png> the run first renders a 50 000-element set the same way and
 // writes the picture (the 8-bit image through its colour table) there.
@@ -418,6 +419,34 @@ void PrintAgreements(const Pipeline& p) {
     PrintAgreement("QPainter", p, pixels);
 }
 
+uint64_t ImageHash(const gdi::Dib8& image) {
+    uint64_t hash = 0xCBF29CE484222325ull;
+    for (int32_t y = 0; y < kHeight; ++y) {
+        for (int32_t x = 0; x < kWidth; ++x) {
+            hash ^= image.Row(y)[x];
+            hash *= 0x100000001B3ull;
+        }
+    }
+    return hash;
+}
+
+// FNV-1a of a frame of ours, of the full extent and of a view zoomed in eight times (where most lines
+// cross the clip box): a change to the device's code that alters a single pixel shows here.
+void PrintImageHashes(Pipeline& p) {
+    RenderFrame(p.set.Doc(), p.set.Extent(), *p.device, p.display);
+    const uint64_t full = ImageHash(p.device->GetImage());
+    const std::unique_ptr<CDevGDI> zoomed = MakeDevice(p.display, p.set.Extent(), p.surface);
+    CBox extent = p.set.Extent();
+    zoomed->Lock();
+    zoomed->ZoomAt(8, extent.Center());
+    zoomed->ResetClipRect();
+    zoomed->Unlock();
+    RenderFrame(p.set.Doc(), p.set.Extent(), *zoomed, p.display);
+    std::printf("Pictures of ours: full extent FNV-1a %016llx, zoomed in %016llx\n",
+                static_cast<unsigned long long>(full),
+                static_cast<unsigned long long>(ImageHash(zoomed->GetImage())));
+}
+
 void WriteScreenshot(const char* path) {
     const Display display;
     DrawingSet set(50000);
@@ -466,6 +495,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintRatios(reporter.times);
     PrintAgreements(Pipeline::Get());
+    PrintImageHashes(Pipeline::Get());
     benchmark::Shutdown();
     return 0;
 }

@@ -88,8 +88,10 @@ int CZEB_Mutex::TimedLock(uint32_t timeoutMs) {
 
 void CZEB_Mutex::NoteAcquired(bool abandoned) {
     const std::thread::id self = std::this_thread::get_id();
+    // Only the holder writes the depth, so a plain load and store serve: no read-modify-write (a locked
+    // instruction on x86) on the path every element of a render takes.
     if (!abandoned && m_owner.load(std::memory_order_relaxed) == self) {
-        m_depth.fetch_add(1, std::memory_order_relaxed);
+        m_depth.store(m_depth.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
         return;
     }
     m_owner.store(self, std::memory_order_relaxed);
@@ -98,7 +100,8 @@ void CZEB_Mutex::NoteAcquired(bool abandoned) {
 
 bool CZEB_Mutex::Unlock() {
     if (!m_valid || m_owner.load(std::memory_order_relaxed) != std::this_thread::get_id()) return false;
-    if (m_depth.fetch_sub(1, std::memory_order_relaxed) == 1)
-        m_owner.store(std::thread::id{}, std::memory_order_relaxed);
+    const uint32_t depth = m_depth.load(std::memory_order_relaxed);
+    m_depth.store(depth - 1, std::memory_order_relaxed);
+    if (depth == 1) m_owner.store(std::thread::id{}, std::memory_order_relaxed);
     return pthread_mutex_unlock(&m_mutex) == 0;
 }

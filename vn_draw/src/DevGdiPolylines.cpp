@@ -1,6 +1,7 @@
 // The GDI device's polylines: clipping and batching per colour, dashes and wide lines, and drawing a
 // batch onto the image, the window (rubber bands) or the printer.
 #include <algorithm>
+#include <cstdint>
 
 #include "gdi/WidePen.h"
 #include "vn_draw/CDevGDI.h"
@@ -11,6 +12,29 @@ bool HasBit(TargetMode mode, TargetMode bit) {
     return (static_cast<uint32_t>(mode) & static_cast<uint32_t>(bit)) != 0;
 }
 
+// Truncation toward zero with INT32_MIN for NaN and values beyond 32 bits: the rule of the device's
+// WorldToDevice, inlined here because it runs for every vertex.
+inline int32_t TruncPixel(double v) {
+    return v > -2147483649.0 && v < 2147483648.0 ? static_cast<int32_t>(v) : INT32_MIN;
+}
+
+// CDrawDevice::WorldToDevice with its factors read once per polyline; the same expressions in the same
+// order, so the pixels are bit-identical.
+struct PixelTransform {
+    double sx, sy, ox, oy, bottom;
+    CPoint operator()(const CPoint& p) const {
+        return {TruncPixel(p.x * sx + ox), TruncPixel(bottom - (p.y * sy + oy))};
+    }
+};
+
+// The clip box test of ClipSegment: a point on an edge is inside.
+struct ClipTest {
+    CBox box;
+    bool operator()(const CPoint& p) const {
+        return p.x >= box.x1 && p.x <= box.x2 && p.y >= box.y1 && p.y <= box.y2;
+    }
+};
+
 }  // namespace
 
 // Runs on the render thread (or the interface thread for rubber bands) under the device lock.
@@ -20,43 +44,69 @@ void CDevGDI::DrawPolyline(int count, const CPoint* points) {
     std::vector<CPoint>& v = m_pointBatches[c];
     std::vector<int32_t>& n = m_countBatches[c];
     const size_t p0 = v.size(), q0 = n.size();
-    int32_t run = 0;
-    CPoint prev = points[0];
-    CPoint lastB = prev;
-    const auto device = [this](CPoint p) {
-        WorldToDevice(p);
-        return p;
-    };
-    for (int i = 1; i < count; ++i) {
-        CPoint a = prev, b = points[i];
-        const int r = ClipSegment(a, b);
-        if (r == 1 && b == points[i]) {
-            // Enters the clip box: the entry point starts a piece.
-            v.push_back(device(a));
-            run += 1;
-        } else if (r == 1) {
-            // Leaves or crosses the box: the piece ends on its edge.
-            v.push_back(device(a));
-            v.push_back(device(b));
-            run += 2;
-            n.push_back(run);
-            run = 0;
-        } else if (r == 2) {
-            const CPoint d = device(a);
-            if (run == 0) {
-                v.push_back(d);
-                run = 1;
-            } else if (!(d == v.back())) {
-                v.push_back(d);
-                run += 1;
-            }
-        }
-        lastB = b;
-        prev = points[i];
+    CBox deviceRect;
+    GetDeviceRect(&deviceRect);
+    const CDoublePoint scale = GetScale(), offset = GetOffset();
+    const PixelTransform device{scale.x, scale.y, offset.x, offset.y, static_cast<double>(deviceRect.y2)};
+    ClipTest inside;
+    GetClipRect(&inside.box);
+    const bool clipping = !GetClippingOff();
+    const size_t total = static_cast<size_t>(count);
+
+    bool allInside = true;
+    if (clipping) {
+        for (size_t i = 0; i < total && allInside; ++i)
+            allInside = inside(points[i]);
     }
-    if (run != 0) {
-        v.push_back(device(lastB));
-        n.push_back(run + 1);
+    if (allInside) {
+        // Every segment lies in the clip box: one piece, the first and last vertex always kept and the
+        // ones between dropped where they fall on the pixel before them.
+        v.push_back(device(points[0]));
+        for (size_t i = 1; i + 1 < total; ++i) {
+            const CPoint d = device(points[i]);
+            if (!(d == v.back())) v.push_back(d);
+        }
+        v.push_back(device(points[total - 1]));
+        n.push_back(static_cast<int32_t>(v.size() - p0));
+    } else {
+        int32_t run = 0;
+        CPoint prev = points[0];
+        CPoint lastB = prev;
+        bool prevInside = inside(prev);
+        for (size_t i = 1; i < total; ++i) {
+            CPoint a = prev, b = points[i];
+            const bool bInside = inside(b);
+            // Both ends inside: ClipSegment would return 2 and move nothing.
+            const int r = prevInside && bInside ? 2 : ClipSegment(a, b);
+            if (r == 1 && b == points[i]) {
+                // Enters the clip box: the entry point starts a piece.
+                v.push_back(device(a));
+                run += 1;
+            } else if (r == 1) {
+                // Leaves or crosses the box: the piece ends on its edge.
+                v.push_back(device(a));
+                v.push_back(device(b));
+                run += 2;
+                n.push_back(run);
+                run = 0;
+            } else if (r == 2) {
+                const CPoint d = device(a);
+                if (run == 0) {
+                    v.push_back(d);
+                    run = 1;
+                } else if (!(d == v.back())) {
+                    v.push_back(d);
+                    run += 1;
+                }
+            }
+            lastB = b;
+            prev = points[i];
+            prevInside = bInside;
+        }
+        if (run != 0) {
+            v.push_back(device(lastB));
+            n.push_back(run + 1);
+        }
     }
     if (v.size() == p0) return;
 

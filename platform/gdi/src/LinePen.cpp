@@ -108,8 +108,34 @@ LinePen::LinePen(Dib8& image, uint8_t index, const Rect* clip)
     : m_image(image), m_clip(ClipTo(image.Bounds(), clip)), m_index(index) {}
 
 void LinePen::Line(Point from, Point to) {
+    // A segment of length zero sets no pixel; at small scales most segments are, so they skip the set-up.
+    if (from.x == to.x && from.y == to.y) return;
     LineWalk w;
-    if (!ClipLine(from, to, m_clip, &w)) return;
+    if (m_clip.Contains(from.x, from.y) && m_clip.Contains(to.x, to.y)) {
+        // Both end points inside, the common case: the walk of ClipLine's first branch, set up here
+        // without the clipping arithmetic.
+        const int64_t dx = int64_t{to.x} - from.x;
+        const int64_t dy = int64_t{to.y} - from.y;
+        const int64_t adx = dx < 0 ? -dx : dx;
+        const int64_t ady = dy < 0 ? -dy : dy;
+        const int32_t sx = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
+        const int32_t sy = dy > 0 ? 1 : (dy < 0 ? -1 : 0);
+        const bool xMajor = adx >= ady;
+        const int64_t major = xMajor ? adx : ady;
+        const int32_t minorSign = xMajor ? sy : sx;
+        w.x = from.x;
+        w.y = from.y;
+        w.count = major;
+        w.majorX = xMajor ? sx : 0;
+        w.majorY = xMajor ? 0 : sy;
+        w.minorX = xMajor ? 0 : sx;
+        w.minorY = xMajor ? sy : 0;
+        w.increment = 2 * (xMajor ? ady : adx);
+        w.limit = 2 * major;
+        w.error = minorSign > 0 ? major - 1 : major;
+    } else if (!ClipLine(from, to, m_clip, &w)) {
+        return;
+    }
     // Rows are stored bottom-up: one line down the screen is one stride back in memory.
     const ptrdiff_t stride = m_image.Stride();
     const ptrdiff_t majorStep = w.majorX - w.majorY * stride;
