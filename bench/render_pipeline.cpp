@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "SampleBundle.h"
 #include "SampleSet.h"
 #include "VN_Doc/VN_Document.h"
 #include "config/CConfigScan.h"
@@ -56,6 +57,7 @@ class DrawingSet {
         const std::string base = (m_dir / "plan").string();
         if (tolvan_sample::WriteSampleSet({m_dir.string(), elements, 1}, &report, &error) !=
                 vn_ret::Success ||
+            tolvan_sample::WriteSupportFiles({m_dir.string()}, &m_files, &error) != vn_ret::Success ||
             m_doc.OpenFileSet(base.c_str(), VN_Document::kOpenDrawing) != vn_ret::Success ||
             m_doc.GetExtents(m_extent) != vn_ret::Success) {
             std::fprintf(stderr, "cannot generate or open the drawing set in %s: %s\n", m_dir.c_str(),
@@ -75,9 +77,12 @@ class DrawingSet {
 
     VN_Document& Doc() { return m_doc; }
     CBox Extent() const { return m_extent; }
+    // The sample configuration's fonts, line styles and symbols beside the drawing.
+    const tolvan_sample::SupportFileSet& Files() const { return m_files; }
 
   private:
     std::filesystem::path m_dir;
+    tolvan_sample::SupportFileSet m_files;
     VN_Document m_doc;
     CBox m_extent;
 };
@@ -99,9 +104,16 @@ struct Surface {
     gdi::Rgb32Surface view{pixels.data(), kWidth, kHeight, kWidth};
 };
 
-// A GDI device drawing into a kWidth x kHeight image, showing the whole drawing on its background.
-std::unique_ptr<CDevGDI> MakeDevice(const Display& display, const CBox& extent, const Surface& surface) {
+// A GDI device drawing into a kWidth x kHeight image, showing the whole drawing on its background, with
+// the set's support files defined into it as a view applies its configuration.
+std::unique_ptr<CDevGDI> MakeDevice(const Display& display, const DrawingSet& set, const Surface& surface) {
+    const CBox extent = set.Extent();
     auto device = std::make_unique<CDevGDI>(kBatchLimit);
+    std::string error;
+    if (tolvan_sample::DefineSupportFiles(set.Files(), device.get(), &error) != vn_ret::Success) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        std::exit(1);
+    }
     device->Lock();
     device->SetTargetMode(TargetMode::Image);
     device->SetPalette(&display.palette);
@@ -206,7 +218,7 @@ struct Pipeline {
         return count != nullptr ? std::strtoull(count, nullptr, 10) : 1000000;
     }
     explicit Pipeline(uint64_t elements) : set(elements) {
-        device = MakeDevice(display, set.Extent(), surface);
+        device = MakeDevice(display, set, surface);
         colors = device->GetImage().Colors();
         background = device->GetImage();
         for (int32_t y = 0; y < kHeight; ++y) {
@@ -435,7 +447,7 @@ uint64_t ImageHash(const gdi::Dib8& image) {
 void PrintImageHashes(Pipeline& p) {
     RenderFrame(p.set.Doc(), p.set.Extent(), *p.device, p.display);
     const uint64_t full = ImageHash(p.device->GetImage());
-    const std::unique_ptr<CDevGDI> zoomed = MakeDevice(p.display, p.set.Extent(), p.surface);
+    const std::unique_ptr<CDevGDI> zoomed = MakeDevice(p.display, p.set, p.surface);
     CBox extent = p.set.Extent();
     zoomed->Lock();
     zoomed->ZoomAt(8, extent.Center());
@@ -451,7 +463,7 @@ void WriteScreenshot(const char* path) {
     const Display display;
     DrawingSet set(50000);
     const Surface surface;
-    const std::unique_ptr<CDevGDI> device = MakeDevice(display, set.Extent(), surface);
+    const std::unique_ptr<CDevGDI> device = MakeDevice(display, set, surface);
     RenderFrame(set.Doc(), set.Extent(), *device, display);
     const gdi::Dib8& image = device->GetImage();
     if (!gdi_qt::CopyDib8(image, image.Bounds()).save(path, "PNG")) {

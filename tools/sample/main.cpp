@@ -1,5 +1,6 @@
 // tolvan-sample: writes the synthetic sample data (a utility network drawing set, a records database set
-// with its schema, two redline overlays) into a folder.
+// with its schema, two redline overlays), its support files and the sample profile Tolvan.ini into a
+// folder.
 //   tolvan-sample [--out DIR] [--elements N] [--seed S]
 #include <cerrno>
 #include <cstdio>
@@ -7,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "SampleSet.h"
+#include "SampleBundle.h"
 
 namespace {
 
@@ -58,12 +59,14 @@ int main(int argc, char** argv) {
         }
         i += 2;
     }
-    tolvan_sample::SampleSetReport report;
+    tolvan_sample::SampleBundleReport bundle;
     std::string error;
-    if (const vn_ret rc = tolvan_sample::WriteSampleSet(options, &report, &error); rc != vn_ret::Success) {
+    if (const vn_ret rc = tolvan_sample::WriteSampleBundle(options, &bundle, &error); rc != vn_ret::Success) {
         std::fprintf(stderr, "tolvan-sample: %s (code %u)\n", error.c_str(), VN_Code(rc));
         return 1;
     }
+    const tolvan_sample::SampleSetReport& report = bundle.sets;
+    const tolvan_sample::SupportFileSet& files = bundle.files;
     const auto printSet = [](const tolvan_sample::SampleFileSet& set) {
         std::printf(
             "%s: %llu elements (%llu deleted, %llu relocated), %u bytes; %u records; quadtree of %u "
@@ -80,5 +83,9 @@ int main(int argc, char** argv) {
     for (size_t k = 0; k < report.overlayPaths.size(); ++k)
         std::printf("%s: redline overlay of %u elements\n", report.overlayPaths[k].c_str(),
                     report.overlays[k].elements);
+    std::printf("%s, %s, %s, %s, %s: the support files (%s)\n", files.fontList.c_str(),
+                files.lineStyles.c_str(), files.quickSymbols.c_str(), files.symbols.c_str(),
+                files.layerNames.c_str(), files.hersheyFonts ? "Hershey fonts" : "built-in glyphs");
+    std::printf("%s: the sample profile\n", bundle.iniPath.c_str());
     return 0;
 }

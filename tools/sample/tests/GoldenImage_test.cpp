@@ -1,8 +1,9 @@
 // Golden images of the render pipeline: a small generated drawing (fixed seed) opened as a document,
-// rendered through the configuration's element filter into a 320 x 240 GDI device, and the image's pixel
-// indices and colour table hashed against checked-in values. Any change to what a drawing looks like on
-// screen (decoding, filtering, transform, clipping, batching, the pens, the background, the palette)
-// shows up here and must be accepted deliberately by updating the constants.
+// its support files (built-in stroke glyphs, line styles, symbols) defined into the device, rendered through
+// the configuration's element filter into a 320 x 240 GDI device, and the image's pixel indices and colour
+// table hashed against checked-in values. Any change to what a drawing looks like on screen (decoding,
+// filtering, transform, clipping, batching, the pens, the background, the palette) shows up here and must be
+// accepted deliberately by updating the constants.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "SampleSet.h"
+#include "SampleBundle.h"
 #include "VN_Doc/VN_Document.h"
 #include "config/CConfigScan.h"
 #include "config/CConfiguration.h"
@@ -91,6 +92,9 @@ class GoldenImageTest : public ::testing::Test {
         std::string error;
         ASSERT_EQ(tolvan_sample::WriteSampleSet({s_dir.string(), 300, 11}, nullptr, &error), vn_ret::Success)
             << error;
+        // Built-in glyphs, so that the picture does not depend on the fonts installed.
+        tolvan_sample::SupportOptions support{s_dir.string(), (s_dir / "no-hershey-fonts").string()};
+        ASSERT_EQ(tolvan_sample::WriteSupportFiles(support, &s_files, &error), vn_ret::Success) << error;
     }
     static void TearDownTestSuite() {
         std::error_code ignored;
@@ -111,6 +115,9 @@ class GoldenImageTest : public ::testing::Test {
         config->BuildPalette(&palette);
 
         auto device = std::make_unique<CDevGDI>(5000);
+        // The sample configuration's fonts, line styles and symbols, as a view applies them.
+        std::string error;
+        EXPECT_EQ(tolvan_sample::DefineSupportFiles(s_files, device.get(), &error), vn_ret::Success) << error;
         std::vector<uint32_t> windowPixels(static_cast<size_t>(kWidth) * kHeight);
         const gdi::Rgb32Surface surface{windowPixels.data(), kWidth, kHeight, kWidth};
         device->Lock();
@@ -144,18 +151,20 @@ class GoldenImageTest : public ::testing::Test {
     }
 
     static std::filesystem::path s_dir;
+    static tolvan_sample::SupportFileSet s_files;
     VN_Document m_doc;
     CBox m_extent;
 };
 
 std::filesystem::path GoldenImageTest::s_dir;
+tolvan_sample::SupportFileSet GoldenImageTest::s_files;
 
 // GOLDEN VALUES. They change whenever the rendered picture changes. When a change to the pipeline is
 // meant to change the picture, look at the new picture first (gdi_qt::CopyDib8 of the device's image
 // saves as a PNG; bench_render_pipeline with TOLVAN_BENCH_SCREENSHOT shows a larger drawing), then
 // replace the value with the one the failing test prints. Never update them just to make the test pass.
-constexpr uint64_t kFullExtentHash = 0xE3556DC7A931BEA0ull;
-constexpr uint64_t kCentreQuarterHash = 0x1FB5C01FE3252AAEull;
+constexpr uint64_t kFullExtentHash = 0xF8913E35C3E91691ull;
+constexpr uint64_t kCentreQuarterHash = 0xDB8946DC295AE4AFull;
 
 TEST_F(GoldenImageTest, RenderedPicturesMatchTheGoldenHashes) {
     struct Case {
