@@ -281,14 +281,22 @@ vn_ret VN_Document::FillFieldIndex(VN_IndexBuild& build, const VN_DbFormat& form
     return vn_ret::Success;
 }
 
-vn_ret VN_Document::BuildFieldIndex(const VN_DbFormat* format, std::uint32_t recordType, std::int32_t field) {
+// The checks every field-index operation starts with; `use` is the format given, else the document's.
+vn_ret VN_Document::PrepareFieldIndex(const VN_DbFormat* format, std::uint32_t recordType,
+                                      const VN_DbFormat*& use) {
     if (Unreachable()) return vn_ret::ReadFailed;
     if (m_standalone) return vn_ret::NotForStandalone;
-    const VN_DbFormat* const use = format != nullptr ? format : m_dbFormat;
+    use = format != nullptr ? format : m_dbFormat;
     if (use == nullptr) return vn_ret::Refused;
     m_index.SetDbFormat(use);
     m_workingCopy.SetDbFormat(use);
     if (recordType > 0xFFFF || !use->HasTable(static_cast<std::uint16_t>(recordType))) return vn_ret::Refused;
+    return vn_ret::Success;
+}
+
+vn_ret VN_Document::BuildFieldIndex(const VN_DbFormat* format, std::uint32_t recordType, std::int32_t field) {
+    const VN_DbFormat* use = nullptr;
+    if (const vn_ret rc = PrepareFieldIndex(format, recordType, use); rc != vn_ret::Success) return rc;
     const auto type = static_cast<std::uint16_t>(recordType);
     try {
         VN_ValueList key;
@@ -330,13 +338,8 @@ vn_ret VN_Document::BuildFieldIndex(const VN_DbFormat* format, std::uint32_t rec
 
 vn_ret VN_Document::SearchFieldIndex(const VN_DbFormat* format, std::uint32_t recordType,
                                      VN_IndexCriterion& criterion) {
-    if (Unreachable()) return vn_ret::ReadFailed;
-    if (m_standalone) return vn_ret::NotForStandalone;
-    const VN_DbFormat* const use = format != nullptr ? format : m_dbFormat;
-    if (use == nullptr) return vn_ret::Refused;
-    m_index.SetDbFormat(use);
-    m_workingCopy.SetDbFormat(use);
-    if (recordType > 0xFFFF || !use->HasTable(static_cast<std::uint16_t>(recordType))) return vn_ret::Refused;
+    const VN_DbFormat* use = nullptr;
+    if (const vn_ret rc = PrepareFieldIndex(format, recordType, use); rc != vn_ret::Success) return rc;
     const auto type = static_cast<std::uint16_t>(recordType);
     try {
         VN_ValueList key;

@@ -432,6 +432,7 @@ class VN_Document {
     };
 
     bool Unreachable() { return CheckFileAccess(true) != kFileReachable; }
+    vn_ret PrepareFieldIndex(const VN_DbFormat* format, std::uint32_t recordType, const VN_DbFormat*& use);
     vn_ret ReadWholeElement(std::uint32_t gr, VN_GrRecord& out);
     vn_ret ReadLinks(std::uint32_t ngr, VN_NgrRecord& out);
     // The key part of the field (none for -1); Refused as BuildFieldIndex.
