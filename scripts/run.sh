@@ -14,5 +14,6 @@ if [ -x build/release/Tolvan/shell/tolvan ]; then
     exec build/release/Tolvan/shell/tolvan "$sample_dir/plan.grf"
 fi
 QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} \
-    build/release/tools/tolvan-render "$sample_dir/plan.grf" --out "$sample_dir/plan.png" --size 1600x1200
+    build/release/tools/tolvan-render "$sample_dir/plan.grf" --out "$sample_dir/plan.png" --size 1600x1200 \
+        --support "$sample_dir"
 echo "The application's window is not part of this build yet; the sample drawing is in $sample_dir/plan.png."

@@ -2,7 +2,7 @@
 # golden-image tests and benchmarks. A developer tool; the product does not use it.
 find_package(Qt6 REQUIRED COMPONENTS Gui)
 add_executable(tolvan-render ${CMAKE_CURRENT_SOURCE_DIR}/render_png/main.cpp)
-target_link_libraries(tolvan-render PRIVATE vn_draw Tolvan_config platform_gdi_qt Qt6::Gui)
+target_link_libraries(tolvan-render PRIVATE vn_draw Tolvan_config platform_gdi_qt tolvan_sample_support Qt6::Gui)
 tolvan_apply_options(tolvan-render)
 
 # A small generated set renders, and the render thread draws the same pixels as a direct render.
@@ -21,3 +21,10 @@ set_tests_properties(tolvan_render_direct tolvan_render_thread PROPERTIES
 add_test(NAME tolvan_render_same_pixels
          COMMAND ${CMAKE_COMMAND} -E compare_files ${render_png_dir}/direct.png ${render_png_dir}/thread.png)
 set_tests_properties(tolvan_render_same_pixels PROPERTIES FIXTURES_REQUIRED tolvan_render_pngs)
+
+# With the sample's support files loaded, symbols, line styles and stroke texts draw too.
+add_test(NAME tolvan_render_support
+         COMMAND tolvan-render ${render_png_dir}/plan.grf --out ${render_png_dir}/support.png --size 320x240
+                 --support ${render_png_dir})
+set_tests_properties(tolvan_render_support PROPERTIES FIXTURES_REQUIRED tolvan_render_set
+                     ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

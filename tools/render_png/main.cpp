@@ -1,9 +1,11 @@
 // tolvan-render: draws a world window of a drawing file set through the GDI device (the default
 // configuration's filter and palette) and writes the 8-bit image as a PNG; with --repeat it times the
 // render. With --thread the render runs on a view's render thread instead of the calling thread; with
-// --all every element is drawn, whatever the configuration's filter says.
+// --all every element is drawn, whatever the configuration's filter says. --support DIR loads the fonts,
+// line styles, quick symbols and symbols that the sample generator writes into DIR, as a map view does
+// when it applies a configuration.
 //   tolvan-render DRAWING --out FILE.png [--size WxH] [--window X1,Y1,X2,Y2] [--repeat N] [--thread]
-//                 [--all]
+//                 [--all] [--support DIR]
 #include <QImage>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "SampleBundle.h"
 #include "TolvanCore/CScanProgress.h"
 #include "VN_Doc/VN_Document.h"
 #include "config/CConfigScan.h"
@@ -42,19 +45,21 @@ struct Options {
     int repeat = 1;
     bool thread = false;
     bool all = false;
+    std::string support;  // folder of the sample support files; empty: none
 };
 
 void Usage(FILE* out) {
     std::fprintf(out,
                  "usage: tolvan-render DRAWING --out FILE.png [--size WxH] [--window X1,Y1,X2,Y2]\n"
-                 "                     [--repeat N] [--thread] [--all]\n"
+                 "                     [--repeat N] [--thread] [--all] [--support DIR]\n"
                  "  DRAWING           the drawing's graphics file (or its path without extension)\n"
                  "  --out FILE.png    the picture: the 8-bit image through its colour table\n"
                  "  --size WxH        image size in pixels (default 800x600, each 1..32767)\n"
                  "  --window ...      world rectangle to show (default: the drawing's extent)\n"
                  "  --repeat N        render N times and print the times (default 1)\n"
                  "  --thread          render on a view's render thread\n"
-                 "  --all             draw every element (default: the default configuration's filter)\n");
+                 "  --all             draw every element (default: the default configuration's filter)\n"
+                 "  --support DIR     load the sample support files of DIR (fonts, line styles, symbols)\n");
 }
 
 bool ParseInts(const char* text, char separator, int64_t* out, size_t count) {
@@ -88,6 +93,8 @@ std::optional<Options> Parse(int argc, char** argv) {
         }
         if (arg == "--out" && value) {
             options.out = value;
+        } else if (arg == "--support" && value) {
+            options.support = value;
         } else if (arg == "--size" && ParseInts(value, 'x', v, 2) && v[0] >= 1 && v[1] >= 1 &&
                    v[0] <= gdi::Dib8::kMaxSide && v[1] <= gdi::Dib8::kMaxSide) {
             options.width = static_cast<int32_t>(v[0]);
@@ -237,6 +244,15 @@ int main(int argc, char** argv) {
     if (!zoomed) {
         std::fprintf(stderr, "tolvan-render: the window gives no valid view\n");
         return 1;
+    }
+    if (!options.support.empty()) {
+        const std::string dir = options.support + "/";
+        const tolvan_sample::SupportFileSet files{dir + "fonts.idx", dir + "styles.stl", dir + "quick.qsy",
+                                                  dir + "symbols.grf", dir + "network.lyr"};
+        std::string error;
+        if (const vn_ret rc = tolvan_sample::DefineSupportFiles(files, &device, &error);
+            rc != vn_ret::Success)
+            return Fail(("the support files cannot be loaded: " + error).c_str(), rc);
     }
     std::shared_ptr<CScanProgress> filter =
         options.all ? std::make_shared<CScanProgress>()
