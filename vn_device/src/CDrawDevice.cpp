@@ -106,6 +106,8 @@ bool CDrawDevice::SetSymbolScale(const CDoublePoint& scale) {
 }
 
 void CDrawDevice::SetSymbolAngle(double radians) {
+    // The replay sets the angle for every symbol; most repeat the last one.
+    if (radians == m_symbolAngle) return;
     m_symbolDirty = true;
     m_symbolAngle = radians;
     m_symbolRotation = RotationMatrix(radians);
