@@ -89,6 +89,27 @@ vn_ret NextNode(std::span<const std::uint8_t> file, std::vector<std::uint32_t>& 
     return vn_ret::Success;
 }
 
+// One step of a window walk: takes the next node, queues its inner children that meet the box and hands
+// each bucket that meets it to onBucket, which returns false for a bucket it cannot read (MapFailed).
+template <class OnBucket>
+vn_ret StepWalk(std::span<const std::uint8_t> file, std::vector<std::uint32_t>& pending,
+                std::uint64_t& visits, const CBox& box, OnBucket&& onBucket) {
+    QudNode node;
+    if (const vn_ret rc = NextNode(file, pending, visits, node); rc != vn_ret::Success) return rc;
+    std::array<std::uint32_t, 4> children{};
+    const std::uint32_t n = VN_QudFormat::ChildrenMeeting(node, box, children);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::uint32_t child = children[i];
+        if (child == L::kEmptyChild) continue;
+        if (!L::IsBucketOffset(child)) {
+            pending.push_back(child);
+            continue;
+        }
+        if (!onBucket(child)) return vn_ret::MapFailed;
+    }
+    return vn_ret::Success;
+}
+
 // Counts check each bucket as the walk would read it, so a tree that cannot be walked cannot be counted.
 bool IsReadableBucket(std::span<const std::uint8_t> file, std::uint32_t offset) {
     std::span<const std::uint8_t> entries;
@@ -211,32 +232,24 @@ vn_ret VN_QudIndex::WalkWindow(VN_QudCursor* cursor, const CBox& window, std::ui
     if (cursor == nullptr || buffer == nullptr) return vn_ret::Failed;
     const CBox box = Normalised(window);
     const std::span<const std::uint8_t> file = cursor->m_file;
-    std::array<std::uint32_t, 4> children{};
     cursor->m_runs.clear();
+    auto takeBucket = [&](std::uint32_t bucket) {
+        std::span<const std::uint8_t> entries;
+        std::uint32_t entryCount = 0;
+        if (!VN_QudFormat::BucketEntries(file, bucket, entries, entryCount)) return false;
+        cursor->m_runs.push_back(count);
+        for (std::uint32_t e = 0; e < entryCount; ++e)
+            buffer[count + e] = LoadU32(entries.data() + 4 * e);
+        count += entryCount;
+        ++bucketsDone;
+        return true;
+    };
     while (!cursor->m_pending.empty()) {
         if (capacity < count || capacity - count < kBatchReserve) return vn_ret::MorePending;
         if (cursor->m_stop.IsSet()) return vn_ret::Stopped;
-        QudNode node;
-        if (const vn_ret rc = NextNode(file, cursor->m_pending, cursor->m_visits, node);
+        if (const vn_ret rc = StepWalk(file, cursor->m_pending, cursor->m_visits, box, takeBucket);
             rc != vn_ret::Success)
             return rc;
-        const std::uint32_t n = VN_QudFormat::ChildrenMeeting(node, box, children);
-        for (std::uint32_t i = 0; i < n; ++i) {
-            const std::uint32_t child = children[i];
-            if (child == L::kEmptyChild) continue;
-            if (!L::IsBucketOffset(child)) {
-                cursor->m_pending.push_back(child);
-                continue;
-            }
-            std::span<const std::uint8_t> entries;
-            std::uint32_t entryCount = 0;
-            if (!VN_QudFormat::BucketEntries(file, child, entries, entryCount)) return vn_ret::MapFailed;
-            cursor->m_runs.push_back(count);
-            for (std::uint32_t e = 0; e < entryCount; ++e)
-                buffer[count + e] = LoadU32(entries.data() + 4 * e);
-            count += entryCount;
-            ++bucketsDone;
-        }
     }
     return vn_ret::Success;
 }
@@ -259,25 +272,17 @@ vn_ret VN_QudIndex::CountWindowBuckets(VN_QudCursor* cursor, const CBox& window,
     const auto limit = static_cast<std::uint32_t>(static_cast<double>(total) * kBucketRatio);
     const CBox box = Normalised(window);
     const std::span<const std::uint8_t> file = cursor->m_file;
-    std::array<std::uint32_t, 4> children{};
     std::uint32_t found = 0;
+    auto countBucket = [&](std::uint32_t bucket) {
+        if (!IsReadableBucket(file, bucket)) return false;
+        ++found;
+        return true;
+    };
     while (!cursor->m_pending.empty() && found <= limit) {
         if (cursor->m_stop.IsSet()) return vn_ret::Stopped;
-        QudNode node;
-        if (const vn_ret rc = NextNode(file, cursor->m_pending, cursor->m_visits, node);
+        if (const vn_ret rc = StepWalk(file, cursor->m_pending, cursor->m_visits, box, countBucket);
             rc != vn_ret::Success)
             return rc;
-        const std::uint32_t n = VN_QudFormat::ChildrenMeeting(node, box, children);
-        for (std::uint32_t i = 0; i < n; ++i) {
-            const std::uint32_t child = children[i];
-            if (child == L::kEmptyChild) continue;
-            if (!L::IsBucketOffset(child)) {
-                cursor->m_pending.push_back(child);
-                continue;
-            }
-            if (!IsReadableBucket(file, child)) return vn_ret::MapFailed;
-            ++found;
-        }
     }
     if (found > limit) {
         count = 0;
