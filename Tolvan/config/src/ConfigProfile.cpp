@@ -30,7 +30,7 @@ struct IntKey {
     int32_t CConfigurationFields::*member;
 };
 
-// Rows 10 to 57 of the section, in the writer's order. ColorSet and ConnectsDownstream are read apart.
+// The integer keys of the section, in stored order. ColorSet and ConnectsDownstream are read apart.
 const IntKey kIntKeys[] = {
     {"RenderHidebit", &CConfigurationFields::RenderHidebit},
     {"RenderIntelligence", &CConfigurationFields::RenderIntelligence},
@@ -82,7 +82,7 @@ const IntKey kIntKeys[] = {
     {"Unit", &CConfigurationFields::Unit},
 };
 
-// The string keys after "DatabaseFormatFile", in the writer's order (rows 59 to 67).
+// The string keys after "DatabaseFormatFile", in stored order.
 struct StringKey {
     const char* key;
     CZEB_String CConfigurationFields::*member;

@@ -70,7 +70,7 @@ class CZEB_Path : public CZEB_String {
     void RemoveDirLevel(int level);
 
     // Mode bits 1 read, 2 write; neither tests existence. Write access also requires a write permission
-    // bit, as a read-only file refuses writes to every user of the original system, root included.
+    // bit: a read-only file refuses writes to every user, root included.
     bool Access(int mode) const;
 
     // The process's current directory; empty when it cannot be read.

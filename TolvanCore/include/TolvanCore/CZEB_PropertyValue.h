@@ -144,7 +144,7 @@ class CZEB_LongArrayValue final : public CZEB_NumberArrayValue<int32_t> {
 };
 
 // Type 3: doubles; texts with six decimals ("%lf"), integers truncated toward 0 (a value outside the
-// 32-bit range, NaN or an infinity reads as INT32_MIN, as the original processor gave it).
+// 32-bit range, NaN or an infinity reads as INT32_MIN, as kernel::TruncateToInt32 gives it).
 class CZEB_DoubleArrayValue final : public CZEB_NumberArrayValue<double> {
   public:
     CZEB_DoubleArrayValue() = default;

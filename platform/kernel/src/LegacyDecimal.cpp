@@ -1,4 +1,4 @@
-// The original runtime's decimal rounding on a 17-digit string; see LegacyDecimal.h.
+// The classic runtime's decimal rounding on a 17-digit string; see LegacyDecimal.h.
 #include "LegacyDecimal.h"
 
 #include <charconv>

@@ -1,7 +1,7 @@
-// Decimal formatting as the original runtime did it: the value is first turned into 17 significant
-// digits, and that digit string is then rounded half up to the digits asked for and padded with zeros.
-// So "%.2f" of 0.125 is "0.13" and "%.0f" of 2.5 is "3" (ties go up, away from zero), and no more
-// than 17 significant digits ever appear. Exponents have a sign and at least three digits.
+// Decimal formatting of the classic runtime (see kernel/NumberText.h): the value is first turned into 17
+// significant digits, and that digit string is then rounded half up to the digits asked for and padded with
+// zeros. So "%.2f" of 0.125 is "0.13" and "%.0f" of 2.5 is "3" (ties go up, away from zero), and no more than
+// 17 significant digits ever appear. Exponents have a sign and at least three digits.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-// Locale-independent number parsing and formatting with the original runtime's results.
+// Locale-independent number parsing and formatting with the classic runtime's results.
 #include "kernel/NumberText.h"
 
 #include <locale.h>

@@ -1,4 +1,4 @@
-// Number text with the original runtime's results: parsing prefixes and overflow, _ltoa and _gcvt
+// Number text with the classic runtime's results: parsing prefixes and overflow, _ltoa and _gcvt
 // forms, fixed formatting and its rounding, and independence from a French LC_NUMERIC.
 #include "kernel/NumberText.h"
 

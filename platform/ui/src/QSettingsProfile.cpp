@@ -55,7 +55,7 @@ std::optional<int32_t> WholeNumber(std::string_view text) {
 }  // namespace
 
 struct QSettingsProfile::Impl {
-    // Only the user's own file counts, as only the user's registry key did: no system-wide fallbacks.
+    // Only the user's own file counts: no system-wide fallbacks.
     explicit Impl(std::unique_ptr<QSettings> s) : settings(std::move(s)) {
         settings->setFallbacksEnabled(false);
     }

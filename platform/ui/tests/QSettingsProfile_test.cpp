@@ -66,7 +66,7 @@ TEST(QSettingsProfile, NamesRoundTripThroughTheFile) {
         EXPECT_EQ(again.Keys(section), std::vector<std::string>{key}) << section;
     }
     EXPECT_EQ(again.Sections().size(), names.size());
-    // The file keeps the documented form and UTF-8 text.
+    // The file holds the escaped section names and UTF-8 text.
     const std::string text = ReadFile(ini);
     EXPECT_NE(text.find("[%252Fhome%252Fu%252Fmaps%252Fplan.grf]"), std::string::npos) << text;
     EXPECT_NE(text.find("[D%3A%255CMAPS%255CPLAN.GRF]"), std::string::npos) << text;

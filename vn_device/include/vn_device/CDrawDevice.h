@@ -28,7 +28,7 @@ class CDrawDevice {
     CDrawDevice(const CDrawDevice& other);
     CDrawDevice& operator=(const CDrawDevice&) = delete;
 
-    // ---- Virtual operations, in slot order ----------------------------------------------------------
+    // ---- Virtual operations ---------------------------------------------------------------------------
     // points[0] centre, points[1] a point on the circle: subdivides and draws a closed polyline.
     virtual void DrawCircle(const CPoint* points);
     // points[0..2] first, centre, last: the arc counter-clockwise from first to last.

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
-// A world or device position, also used as a vector of differences. Sums and differences wrap around
-// in 32 bits (as the original 32-bit arithmetic did) instead of overflowing.
+// A world or device position, also used as a vector of differences. Sums and differences wrap in 32
+// bits (two's complement) instead of overflowing.
 struct CPoint {
     int32_t x = 0;
     int32_t y = 0;

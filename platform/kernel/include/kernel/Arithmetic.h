@@ -1,4 +1,4 @@
-// Integer arithmetic with the exact results of the original platform: MulDiv, and the one conversion
+// Integer arithmetic with the exact results of 32-bit Win32 on x86: MulDiv, and the one conversion
 // from double to a 32-bit integer that everything which truncates goes through.
 #pragma once
 

@@ -1,6 +1,7 @@
-// Number text of the original runtime, independent of the process locale: a French desktop must still
-// read "1.5" as one and a half and write it with a point. `long` is the 32-bit long of the original
-// (int32_t here; Linux long is 64-bit). Every function is pure and safe to call from any thread.
+// Number text of the classic runtime, the 32-bit C runtime whose number forms the stored files and
+// profiles hold, independent of the process locale: a French desktop must still read "1.5" as one and
+// a half and write it with a point. `long` is that runtime's 32-bit long (int32_t here; Linux long is
+// 64-bit). Every function is pure and safe to call from any thread.
 #pragma once
 
 #include <cstdarg>
@@ -12,11 +13,11 @@ namespace kernel {
 
 // Leading-decimal conversion of the runtime: skips leading blanks (tab, line feed, vertical tab, form
 // feed, carriage return, space), takes one optional '+' or '-', then ASCII digits up to the first other
-// character. No digits give 0. Overflow wraps modulo 2^32, as the original runtime's accumulation did
+// character. No digits give 0. Overflow wraps modulo 2^32, as the runtime accumulates in 32 bits
 // ("4294967297" gives 1, "2147483648" gives INT32_MIN). A null pointer gives 0.
 int32_t atol(const char* text);
 
-// atoi is atol (int and long are both 32 bits on the original).
+// atoi is atol (int and long are both 32 bits in the classic runtime).
 int32_t atoi(const char* text);
 
 // strtol of the runtime: blanks, optional sign, an optional "0x"/"0X" prefix for base 16 or 0, a
@@ -38,7 +39,7 @@ double atof(const char* text);
 // A radix outside 2..36 gives "".
 std::string _ltoa(int32_t value, int radix);
 
-// _gcvt of the original runtime with `digits` significant digits (values below 1 count as 1). With the
+// _gcvt of the classic runtime with `digits` significant digits (values below 1 count as 1). With the
 // decimal exponent x of the value (x = floor(log10(|value|)) taken from the value rounded to 17
 // significant digits; -1 for zero): when x < -1 or x > digits - 1, exponential form with digits - 1 decimals
 // ("%.*e"); otherwise fixed form with digits - 1 - x decimals ("%.*f"). Then the zeros at the end of the
@@ -49,7 +50,7 @@ std::string _ltoa(int32_t value, int radix);
 // Infinity and NaN give "1.#INF", "-1.#INF" and "1.#QNAN" (or "-1.#QNAN"), the runtime's forms.
 std::string _gcvt(double value, int digits);
 
-// printf "%.*lf" of the original runtime: fixed notation with `precision` decimals (a negative precision
+// printf "%.*lf" of the classic runtime: fixed notation with `precision` decimals (a negative precision
 // means 6, as in printf; more than 1100 count as 1100) and '.' as the decimal mark. As that runtime did,
 // the value is first rounded to 17 significant digits and those digits are then rounded half up, so
 // ties go away from zero ("%.2lf" of 0.125 is "0.13", "%.0lf" of 2.5 is "3") and digits beyond the 17th
@@ -62,9 +63,9 @@ std::string FormatLf(double value);
 
 // vsnprintf/snprintf in the "C" locale whatever the process locale is: the same results as the
 // standard functions (return value, truncation, NUL) but the decimal mark is always '.' and no
-// thousands grouping applies. This is the C library's formatting, not the original runtime's: exact
+// thousands grouping applies. This is the C library's formatting, not the classic runtime's: exact
 // decimal expansion with ties to even, and exponents of %e/%g with at least two digits. Callers that
-// need the original runtime's forms for a single number use FormatFixed or _gcvt.
+// need the classic runtime's forms for a single number use FormatFixed or _gcvt.
 int VsnprintfC(char* buffer, std::size_t size, const char* format, va_list args)
 #if defined(__GNUC__)
     __attribute__((format(printf, 3, 0)))

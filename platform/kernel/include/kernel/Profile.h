@@ -1,5 +1,5 @@
 // The user's settings profile: named sections holding named string and integer values, the stand-in
-// for the registry profile of the original. The application backs it with QSettings; tests and
+// for the Win32 registry profile. The application backs it with QSettings; tests and
 // headless tools use MemoryProfile (kernel/MemoryProfile.h).
 #pragma once
 
@@ -59,8 +59,8 @@ void GetProfileList(const Profile& profile, std::string_view section, std::strin
                     std::vector<std::string>* list);
 
 // Writes a list as one value: the entries joined by ',' with nothing around them (no quoting, no
-// trailing comma). An empty list deletes the value. The write's result is returned; the original
-// callers ignore it. An entry holding ',' reads back as several entries.
+// trailing comma). An empty list deletes the value. The write's result is returned; callers
+// may ignore it. An entry holding ',' reads back as several entries.
 bool WriteProfileList(Profile& profile, std::string_view section, std::string_view key,
                       const std::vector<std::string>& list);
 

@@ -1,6 +1,6 @@
 // The program's string table: every user-visible text by its resource id, in English and French. The
 // table is generated at build time from resources/strings/*.tsv (one file per layer); texts are bytes of
-// the ANSI code page (Windows-1252), as the original resources gave them.
+// the ANSI code page (Windows-1252), like every other text of the program.
 #pragma once
 
 #include <cstdint>

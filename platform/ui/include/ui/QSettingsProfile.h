@@ -19,8 +19,8 @@ namespace ui {
 //   QSettings, '%' becomes "%25", '/' "%2F" and '\' "%5C" (EncodeName); reading undoes exactly these
 //   three (DecodeName, either case of hex digit). QSettings then percent-encodes the name once more for
 //   the file, so the section of /maps/plan.grf reads [%252Fmaps%252Fplan.grf] in the INI.
-// - Names are compared ignoring case with the ANSI table, as the registry compared them: a write to an
-//   existing name in another case goes to the stored spelling.
+// - Names are compared ignoring case with the ANSI table: a write to an existing name in another case
+//   goes to the stored spelling.
 // - A hand-written value with bare commas, which QSettings reads as a list, reads back joined by ",".
 // - Integers are stored as numbers; reading a text as an integer takes a whole decimal 32-bit number.
 // - Sections() and Keys() list names in the order QSettings keeps them (sorted), not in the order of
