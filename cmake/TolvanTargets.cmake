@@ -27,9 +27,12 @@ if(TOLVAN_FUZZ)
 endif()
 
 # tolvan_add_layer(<target> [DEPS <targets>...] [TEST_DEPS <targets>...])
-# Builds <target> from src/*.cpp of the calling folder and exports include/. Every tests/<name>_test.cpp
-# becomes the executable <target>_<name>_test, discovered by CTest; tests/support/*.cpp (shared test
-# builders) link into each of them.
+# Builds <target> from src/*.cpp of the calling folder and exports include/. The layer's shared test
+# support, testing/include/<name>_testing/*.h and testing/src/*.cpp, becomes <target>_testing; it links
+# <target> and the _testing libraries of its DEPS, so the tests, fuzz targets and benchmarks of this
+# layer and of every layer above reach the fakes, folders and builders beneath them. Every
+# tests/<name>_test.cpp becomes the executable <target>_<name>_test, discovered by CTest, linked with
+# <target>_testing; tests/support/*.cpp (builders not yet moved) link into each of them too.
 function(tolvan_add_layer target)
     cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
@@ -46,6 +49,30 @@ function(tolvan_add_layer target)
         target_link_libraries(${target} INTERFACE ${ARG_DEPS})
     endif()
 
+    # Every layer has one, empty (an interface over those below) until it holds support of its own, so
+    # the chain of testing libraries never breaks at a layer without any.
+    set(testing_target ${target}_testing)
+    file(GLOB_RECURSE testing_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/testing/src/*.cpp)
+    file(GLOB_RECURSE testing_headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/testing/include/*.h)
+    set(testing_below "")
+    foreach(dep IN LISTS ARG_DEPS)
+        if(TARGET ${dep}_testing)
+            list(APPEND testing_below ${dep}_testing)
+        endif()
+    endforeach()
+    if(testing_sources)
+        add_library(${testing_target} STATIC ${testing_sources} ${testing_headers})
+        target_include_directories(${testing_target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/testing/include)
+        target_link_libraries(${testing_target} PUBLIC ${target} ${testing_below})
+        tolvan_apply_options(${testing_target})
+    else()
+        add_library(${testing_target} INTERFACE)
+        if(testing_headers)
+            target_include_directories(${testing_target} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/testing/include)
+        endif()
+        target_link_libraries(${testing_target} INTERFACE ${target} ${testing_below})
+    endif()
+
     # One test executable per test source, so each test file builds, links and runs on its own.
     file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
     file(GLOB_RECURSE test_support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp)
@@ -56,7 +83,7 @@ function(tolvan_add_layer target)
         add_library(${support_target} STATIC ${test_support})
         target_include_directories(${support_target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/tests
                                                      PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
-        target_link_libraries(${support_target} PUBLIC ${target} ${ARG_TEST_DEPS} GTest::gmock)
+        target_link_libraries(${support_target} PUBLIC ${target} ${testing_target} ${ARG_TEST_DEPS} GTest::gmock)
         tolvan_apply_options(${support_target})
     endif()
     foreach(test_source IN LISTS tests)
@@ -65,8 +92,8 @@ function(tolvan_add_layer target)
         add_executable(${test_target} ${test_source})
         target_include_directories(${test_target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests
                                                           ${CMAKE_CURRENT_SOURCE_DIR}/src)
-        target_link_libraries(${test_target} PRIVATE ${target} ${support_target} ${ARG_TEST_DEPS}
-                                                     GTest::gmock GTest::gtest_main)
+        target_link_libraries(${test_target} PRIVATE ${target} ${testing_target} ${support_target}
+                                                     ${ARG_TEST_DEPS} GTest::gmock GTest::gtest_main)
         tolvan_apply_options(${test_target})
         gtest_discover_tests(${test_target} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${target}."
                              PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

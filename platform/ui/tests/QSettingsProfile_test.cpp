@@ -9,41 +9,19 @@
 #include <QString>
 #include <filesystem>
 #include <fstream>
-#include <random>
-#include <sstream>
 #include <thread>
+
+#include "kernel_testing/FileBytes.h"
+#include "kernel_testing/TempFolder.h"
 
 namespace {
 
+using tolvan_testing::ReadFileText;
+using tolvan_testing::TempFolder;
 using ui::QSettingsProfile;
 
-class TempDir {
-  public:
-    TempDir() {
-        std::random_device random;
-        m_dir = std::filesystem::temp_directory_path() / ("ui_profile_test_" + std::to_string(random()));
-        std::filesystem::create_directories(m_dir);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all, ignored);
-        std::filesystem::remove_all(m_dir, ignored);
-    }
-    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
-
-  private:
-    std::filesystem::path m_dir;
-};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(QSettingsProfile, NamesRoundTripThroughTheFile) {
-    TempDir dir;
+    TempFolder dir("ui-profile");
     const std::string ini = dir.Path("Tolvan.ini");
     const std::vector<std::pair<std::string, std::string>> names = {
         {"Water/Sewer", "Color Name"},
@@ -67,7 +45,7 @@ TEST(QSettingsProfile, NamesRoundTripThroughTheFile) {
     }
     EXPECT_EQ(again.Sections().size(), names.size());
     // The file holds the escaped section names and UTF-8 text.
-    const std::string text = ReadFile(ini);
+    const std::string text = ReadFileText(ini);
     EXPECT_NE(text.find("[%252Fhome%252Fu%252Fmaps%252Fplan.grf]"), std::string::npos) << text;
     EXPECT_NE(text.find("[D%3A%255CMAPS%255CPLAN.GRF]"), std::string::npos) << text;
     EXPECT_NE(text.find("\"Caf\xC3\xA9 \xE2\x82\xAC="), std::string::npos) << text;  // values in UTF-8
@@ -83,7 +61,7 @@ TEST(QSettingsProfile, EncodeAndDecodeAreInverse) {
 }
 
 TEST(QSettingsProfile, NamesIgnoreCaseAndKeepTheirFirstSpelling) {
-    TempDir dir;
+    TempFolder dir("ui-profile");
     QSettingsProfile profile(dir.Path("p.ini"));
     ASSERT_TRUE(profile.WriteInt("Water Network", "ConnectsDownStream", 1));
     EXPECT_EQ(profile.ReadInt("WATER NETWORK", "ConnectsDownstream"), 1);
@@ -102,7 +80,7 @@ TEST(QSettingsProfile, NamesIgnoreCaseAndKeepTheirFirstSpelling) {
 }
 
 TEST(QSettingsProfile, ValuesAndNumbers) {
-    TempDir dir;
+    TempFolder dir("ui-profile");
     QSettingsProfile profile(dir.Path("p.ini"));
     ASSERT_TRUE(profile.WriteString("S", "list", "A,,B,"));
     ASSERT_TRUE(profile.WriteString("S", "empty", ""));
@@ -127,7 +105,7 @@ TEST(QSettingsProfile, ValuesAndNumbers) {
 }
 
 TEST(QSettingsProfile, HandWrittenFilesRead) {
-    TempDir dir;
+    TempFolder dir("ui-profile");
     const std::string ini = dir.Path("hand.ini");
     std::ofstream(ini) << "[Tolvan]\n"
                           "configuration names=Water,Gas\n"
@@ -147,7 +125,7 @@ TEST(QSettingsProfile, HandWrittenFilesRead) {
 
 TEST(QSettingsProfile, ReadOnlyFileRefusesWrites) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
-    TempDir dir;
+    TempFolder dir("ui-profile");
     const std::string ini = dir.Path("ro.ini");
     std::ofstream(ini) << "[S]\nk=old\n";
     chmod(ini.c_str(), 0444);
@@ -160,7 +138,7 @@ TEST(QSettingsProfile, ReadOnlyFileRefusesWrites) {
 }
 
 TEST(QSettingsProfile, ThreadsShareOneProfile) {
-    TempDir dir;
+    TempFolder dir("ui-profile");
     QSettingsProfile profile(dir.Path("threads.ini"));
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
@@ -180,7 +158,7 @@ TEST(QSettingsProfile, ThreadsShareOneProfile) {
 }
 
 TEST(QSettingsProfile, DefaultFileIsTheUsersZebTolvanIni) {
-    TempDir dir;
+    TempFolder dir("ui-profile");
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(dir.Path("xdg")));
     {
         QSettingsProfile profile;

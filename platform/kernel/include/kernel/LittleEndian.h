@@ -23,6 +23,9 @@ inline std::int16_t LoadI16(const std::uint8_t* p) {
 inline std::int32_t LoadI32(const std::uint8_t* p) {
     return static_cast<std::int32_t>(LoadU32(p));
 }
+inline float LoadF32(const std::uint8_t* p) {
+    return std::bit_cast<float>(LoadU32(p));
+}
 inline double LoadF64(const std::uint8_t* p) {
     return std::bit_cast<double>(LoadU64(p));
 }
@@ -38,6 +41,9 @@ inline void StoreU32(std::uint8_t* p, std::uint32_t v) {
 inline void StoreU64(std::uint8_t* p, std::uint64_t v) {
     StoreU32(p, static_cast<std::uint32_t>(v));
     StoreU32(p + 4, static_cast<std::uint32_t>(v >> 32));
+}
+inline void StoreF32(std::uint8_t* p, float v) {
+    StoreU32(p, std::bit_cast<std::uint32_t>(v));
 }
 inline void StoreF64(std::uint8_t* p, double v) {
     StoreU64(p, std::bit_cast<std::uint64_t>(v));
