@@ -12,10 +12,18 @@
 
 #include <gtest/gtest.h>
 
-#include "FileTestFolder.h"
 #include "TolvanCore/CZEB_FaultFileSystem.h"
+#include "kernel_testing/FileBytes.h"
+#include "kernel_testing/TempFolder.h"
 
 namespace {
+
+using tolvan_testing::FileSizeOnDisk;
+using tolvan_testing::InodeOf;
+using tolvan_testing::PermissionsOf;
+using tolvan_testing::ReadFileText;
+using tolvan_testing::TempFolder;
+using tolvan_testing::WriteFileBytes;
 
 constexpr uint32_t kAccessDenied = 5;
 constexpr uint32_t kIoError = 1117;
@@ -23,8 +31,8 @@ constexpr uint32_t kIoError = 1117;
 class SaveFileCopyTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        WriteWholeFile(source, "the new content");
-        WriteWholeFile(target, "the old content, longer than the new");
+        WriteFileBytes(source, "the new content");
+        WriteFileBytes(target, "the old content, longer than the new");
         ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
         sourceFd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(sourceFd, 0);
@@ -36,7 +44,7 @@ class SaveFileCopyTest : public ::testing::Test {
         EXPECT_EQ(folder.List(), (std::vector<std::string>{"source.bin", "target.bin", "tmp"}));
     }
 
-    FileTestFolder folder;
+    TempFolder folder{TempFolder::Tmpdir::Inside};
     const std::string source = folder / "source.bin";
     const std::string target = folder / "target.bin";
     int sourceFd = -1;
@@ -45,7 +53,7 @@ class SaveFileCopyTest : public ::testing::Test {
 
 TEST_F(SaveFileCopyTest, ReplacesTheTargetKeepingItsPermissions) {
     EXPECT_EQ(CZEB_SaveFileCopy(fs, sourceFd, target), 0u);
-    EXPECT_EQ(ReadWholeFile(target), "the new content");
+    EXPECT_EQ(ReadFileText(target), "the new content");
     EXPECT_EQ(PermissionsOf(target), 0640u);
     ExpectNoLeftovers();
 }
@@ -96,7 +104,7 @@ TEST_F(SaveFileCopyTest, AnyFailureBeforeTheRenameLeavesTheTargetUntouched) {
         fs.ClearFaults();
         fs.Fail(c.op, c.error, c.pathPart);
         EXPECT_EQ(CZEB_SaveFileCopy(fs, sourceFd, target), c.expected);
-        EXPECT_EQ(ReadWholeFile(target), "the old content, longer than the new");
+        EXPECT_EQ(ReadFileText(target), "the old content, longer than the new");
         EXPECT_EQ(InodeOf(target), inode);
         EXPECT_EQ(PermissionsOf(target), 0640u);
         ExpectNoLeftovers();
@@ -106,13 +114,13 @@ TEST_F(SaveFileCopyTest, AnyFailureBeforeTheRenameLeavesTheTargetUntouched) {
 TEST_F(SaveFileCopyTest, FailedFolderSyncIsReportedAfterTheRename) {
     fs.Fail(CZEB_FileOp::SyncDirectory, EIO);
     EXPECT_EQ(CZEB_SaveFileCopy(fs, sourceFd, target), kIoError);
-    EXPECT_EQ(ReadWholeFile(target), "the new content");
+    EXPECT_EQ(ReadFileText(target), "the new content");
     ExpectNoLeftovers();
 }
 
 TEST_F(SaveFileCopyTest, ScratchCopiesAreNotSynced) {
     EXPECT_EQ(CZEB_SaveFileCopy(fs, sourceFd, target, CZEB_CopyDurability::Scratch), 0u);
-    EXPECT_EQ(ReadWholeFile(target), "the new content");
+    EXPECT_EQ(ReadFileText(target), "the new content");
     EXPECT_EQ(fs.CountCalls(CZEB_FileOp::Sync), 0u);
     EXPECT_EQ(fs.CountCalls(CZEB_FileOp::SyncDirectory), 0u);
 }
@@ -120,14 +128,14 @@ TEST_F(SaveFileCopyTest, ScratchCopiesAreNotSynced) {
 TEST_F(SaveFileCopyTest, TargetNotReadableAndWritableIsRefusedThroughTheSeam) {
     fs.Fail(CZEB_FileOp::Access, EACCES, "target.bin");
     EXPECT_EQ(CZEB_SaveFileCopy(fs, sourceFd, target), kAccessDenied);
-    EXPECT_EQ(ReadWholeFile(target), "the old content, longer than the new");
+    EXPECT_EQ(ReadFileText(target), "the old content, longer than the new");
     EXPECT_EQ(fs.CountCalls(CZEB_FileOp::CreateUnique), 0u);
 }
 
 TEST_F(SaveFileCopyTest, ReadOnlyTargetIsRefusedAlthoughRenameWouldReplaceIt) {
     ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
     EXPECT_EQ(CZEB_SaveFileCopy(fs, sourceFd, target), kAccessDenied);
-    EXPECT_EQ(ReadWholeFile(target), "the old content, longer than the new");
+    EXPECT_EQ(ReadFileText(target), "the old content, longer than the new");
     ExpectNoLeftovers();
 }
 
@@ -141,7 +149,7 @@ TEST_F(SaveFileCopyTest, NewTargetGetsTheUsualPermissions) {
     const mode_t old = ::umask(022);
     EXPECT_EQ(CZEB_SaveFileCopy(fs, sourceFd, folder / "new.bin"), 0u);
     ::umask(old);
-    EXPECT_EQ(ReadWholeFile(folder / "new.bin"), "the new content");
+    EXPECT_EQ(ReadFileText(folder / "new.bin"), "the new content");
     EXPECT_EQ(PermissionsOf(folder / "new.bin"), 0644u);
 }
 
@@ -149,32 +157,32 @@ TEST_F(SaveFileCopyTest, SymbolicLinkTargetReplacesTheFileItNames) {
     std::filesystem::create_symlink(target, folder / "link.bin");
     EXPECT_EQ(CZEB_SaveFileCopy(fs, sourceFd, folder / "link.bin"), 0u);
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.bin"));
-    EXPECT_EQ(ReadWholeFile(target), "the new content");
+    EXPECT_EQ(ReadFileText(target), "the new content");
 }
 
 TEST_F(SaveFileCopyTest, CopiesMoreThanOneChunk) {
     std::string big(1024 * 1024 + 17, '\0');
     for (size_t i = 0; i < big.size(); ++i)
         big[i] = static_cast<char>(i * 131 + 7);
-    WriteWholeFile(folder / "big.bin", big);
+    WriteFileBytes(folder / "big.bin", big);
     EXPECT_EQ(CZEB_CopyFile(folder / "big.bin", target, CZEB_CopyDurability::Durable, fs), 0u);
-    EXPECT_TRUE(ReadWholeFile(target) == big);
+    EXPECT_TRUE(ReadFileText(target) == big);
 }
 
 TEST_F(SaveFileCopyTest, CopyFileFromAMissingSourceFails) {
     EXPECT_EQ(CZEB_CopyFile(folder / "missing.bin", target, CZEB_CopyDurability::Durable, fs), 2u);
-    EXPECT_EQ(ReadWholeFile(target), "the old content, longer than the new");
+    EXPECT_EQ(ReadFileText(target), "the old content, longer than the new");
 }
 
 TEST(CZEB_MakeTempFile, MakesDistinctEmptyPrivateFilesWithThePrefix) {
-    FileTestFolder folder;
+    TempFolder folder{TempFolder::Tmpdir::Inside};
     std::string first;
     std::string second;
     ASSERT_EQ(CZEB_MakeTempFile(CZEB_FileSystem::Current(), first), 0u);
     ASSERT_EQ(CZEB_MakeTempFile(CZEB_FileSystem::Current(), second), 0u);
     EXPECT_NE(first, second);
     for (const std::string& name : {first, second}) {
-        EXPECT_EQ(name.rfind(folder.TempFolder() + "/ZEB", 0), 0u) << name;
+        EXPECT_EQ(name.rfind(folder.TmpdirPath() + "/ZEB", 0), 0u) << name;
         EXPECT_EQ(FileSizeOnDisk(name), 0u);
         EXPECT_EQ(PermissionsOf(name), 0600u);
     }

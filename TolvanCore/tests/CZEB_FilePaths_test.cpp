@@ -8,10 +8,14 @@
 
 #include <gtest/gtest.h>
 
-#include "FileTestFolder.h"
 #include "TolvanCore/CZEB_FaultFileSystem.h"
+#include "kernel_testing/FileBytes.h"
+#include "kernel_testing/TempFolder.h"
 
 namespace {
+
+using tolvan_testing::TempFolder;
+using tolvan_testing::WriteFileBytes;
 
 TEST(CZEB_MakePath, AddsTheMissingColonSeparatorAndDot) {
     EXPECT_EQ(CZEB_MakePath("c", "\\data", "plan", "grf"), "c:\\data\\plan.grf");
@@ -169,15 +173,15 @@ class FindFileCaseInsensitiveTest : public ::testing::Test {
   protected:
     void SetUp() override {
         std::filesystem::create_directories(folder / "Maps/North");
-        WriteWholeFile(folder / "Maps/North/PLAN.GRF", "g");
-        WriteWholeFile(folder / "Maps/North/plan.atb", "a");
-        WriteWholeFile(folder / "Maps/North/x.idx", "lower");
-        WriteWholeFile(folder / "Maps/North/X.IDX", "upper");
-        WriteWholeFile(folder / "Maps/North/aB.qud", "second");
-        WriteWholeFile(folder / "Maps/North/Ab.qud", "first");
-        WriteWholeFile(folder / "Maps/North/R\xC9SEAU.NGF", "ngf");
+        WriteFileBytes(folder / "Maps/North/PLAN.GRF", "g");
+        WriteFileBytes(folder / "Maps/North/plan.atb", "a");
+        WriteFileBytes(folder / "Maps/North/x.idx", "lower");
+        WriteFileBytes(folder / "Maps/North/X.IDX", "upper");
+        WriteFileBytes(folder / "Maps/North/aB.qud", "second");
+        WriteFileBytes(folder / "Maps/North/Ab.qud", "first");
+        WriteFileBytes(folder / "Maps/North/R\xC9SEAU.NGF", "ngf");
     }
-    FileTestFolder folder;
+    TempFolder folder{TempFolder::Tmpdir::Inside};
 };
 
 TEST_F(FindFileCaseInsensitiveTest, FindsCompanionsWhateverTheirCase) {

@@ -11,20 +11,25 @@
 
 #include <gtest/gtest.h>
 
-#include "FileTestFolder.h"
 #include "TolvanCore/CZEB_ErrorStack.h"
 #include "TolvanCore/CZEB_FaultFileSystem.h"
 #include "TolvanCore/CZEB_FileCopy.h"
 #include "TolvanCore/CZEB_File_w32.h"
+#include "kernel_testing/FileBytes.h"
+#include "kernel_testing/TempFolder.h"
 
 namespace {
+
+using tolvan_testing::ReadFileText;
+using tolvan_testing::TempFolder;
+using tolvan_testing::WriteFileBytes;
 
 using F = CZEB_File_w32;
 
 // The owner appends blocks and remaps after each; readers take the current view under the owner's lock
 // (as the graphics file hands out its view) and check it without the lock, while the owner goes on.
 TEST(CZEB_FileThreads, ReadersFinishOnTheViewTheyTookWhileTheOwnerRemaps) {
-    FileTestFolder folder;
+    TempFolder folder{TempFolder::Tmpdir::Inside};
     const std::string path = folder / "plan.grf";
     constexpr size_t kBlock = 4096;
     constexpr int kBlocks = 64;
@@ -77,7 +82,7 @@ TEST(CZEB_FileThreads, ReadersFinishOnTheViewTheyTookWhileTheOwnerRemaps) {
 }
 
 TEST(CZEB_FileThreads, TemporaryNamesStayUniqueAcrossThreads) {
-    FileTestFolder folder;
+    TempFolder folder{TempFolder::Tmpdir::Inside};
     constexpr int kThreads = 8;
     constexpr int kEach = 40;
     std::vector<std::vector<std::string>> names(kThreads);
@@ -102,7 +107,7 @@ TEST(CZEB_FileThreads, TemporaryNamesStayUniqueAcrossThreads) {
 // Several threads save their own working copies through one fault file system that fails some
 // renames; each save is whole or absent, and the failed ones push nothing.
 TEST(CZEB_FileThreads, ConcurrentCommitsThroughOneFaultFileSystem) {
-    FileTestFolder folder;
+    TempFolder folder{TempFolder::Tmpdir::Inside};
     CZEB_FaultFileSystem fs;
     fs.Fail(CZEB_FileOp::Rename, EIO, folder.Path() + "/.ZEB", 0, 4);  // commits, not working copies
     ClearErrors();
@@ -112,7 +117,7 @@ TEST(CZEB_FileThreads, ConcurrentCommitsThroughOneFaultFileSystem) {
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             const std::string path = folder / ("file" + std::to_string(t));
-            WriteWholeFile(path, "old");
+            WriteFileBytes(path, "old");
             F file(&fs);
             if (!file.Open(path.c_str(), F::kModeWrite | F::kModeOpenExisting | F::kModeTempCopy)) return;
             const std::string text = "new content " + std::to_string(t);
@@ -131,7 +136,7 @@ TEST(CZEB_FileThreads, ConcurrentCommitsThroughOneFaultFileSystem) {
     EXPECT_EQ(fs.CountFailures(), 4u);
     EXPECT_EQ(GetErrorCount(), static_cast<size_t>(kThreads));  // the reads of closed files only
     for (int t = 0; t < kThreads; ++t) {
-        const std::string content = ReadWholeFile(folder / ("file" + std::to_string(t)));
+        const std::string content = ReadFileText(folder / ("file" + std::to_string(t)));
         EXPECT_TRUE(content == "old" || content == "new content " + std::to_string(t)) << content;
     }
     ClearErrors();

@@ -13,11 +13,19 @@
 
 #include <gtest/gtest.h>
 
-#include "FileTestFolder.h"
 #include "TolvanCore/CZEB_ErrorStack.h"
 #include "TolvanCore/CZEB_FaultFileSystem.h"
+#include "kernel_testing/FileBytes.h"
+#include "kernel_testing/TempFolder.h"
 
 namespace {
+
+using tolvan_testing::FileExists;
+using tolvan_testing::FileSizeOnDisk;
+using tolvan_testing::PermissionsOf;
+using tolvan_testing::ReadFileText;
+using tolvan_testing::TempFolder;
+using tolvan_testing::WriteFileBytes;
 
 using F = CZEB_File_w32;
 
@@ -38,7 +46,7 @@ class FileW32Test : public ::testing::Test {
     void SetUp() override { ClearErrors(); }
     void TearDown() override { ClearErrors(); }
 
-    FileTestFolder folder;
+    TempFolder folder{TempFolder::Tmpdir::Inside};
     const std::string plan = folder / "plan.grf";
 };
 
@@ -96,7 +104,7 @@ TEST_F(FileW32Test, DispositionsCreateEmptyOrRefuseAsTheModeSays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         std::filesystem::remove(plan);
-        if (c.exists) WriteWholeFile(plan, "12345");
+        if (c.exists) WriteFileBytes(plan, "12345");
         ClearErrors();
         F file;
         EXPECT_EQ(file.Open(plan.c_str(), c.mode), c.opens);
@@ -106,7 +114,7 @@ TEST_F(FileW32Test, DispositionsCreateEmptyOrRefuseAsTheModeSays) {
         if (c.contentAfter == nullptr) {
             EXPECT_FALSE(FileExists(plan));
         } else {
-            EXPECT_EQ(ReadWholeFile(plan), c.contentAfter);
+            EXPECT_EQ(ReadFileText(plan), c.contentAfter);
         }
     }
 }
@@ -133,7 +141,7 @@ TEST_F(FileW32Test, ReadOnlyAttributeCreatesAFileWithoutWritePermission) {
     EXPECT_EQ(file.Write(3, "abc"), 3u);  // the new file's own descriptor may still write
     file.Close();
     EXPECT_EQ(PermissionsOf(plan) & 0222, 0u);
-    EXPECT_EQ(ReadWholeFile(plan), "abc");
+    EXPECT_EQ(ReadFileText(plan), "abc");
 }
 
 TEST_F(FileW32Test, FoldersAndPipesDoNotOpen) {
@@ -146,7 +154,7 @@ TEST_F(FileW32Test, FoldersAndPipesDoNotOpen) {
 }
 
 TEST_F(FileW32Test, OpensACompanionWhoseNameDiffersInCase) {
-    WriteWholeFile(folder / "PLAN.GRF", "grf");
+    WriteFileBytes(folder / "PLAN.GRF", "grf");
     F file;
     ASSERT_TRUE(file.Open(plan.c_str(), kOpenRead));
     EXPECT_EQ(file.GetFileName(), (folder / "PLAN.GRF").c_str());
@@ -160,7 +168,7 @@ TEST_F(FileW32Test, OpensACompanionWhoseNameDiffersInCase) {
     EXPECT_EQ(file.Write(3, "new"), 3u);
     file.Close();
     EXPECT_EQ(folder.List(), (std::vector<std::string>{"PLAN.GRF", "tmp"}));
-    EXPECT_EQ(ReadWholeFile(folder / "PLAN.GRF"), "new");
+    EXPECT_EQ(ReadFileText(folder / "PLAN.GRF"), "new");
 }
 
 TEST_F(FileW32Test, ReadsWritesAndSeeks) {
@@ -181,7 +189,7 @@ TEST_F(FileW32Test, ReadsWritesAndSeeks) {
     ASSERT_TRUE(file.SeekToEnd());
     EXPECT_EQ(file.GetPosition(), 21u);
     file.Close();
-    EXPECT_EQ(ReadWholeFile(plan), std::string("hello world") + std::string(9, '\0') + "!");
+    EXPECT_EQ(ReadFileText(plan), std::string("hello world") + std::string(9, '\0') + "!");
     EXPECT_TRUE(PushedIds().empty());
 }
 
@@ -204,16 +212,16 @@ TEST_F(FileW32Test, OperationsOnAClosedFileFailWithTheirIds) {
 }
 
 TEST_F(FileW32Test, WriteToAFileOpenedForReadingFails) {
-    WriteWholeFile(plan, "abc");
+    WriteFileBytes(plan, "abc");
     F file;
     ASSERT_TRUE(file.Open(plan.c_str(), kOpenRead));
     EXPECT_EQ(file.Write(1, "x"), 0u);
     EXPECT_EQ(PushedIds(), std::vector<uint32_t>{8});
-    EXPECT_EQ(ReadWholeFile(plan), "abc");
+    EXPECT_EQ(ReadFileText(plan), "abc");
 }
 
 TEST_F(FileW32Test, SystemFailuresPushTheirIds) {
-    WriteWholeFile(plan, "abc");
+    WriteFileBytes(plan, "abc");
     struct Case {
         CZEB_FileOp op;
         int error;
@@ -260,7 +268,7 @@ TEST_F(FileW32Test, SystemFailuresPushTheirIds) {
 }
 
 TEST_F(FileW32Test, CloseTwiceReportsSuccessWithoutARecord) {
-    WriteWholeFile(plan, "abc");
+    WriteFileBytes(plan, "abc");
     F file;
     ASSERT_TRUE(file.Open(plan.c_str(), kOpenRead));
     EXPECT_TRUE(file.Close());
@@ -279,7 +287,7 @@ TEST_F(FileW32Test, DeleteOnCloseRemovesTheFile) {
 // The mapped view.
 
 TEST_F(FileW32Test, EmptyFileMapsAsAnEmptyView) {
-    WriteWholeFile(plan, "");
+    WriteFileBytes(plan, "");
     F file;
     ASSERT_TRUE(file.Open(plan.c_str(), kOpenRead));
     EXPECT_NE(file.Map(F::kMapAsOpened), nullptr);
@@ -290,7 +298,7 @@ TEST_F(FileW32Test, EmptyFileMapsAsAnEmptyView) {
 }
 
 TEST_F(FileW32Test, ViewAccessFollowsTheArgument) {
-    WriteWholeFile(plan, "abcdef");
+    WriteFileBytes(plan, "abcdef");
     F reader;
     ASSERT_TRUE(reader.Open(plan.c_str(), kOpenRead));
     EXPECT_EQ(reader.Map(F::kMapReadWrite), nullptr);  // a read-only file has no writable view
@@ -314,7 +322,7 @@ TEST_F(FileW32Test, ViewAccessFollowsTheArgument) {
 }
 
 TEST_F(FileW32Test, RemapWhileAnOldViewIsHeldKeepsTheOldViewValid) {
-    WriteWholeFile(plan, "first");
+    WriteFileBytes(plan, "first");
     F file;
     ASSERT_TRUE(file.Open(plan.c_str(), kOpenWrite));
     ASSERT_NE(file.Map(F::kMapReadOnly), nullptr);
@@ -334,7 +342,7 @@ TEST_F(FileW32Test, RemapWhileAnOldViewIsHeldKeepsTheOldViewValid) {
 }
 
 TEST_F(FileW32Test, MappingAgainReleasesThisObjectsPreviousView) {
-    WriteWholeFile(plan, "abc");
+    WriteFileBytes(plan, "abc");
     F file;
     ASSERT_TRUE(file.Open(plan.c_str(), kOpenRead));
     ASSERT_NE(file.Map(F::kMapReadOnly), nullptr);
@@ -349,7 +357,7 @@ class FileW32CopyTest : public FileW32Test {
   protected:
     void SetUp() override {
         FileW32Test::SetUp();
-        WriteWholeFile(plan, "original");
+        WriteFileBytes(plan, "original");
     }
     // The working copies now in the temporary folder.
     size_t CopiesInTempFolder() const { return folder.List("tmp").size(); }
@@ -360,14 +368,14 @@ TEST_F(FileW32CopyTest, CloseWithoutCommitDiscardsTheCopy) {
     ASSERT_TRUE(file.Open(plan.c_str(), kOpenCopy));
     EXPECT_TRUE(file.HasTempCopy());
     const std::string working = file.GetWorkingPath().GetString();
-    EXPECT_EQ(working.rfind(folder.TempFolder() + "/ZEB", 0), 0u) << working;
+    EXPECT_EQ(working.rfind(folder.TmpdirPath() + "/ZEB", 0), 0u) << working;
     EXPECT_EQ(file.GetMode(), kOpenCopy | F::kModeShareRead);
     ASSERT_TRUE(file.Seek(8));
     ASSERT_EQ(file.Write(8, " changed"), 8u);
-    EXPECT_EQ(ReadWholeFile(plan), "original");
-    EXPECT_EQ(ReadWholeFile(working), "original changed");
+    EXPECT_EQ(ReadFileText(plan), "original");
+    EXPECT_EQ(ReadFileText(working), "original changed");
     EXPECT_TRUE(file.Close());
-    EXPECT_EQ(ReadWholeFile(plan), "original");
+    EXPECT_EQ(ReadFileText(plan), "original");
     EXPECT_FALSE(FileExists(working));
     EXPECT_TRUE(PushedIds().empty());
 }
@@ -378,11 +386,11 @@ TEST_F(FileW32CopyTest, CommitToTheSameNameSavesAndKeepsWorking) {
     ASSERT_TRUE(file.SeekToEnd());
     ASSERT_EQ(file.Write(2, " 1"), 2u);
     EXPECT_TRUE(file.Commit());
-    EXPECT_EQ(ReadWholeFile(plan), "original 1");
+    EXPECT_EQ(ReadFileText(plan), "original 1");
     ASSERT_EQ(file.Write(2, " 2"), 2u);  // the copy stays open for more changes
-    EXPECT_EQ(ReadWholeFile(plan), "original 1");
+    EXPECT_EQ(ReadFileText(plan), "original 1");
     EXPECT_TRUE(file.Commit(""));
-    EXPECT_EQ(ReadWholeFile(plan), "original 1 2");
+    EXPECT_EQ(ReadFileText(plan), "original 1 2");
     EXPECT_TRUE(file.Close());
     EXPECT_EQ(CopiesInTempFolder(), 0u);
 }
@@ -394,12 +402,12 @@ TEST_F(FileW32CopyTest, CommitToANewNameMakesItTheName) {
     ASSERT_EQ(file.Write(3, "ORI"), 3u);
     EXPECT_TRUE(file.Commit(other.c_str()));
     EXPECT_EQ(file.GetFileName(), other.c_str());
-    EXPECT_EQ(ReadWholeFile(other), "ORIginal");
-    EXPECT_EQ(ReadWholeFile(plan), "original");
+    EXPECT_EQ(ReadFileText(other), "ORIginal");
+    EXPECT_EQ(ReadFileText(plan), "original");
     ASSERT_EQ(file.Write(1, "G"), 1u);
     EXPECT_TRUE(file.Commit());  // later commits go to the new name
-    EXPECT_EQ(ReadWholeFile(other), "ORIGinal");
-    EXPECT_EQ(ReadWholeFile(plan), "original");
+    EXPECT_EQ(ReadFileText(other), "ORIGinal");
+    EXPECT_EQ(ReadFileText(plan), "original");
 }
 
 TEST_F(FileW32CopyTest, CommitKeepsThePermissionBits) {
@@ -424,13 +432,13 @@ TEST_F(FileW32CopyTest, CommitThatFailsBeforeTheRenameLeavesTheFileAndTheName) {
         EXPECT_EQ(file.GetFileName(), plan.c_str());
         EXPECT_FALSE(FileExists(folder / "other.grf"));
         EXPECT_FALSE(file.Commit());
-        EXPECT_EQ(ReadWholeFile(plan), "original");
+        EXPECT_EQ(ReadFileText(plan), "original");
         EXPECT_EQ(folder.List(), (std::vector<std::string>{"plan.grf", "tmp"}));
         EXPECT_TRUE(PushedIds().empty());  // a failed copy pushes nothing
         fs.ClearFaults();
         EXPECT_TRUE(file.Commit());  // the working copy is still whole
-        EXPECT_EQ(ReadWholeFile(plan), "BADginal");
-        WriteWholeFile(plan, "original");
+        EXPECT_EQ(ReadFileText(plan), "BADginal");
+        WriteFileBytes(plan, "original");
     }
 }
 
@@ -444,7 +452,7 @@ TEST_F(FileW32CopyTest, CommitFlushesAWritableViewFirst) {
     fs.Fail(CZEB_FileOp::SyncMapping, EIO);
     EXPECT_TRUE(file.Commit());  // the flush failed, the copy was still made
     EXPECT_EQ(PushedIds(), std::vector<uint32_t>{6});
-    EXPECT_EQ(ReadWholeFile(plan), "Original");
+    EXPECT_EQ(ReadFileText(plan), "Original");
 }
 
 TEST_F(FileW32CopyTest, CopyOfAFileNotReadableAndWritableIsRefusedWithoutARecord) {
@@ -468,11 +476,11 @@ TEST_F(FileW32CopyTest, CommitOverAReadOnlyTargetIsRefused) {
     F file(&fs);
     ASSERT_TRUE(file.Open(plan.c_str(), kOpenCopy));
     ASSERT_EQ(file.Write(1, "X"), 1u);
-    WriteWholeFile(folder / "locked.grf", "locked");
+    WriteFileBytes(folder / "locked.grf", "locked");
     fs.Fail(CZEB_FileOp::Access, EACCES, "locked.grf");
     EXPECT_FALSE(file.Commit((folder / "locked.grf").c_str()));
     EXPECT_EQ(file.GetLastError(), 5u);
-    EXPECT_EQ(ReadWholeFile(folder / "locked.grf"), "locked");
+    EXPECT_EQ(ReadFileText(folder / "locked.grf"), "locked");
 }
 
 TEST_F(FileW32CopyTest, CommitOverARealReadOnlyTargetIsRefused) {
@@ -481,7 +489,7 @@ TEST_F(FileW32CopyTest, CommitOverARealReadOnlyTargetIsRefused) {
     ASSERT_EQ(file.Write(1, "X"), 1u);
     ASSERT_EQ(::chmod(plan.c_str(), 0444), 0);
     EXPECT_FALSE(file.Commit());
-    EXPECT_EQ(ReadWholeFile(plan), "original");
+    EXPECT_EQ(ReadFileText(plan), "original");
 }
 
 TEST_F(FileW32CopyTest, OnlyOpenExistingOrAlwaysOnAnExistingFileMakesACopy) {
@@ -502,7 +510,7 @@ TEST_F(FileW32CopyTest, OnlyOpenExistingOrAlwaysOnAnExistingFileMakesACopy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         std::filesystem::remove(plan);
-        if (c.exists) WriteWholeFile(plan, "original");
+        if (c.exists) WriteFileBytes(plan, "original");
         ClearErrors();
         F file;
         EXPECT_EQ(file.Open(plan.c_str(), c.mode), c.opens);
@@ -521,7 +529,7 @@ TEST_F(FileW32CopyTest, OnlyOpenExistingOrAlwaysOnAnExistingFileMakesACopy) {
 TEST_F(FileW32Test, MakeTempFileNameMakesAnEmptyFileWithThePrefix) {
     char name[ZEB_MAX_PATH] = {};
     ASSERT_TRUE(F::MakeTempFileName(name));
-    EXPECT_EQ(std::string(name).rfind(folder.TempFolder() + "/ZEB", 0), 0u) << name;
+    EXPECT_EQ(std::string(name).rfind(folder.TmpdirPath() + "/ZEB", 0), 0u) << name;
     EXPECT_EQ(FileSizeOnDisk(name), 0u);
 }
 

@@ -13,11 +13,18 @@
 
 #include <gtest/gtest.h>
 
-#include "FileTestFolder.h"
 #include "TolvanCore/CZEB_Exception.h"
 #include "TolvanCore/CZEB_FaultFileSystem.h"
+#include "kernel_testing/FileBytes.h"
+#include "kernel_testing/TempFolder.h"
 
 namespace {
+
+using tolvan_testing::FileExists;
+using tolvan_testing::FileSizeOnDisk;
+using tolvan_testing::ReadFileText;
+using tolvan_testing::TempFolder;
+using tolvan_testing::WriteFileBytes;
 
 using M = CZEB_MappedFile;
 
@@ -51,7 +58,7 @@ uint64_t BytesAllocated(const std::string& path) {
 
 class MappedFileTest : public ::testing::Test {
   protected:
-    FileTestFolder folder;
+    TempFolder folder{TempFolder::Tmpdir::Inside};
     const std::string index = folder / "plan.idx";
 };
 
@@ -76,7 +83,7 @@ TEST_F(MappedFileTest, OpenFlagsCreateOrRefuse) {
 }
 
 TEST_F(MappedFileTest, RelativeNameBecomesTheFullPath) {
-    WriteWholeFile(index, "x");
+    WriteFileBytes(index, "x");
     const std::filesystem::path old = std::filesystem::current_path();
     std::filesystem::current_path(folder.Path());
     M file;
@@ -86,7 +93,7 @@ TEST_F(MappedFileTest, RelativeNameBecomesTheFullPath) {
 }
 
 TEST_F(MappedFileTest, ViewsLieBelowTheLengthWhileTheMappingReservesTheGrowth) {
-    WriteWholeFile(index, std::string(1000, 'a'));
+    WriteFileBytes(index, std::string(1000, 'a'));
     M file;
     ASSERT_TRUE(file.Open(index.c_str(), kReadWrite, 4096));
     EXPECT_EQ(file.GetLength(), 1000u);
@@ -101,7 +108,7 @@ TEST_F(MappedFileTest, ViewsLieBelowTheLengthWhileTheMappingReservesTheGrowth) {
 }
 
 TEST_F(MappedFileTest, SeekPastTheLengthThenWriteExtendsIt) {
-    WriteWholeFile(index, "01234567");
+    WriteFileBytes(index, "01234567");
     M file;
     ASSERT_TRUE(file.Open(index.c_str(), kReadWrite, 16));
     ASSERT_TRUE(file.Map());
@@ -111,11 +118,11 @@ TEST_F(MappedFileTest, SeekPastTheLengthThenWriteExtendsIt) {
     EXPECT_EQ(file.GetLength(), 14u);
     EXPECT_EQ(file.GetPosition(), 14u);
     file.Close();
-    EXPECT_EQ(ReadWholeFile(index), std::string("01234567") + std::string(2, '\0') + "ABCD");
+    EXPECT_EQ(ReadFileText(index), std::string("01234567") + std::string(2, '\0') + "ABCD");
 }
 
 TEST_F(MappedFileTest, SeekOriginsAreThisClassesOwn) {
-    WriteWholeFile(index, std::string(100, 'x'));
+    WriteFileBytes(index, std::string(100, 'x'));
     M file;
     ASSERT_TRUE(file.Open(index.c_str(), M::kRead, 0));
     struct Case {
@@ -140,7 +147,7 @@ TEST_F(MappedFileTest, SeekOriginsAreThisClassesOwn) {
 }
 
 TEST_F(MappedFileTest, SetLengthShorterKeepsTheMappingAndCutsAtUnmap) {
-    WriteWholeFile(index, std::string(1000, 'a'));
+    WriteFileBytes(index, std::string(1000, 'a'));
     M file;
     ASSERT_TRUE(file.Open(index.c_str(), kReadWrite, 0));
     ASSERT_TRUE(file.Map());
@@ -167,7 +174,7 @@ TEST_F(MappedFileTest, WritesWhileUnmappedGoToTheFile) {
     ASSERT_TRUE(file.Open(index.c_str(), M::kCreate | kReadWrite, 0));
     EXPECT_EQ(file.Write(5, "hello"), 5u);
     EXPECT_FALSE(file.IsMapped());
-    EXPECT_EQ(ReadWholeFile(index), "hello");
+    EXPECT_EQ(ReadFileText(index), "hello");
     const uint8_t* const view = file.GetView(1, 4);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(std::memcmp(view, "ello", 4), 0);
@@ -186,14 +193,14 @@ TEST_F(MappedFileTest, AppendingRemapsOncePerGrowthIncrement) {
     EXPECT_EQ(file.GetLength(), 64u * 512);
     EXPECT_LE(fs.CountCalls(CZEB_FileOp::Map), 64u * 512 / 4096 + 1);
     file.Close();
-    const std::string bytes = ReadWholeFile(index);
+    const std::string bytes = ReadFileText(index);
     ASSERT_EQ(bytes.size(), 64u * 512);
     for (int i = 0; i < 64; ++i)
         EXPECT_EQ(bytes[static_cast<size_t>(i) * 512 + 511], 'a' + i % 26);
 }
 
 TEST_F(MappedFileTest, ReadOnlyFileMapsAtItsOwnSizeAndRefusesWrites) {
-    WriteWholeFile(index, "abcdef");
+    WriteFileBytes(index, "abcdef");
     M file;
     ASSERT_TRUE(file.Open(index.c_str(), M::kRead | M::kShareRead, 4096));  // growth cannot apply
     ASSERT_NE(file.GetView(0, 6), nullptr);
@@ -207,7 +214,7 @@ TEST_F(MappedFileTest, ReadOnlyFileMapsAtItsOwnSizeAndRefusesWrites) {
     EXPECT_EQ(file.GetView(0, 7), nullptr);
     EXPECT_NE(file.GetView(0, 6), nullptr);
     file.Close();
-    EXPECT_EQ(ReadWholeFile(index), "abcdef");
+    EXPECT_EQ(ReadFileText(index), "abcdef");
 }
 
 TEST_F(MappedFileTest, WriteOnlyFileWritesButDoesNotMap) {
@@ -217,11 +224,11 @@ TEST_F(MappedFileTest, WriteOnlyFileWritesButDoesNotMap) {
     EXPECT_FALSE(file.Map());
     EXPECT_EQ(file.GetView(0, 1), nullptr);
     file.Close();
-    EXPECT_EQ(ReadWholeFile(index), "ab");
+    EXPECT_EQ(ReadFileText(index), "ab");
 }
 
 TEST_F(MappedFileTest, EmptyFileMapsAsAnEmptyView) {
-    WriteWholeFile(index, "");
+    WriteFileBytes(index, "");
     M file;
     ASSERT_TRUE(file.Open(index.c_str(), M::kRead, 0));
     EXPECT_TRUE(file.Map());
@@ -230,7 +237,7 @@ TEST_F(MappedFileTest, EmptyFileMapsAsAnEmptyView) {
 }
 
 TEST_F(MappedFileTest, SystemFailuresThrowTheirNumbers) {
-    WriteWholeFile(index, std::string(100, 'a'));
+    WriteFileBytes(index, std::string(100, 'a'));
     struct Case {
         CZEB_FileOp op;
         int error;
@@ -259,7 +266,7 @@ TEST_F(MappedFileTest, SystemFailuresThrowTheirNumbers) {
 }
 
 TEST_F(MappedFileTest, FailingCloseThrowsButTheDestructorDoesNot) {
-    WriteWholeFile(index, "abc");
+    WriteFileBytes(index, "abc");
     CZEB_FaultFileSystem fs;
     fs.Fail(CZEB_FileOp::Close, EIO);
     {
@@ -334,7 +341,7 @@ TEST_F(MappedFileLimitTest, FileOfFourGiBOrMoreDoesNotOpen) {
 
 class MappedFileCopyTest : public MappedFileTest {
   protected:
-    void SetUp() override { WriteWholeFile(index, "original"); }
+    void SetUp() override { WriteFileBytes(index, "original"); }
 };
 
 TEST_F(MappedFileCopyTest, CloseWithoutCommitDiscardsTheCopy) {
@@ -343,13 +350,13 @@ TEST_F(MappedFileCopyTest, CloseWithoutCommitDiscardsTheCopy) {
     EXPECT_TRUE(file.HasTempCopy());
     EXPECT_EQ(file.GetFlags(), kCopy | M::kShareRead);
     const std::string working = file.GetWorkingPath().GetString();
-    EXPECT_EQ(working.rfind(folder.TempFolder() + "/ZEB", 0), 0u) << working;
+    EXPECT_EQ(working.rfind(folder.TmpdirPath() + "/ZEB", 0), 0u) << working;
     EXPECT_EQ(file.GetLength(), 8u);
     file.Seek(0, M::kFromEnd);
     file.Write(4, " new");
-    EXPECT_EQ(ReadWholeFile(index), "original");
+    EXPECT_EQ(ReadFileText(index), "original");
     file.Close();
-    EXPECT_EQ(ReadWholeFile(index), "original");
+    EXPECT_EQ(ReadFileText(index), "original");
     EXPECT_FALSE(FileExists(working));
 }
 
@@ -360,15 +367,15 @@ TEST_F(MappedFileCopyTest, CommitSavesTheLogicalLengthAndMapsAgain) {
     ASSERT_NE(view, nullptr);
     view[0] = 'O';
     EXPECT_TRUE(file.Commit());
-    EXPECT_EQ(ReadWholeFile(index), "Original");  // without the mapping's reserve
+    EXPECT_EQ(ReadFileText(index), "Original");  // without the mapping's reserve
     EXPECT_TRUE(file.IsMapped());
     file.Seek(0, M::kFromEnd);
     file.Write(2, "!!");
     const std::string other = folder / "other.idx";
     EXPECT_TRUE(file.Commit(other.c_str()));
     EXPECT_EQ(file.GetFileName(), other.c_str());
-    EXPECT_EQ(ReadWholeFile(other), "Original!!");
-    EXPECT_EQ(ReadWholeFile(index), "Original");
+    EXPECT_EQ(ReadFileText(other), "Original!!");
+    EXPECT_EQ(ReadFileText(index), "Original");
     file.Close();
     EXPECT_EQ(folder.List("tmp").size(), 0u);
 }
@@ -381,7 +388,7 @@ TEST_F(MappedFileCopyTest, MissingRealFileStartsFromAnEmptyCopy) {
     file.Write(3, "new");
     EXPECT_FALSE(FileExists(fresh));
     EXPECT_TRUE(file.Commit());
-    EXPECT_EQ(ReadWholeFile(fresh), "new");
+    EXPECT_EQ(ReadFileText(fresh), "new");
 }
 
 TEST_F(MappedFileCopyTest, CommitThatFailsLeavesTheTargetAndTheName) {
@@ -394,7 +401,7 @@ TEST_F(MappedFileCopyTest, CommitThatFailsLeavesTheTargetAndTheName) {
         file.Write(3, "BAD");
         fs.Fail(op, EIO, "/.ZEB");
         EXPECT_FALSE(file.Commit());
-        EXPECT_EQ(ReadWholeFile(index), "original");
+        EXPECT_EQ(ReadFileText(index), "original");
         EXPECT_EQ(file.GetFileName(), index.c_str());
         EXPECT_FALSE(file.IsMapped());  // a failed commit leaves the file unmapped
         EXPECT_NE(file.GetView(0, 3), nullptr);
@@ -410,7 +417,7 @@ TEST_F(MappedFileCopyTest, ReadOnlyRealFileWorksOnAWritableCopyButDoesNotCommit)
     ASSERT_TRUE(file.Open(index.c_str(), kCopy, 0));
     file.Write(1, "O");
     EXPECT_FALSE(file.Commit());
-    EXPECT_EQ(ReadWholeFile(index), "original");
+    EXPECT_EQ(ReadFileText(index), "original");
 }
 
 TEST_F(MappedFileCopyTest, RealReadOnlyFileWorksOnAWritableCopyButDoesNotCommit) {
@@ -419,7 +426,7 @@ TEST_F(MappedFileCopyTest, RealReadOnlyFileWorksOnAWritableCopyButDoesNotCommit)
     ASSERT_TRUE(file.Open(index.c_str(), kCopy, 0));
     file.Write(1, "O");
     EXPECT_FALSE(file.Commit());
-    EXPECT_EQ(ReadWholeFile(index), "original");
+    EXPECT_EQ(ReadFileText(index), "original");
 }
 
 TEST_F(MappedFileCopyTest, UnreadableRealFileDoesNotOpen) {
@@ -431,10 +438,10 @@ TEST_F(MappedFileCopyTest, UnreadableRealFileDoesNotOpen) {
 }
 
 TEST(CZEB_MappedFile_MakeTempFileName, MakesAnEmptyFileWithThePrefix) {
-    FileTestFolder folder;
+    TempFolder folder{TempFolder::Tmpdir::Inside};
     char name[ZEB_MAX_PATH] = {};
     ASSERT_TRUE(CZEB_MappedFile::MakeTempFileName(name));
-    EXPECT_EQ(std::string(name).rfind(folder.TempFolder() + "/ZEB", 0), 0u) << name;
+    EXPECT_EQ(std::string(name).rfind(folder.TmpdirPath() + "/ZEB", 0), 0u) << name;
     CZEB_MappedFile file;  // the document's index working copy starts as such an empty file
     ASSERT_TRUE(file.Open(name, CZEB_MappedFile::kRead | CZEB_MappedFile::kWrite, 0));
     EXPECT_EQ(file.GetLength(), 0u);

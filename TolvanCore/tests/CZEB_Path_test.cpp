@@ -1,7 +1,6 @@
 // Tests of CZEB_Path: splitting with both separators, composing, part setters, levels, access, lists.
 #include "TolvanCore/CZEB_Path.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "kernel_testing/TempFolder.h"
+
 namespace {
+
+using tolvan_testing::TempFolder;
 
 std::string Text(const CZEB_String& s) {
     return s.GetString() != nullptr ? s.GetString() : "<null>";
@@ -211,27 +214,13 @@ TEST(CZEB_PathTest, SplitList) {
 
 class CZEB_PathFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/CZEB_PathTest.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        for (const std::string& file : m_files)
-            unlink(file.c_str());
-        rmdir(m_dir.c_str());
-    }
     std::string MakeFile(const char* name, mode_t mode) {
-        const std::string path = m_dir + "/" + name;
-        const int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
-        EXPECT_GE(fd, 0);
-        close(fd);
+        const std::string path = m_folder.Write(name, "");
         chmod(path.c_str(), mode);
-        m_files.push_back(path);
         return path;
     }
-    std::string m_dir;
-    std::vector<std::string> m_files;
+    const TempFolder m_folder{"CZEB_PathTest"};
+    const std::string m_dir = m_folder.Path();
 };
 
 TEST_F(CZEB_PathFileTest, Access) {

@@ -1,44 +1,29 @@
 // Property bags as whole files: the stored bytes, all-or-nothing replacement when a write or the rename
 // fails, and refusals of missing, damaged and oversized files.
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "TolvanCore/CZEB_FaultFileSystem.h"
 #include "TolvanCore/CZEB_PropertyBag.h"
+#include "kernel_testing/FileBytes.h"
+#include "kernel_testing/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using tolvan_testing::ReadFileText;
+using tolvan_testing::TempFolder;
+using tolvan_testing::WriteFileBytes;
 
 class CZEB_PropertyBagFile : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zeb-bagfile-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
+    std::string Path(const char* name) const { return m_folder.Path(name); }
+    size_t FilesInFolder() const { return m_folder.List().size(); }
 
-    std::string Path(const char* name) const { return (m_dir / name).string(); }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    static void Write(const std::string& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    size_t FilesInFolder() const {
-        return static_cast<size_t>(std::distance(fs::directory_iterator(m_dir), {}));
-    }
-
-    fs::path m_dir;
+    const TempFolder m_folder{"zeb-bagfile"};
 };
 
 // The 61 bytes of a bag holding 'Query\Expression' = 'A>1'.
@@ -52,7 +37,7 @@ TEST_F(CZEB_PropertyBagFile, StoresTheArchiveBytesAndLoadsThemBack) {
     bag.SetString(R"(Query\Expression)", "A>1");
     const std::string path = Path("find.qry");
     ASSERT_EQ(bag.StoreFile(path), 0u);
-    EXPECT_EQ(Read(path), kQueryBytes);
+    EXPECT_EQ(ReadFileText(path), kQueryBytes);
     EXPECT_EQ(FilesInFolder(), 1u) << "no temporary file is left behind";
 
     CZEB_PropertyBag loaded;
@@ -67,7 +52,7 @@ TEST_F(CZEB_PropertyBagFile, StoresTheArchiveBytesAndLoadsThemBack) {
 
 TEST_F(CZEB_PropertyBagFile, AFailedSaveLeavesTheOldFile) {
     const std::string path = Path("find.qry");
-    Write(path, "old content");
+    WriteFileBytes(path, "old content");
     CZEB_PropertyBag bag;
     bag.SetString(R"(Query\Expression)", "A>1");
     for (const CZEB_FileOp op : {CZEB_FileOp::Write, CZEB_FileOp::Sync, CZEB_FileOp::Rename}) {
@@ -76,7 +61,7 @@ TEST_F(CZEB_PropertyBagFile, AFailedSaveLeavesTheOldFile) {
         faults.Fail(op, ENOSPC);
         CZEB_ScopedFileSystem installed(faults);
         EXPECT_NE(bag.StoreFile(path), 0u);
-        EXPECT_EQ(Read(path), "old content");
+        EXPECT_EQ(ReadFileText(path), "old content");
         EXPECT_EQ(FilesInFolder(), 1u);
     }
 }
@@ -87,11 +72,11 @@ TEST_F(CZEB_PropertyBagFile, RefusesWhatCannotBeABag) {
     EXPECT_EQ(bag.LoadFile(Path("missing.qry")), 2u);
 
     const std::string damaged = Path("damaged.qry");
-    Write(damaged, kQueryBytes.substr(0, 40));
+    WriteFileBytes(damaged, kQueryBytes.substr(0, 40));
     EXPECT_EQ(bag.LoadFile(damaged), CZEB_PropertyBag::kErrorInvalidData);
 
     const std::string huge = Path("huge.qry");
-    Write(huge, kQueryBytes);
+    WriteFileBytes(huge, kQueryBytes);
     fs::resize_file(huge, CZEB_PropertyBag::kMaxFileSize + 1);  // sparse: no disk is filled
     EXPECT_EQ(bag.LoadFile(huge), CZEB_PropertyBag::kErrorInvalidData);
 
@@ -99,7 +84,7 @@ TEST_F(CZEB_PropertyBagFile, RefusesWhatCannotBeABag) {
         CZEB_FaultFileSystem faults;
         faults.Fail(CZEB_FileOp::Read, EIO);
         CZEB_ScopedFileSystem installed(faults);
-        Write(damaged, kQueryBytes);
+        WriteFileBytes(damaged, kQueryBytes);
         EXPECT_EQ(bag.LoadFile(damaged), 1117u) << "ERROR_IO_DEVICE";
     }
     int32_t v = 0;
