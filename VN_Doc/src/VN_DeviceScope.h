@@ -5,22 +5,24 @@
 #include <vector>
 
 #include "vn_device/CBox.h"
+#include "vn_device/CDeviceLock.h"
 #include "vn_device/CDrawDevice.h"
 
 // While the scope holds the lock no render thread can draw into the device (it waits for the lock per
 // element), so a hit test neither takes a render's elements for hits nor swallows them, and a redraw
 // sees the whole view whatever area a stopped render left as clip box. The clip box found at the start
 // is put back, and an unfinished hit test ended, before the lock is released. The device's lock is
-// recursive: the replay inside the scope takes it again per element.
+// recursive: the replay inside the scope takes it again per element. The lock itself is held by a
+// CDeviceLock, released after the clip box is back.
 class VN_DeviceScope {
   public:
-    explicit VN_DeviceScope(CDrawDevice& device) : m_device(device), m_locked(device.Lock()) {
-        if (!m_locked) return;
+    explicit VN_DeviceScope(CDrawDevice& device) : m_device(device), m_lock(device) {
+        if (!m_lock) return;
         m_device.GetClipRect(&m_clip);
         m_device.ResetClipRect();
     }
     ~VN_DeviceScope() {
-        if (!m_locked) return;
+        if (!m_lock) return;
         if (m_hitTesting) {
             try {
                 std::vector<HitRecord> dropped;
@@ -30,12 +32,11 @@ class VN_DeviceScope {
             }
         }
         m_device.SetClipRect(m_clip);
-        m_device.Unlock();
     }
     VN_DeviceScope(const VN_DeviceScope&) = delete;
     VN_DeviceScope& operator=(const VN_DeviceScope&) = delete;
 
-    bool Locked() const { return m_locked; }
+    bool Locked() const { return m_lock.Owns(); }
     void BeginHitTest(const HitProbe& probe) {
         m_device.BeginHitTest(probe);
         m_hitTesting = true;
@@ -47,7 +48,7 @@ class VN_DeviceScope {
 
   private:
     CDrawDevice& m_device;
-    const bool m_locked;
+    const CDeviceLock m_lock;
     bool m_hitTesting = false;
     CBox m_clip;
 };

@@ -9,6 +9,7 @@
 #include "VN_Doc/VN_Document.h"
 #include "VN_Doc/VN_KeyValue.h"
 #include "VN_Doc/VN_PolygonCriterion.h"
+#include "vn_device/CDeviceLock.h"
 #include "vn_device/CDrawDevice.h"
 
 namespace {
@@ -98,10 +99,9 @@ vn_ret VN_Document::GetGrFields(std::uint32_t gr, std::vector<VN_Field>& fields,
     record.SetScale(GetScale());
     if (device == nullptr) return record.GetFields(fields, nullptr);
     // The library look-ups may add default entries to a device a render thread draws with.
-    if (!device->Lock()) return vn_ret::Failed;
-    const vn_ret rc = record.GetFields(fields, device);
-    device->Unlock();
-    return rc;
+    const CDeviceLock lock(*device);
+    if (!lock) return vn_ret::Failed;
+    return record.GetFields(fields, device);
 }
 
 vn_ret VN_Document::GetGrExtents(std::uint32_t gr, CBox& out) {

@@ -6,6 +6,7 @@
 
 #include "TolvanCore/CScanProgress.h"
 #include "VN_Doc/VN_Document.h"
+#include "vn_device/CDeviceLock.h"
 #include "vn_device/CDrawDevice.h"
 
 namespace {
@@ -131,10 +132,10 @@ vn_ret VN_Document::ReplayWholeFile(CDrawDevice& device, CScanProgress& progress
 }
 
 vn_ret VN_Document::ClipToDevice(CDrawDevice& device, CBox& rect, bool& visible) {
-    if (!device.Lock()) return vn_ret::Failed;
+    const CDeviceLock lock(device);
+    if (!lock) return vn_ret::Failed;
     visible = device.SetClipRect(rect);
     if (visible) device.GetClipRect(&rect);
-    device.Unlock();
     return vn_ret::Success;
 }
 

@@ -4,6 +4,7 @@
 
 #include "TolvanCore/CScanProgress.h"
 #include "VN_Doc/VN_GraphicsFile.h"
+#include "vn_device/CDeviceLock.h"
 #include "vn_device/CDrawDevice.h"
 
 namespace {
@@ -47,7 +48,9 @@ vn_ret VN_GrElementPainter::Draw(CDrawDevice& device, CScanProgress& progress, c
             break;
     }
     if (rc != vn_ret::Success) return vn_ret::MapFailed;
-    if (!device.Lock()) return vn_ret::Success;
+    // A device failing a draw by an exception (no memory for its batches) is left unlocked.
+    const CDeviceLock lock(device);
+    if (!lock) return vn_ret::Success;
     device.SetElementNumber(header.grNumber);
     device.SetColor(header.colour);
     device.SetLineStyle(header.style);
@@ -68,7 +71,6 @@ vn_ret VN_GrElementPainter::Draw(CDrawDevice& device, CScanProgress& progress, c
         default:
             break;
     }
-    device.Unlock();
     return vn_ret::Success;
 }
 

@@ -9,6 +9,7 @@
 #include "VN_Doc/VN_Document.h"
 #include "support/DocumentTestSet.h"
 #include "support/HitTraceTestSet.h"
+#include "vn_device/CDeviceLock.h"
 
 namespace {
 
@@ -271,9 +272,10 @@ TEST_F(ConnectTest, AHighlightRedrawsWhereverAStoppedRenderLeftTheClip) {
     // Markers are culled against the clip box (a line is clipped by the raster, not here).
     const std::uint32_t far = set.AddElement(GrMarker(300, 300, 2));
     Open();
-    device.Lock();
-    device.SetClipRect(CBox(0, 0, 20, 20));
-    device.Unlock();
+    {
+        const CDeviceLock lock(device);
+        device.SetClipRect(CBox(0, 0, 20, 20));
+    }
     ASSERT_EQ(doc.HighlightGr(far, device, 0, 16), vn_ret::Success);
     const std::vector<HitTraceDevice::Drawn> drawn = device.TakeDrawn();
     ASSERT_FALSE(drawn.empty());

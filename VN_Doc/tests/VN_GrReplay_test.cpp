@@ -2,6 +2,7 @@
 // whole-file and Gr#-list passes, relocated elements, cancellation and damaged records.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,32 @@ TEST_F(ReplayTest, EachElementIsDrawnBetweenLockAndUnlock) {
     device.failLocks = true;  // an element whose device cannot be locked is not drawn; the pass goes on
     EXPECT_EQ(file.DrawAllElements(&device, &progress), vn_ret::Success);
     EXPECT_TRUE(device.calls.empty());
+}
+
+// A device whose polylines fail as a full batch that cannot grow does.
+class ThrowingDevice : public GrRecordingDevice {
+  public:
+    ThrowingDevice() : GrRecordingDevice(true) {}
+    void DrawPolyline(int, const CPoint*) override { throw std::bad_alloc(); }
+};
+
+TEST_F(ReplayTest, AnElementWhoseDrawThrowsLeavesTheDeviceUnlocked) {
+    OpenRecords({GrMarker(1, 1), GrLine({{0, 0}, {1, 1}}), GrMarker(2, 2)});
+    struct Case {
+        const char* name;
+        bool list;
+    };
+    for (const Case c : {Case{"whole file", false}, Case{"Gr# list", true}}) {
+        SCOPED_TRACE(c.name);
+        ThrowingDevice device;
+        CScanProgress progress;
+        std::vector<std::uint32_t> list = grs;
+        EXPECT_THROW(c.list ? file.DrawElementList(&device, &progress, list.data(), 3)
+                            : file.DrawAllElements(&device, &progress),
+                     std::bad_alloc);
+        EXPECT_EQ(device.depth, 0);
+        EXPECT_EQ(device.calls, (Calls{"lock", "marker 0 #1 (1,1)", "unlock", "lock", "unlock"}));
+    }
 }
 
 class RejectFcode : public CScanProgress {

@@ -13,6 +13,7 @@
 #include "VN_Doc/VN_GrFormat.h"
 #include "support/DocumentTestSet.h"
 #include "support/HitTraceTestSet.h"
+#include "vn_device/CDeviceLock.h"
 
 namespace {
 
@@ -141,9 +142,10 @@ TEST_F(HitTestFixture, TheHitTestUsesTheWholeViewAndPutsTheClipBoxBack) {
     // A marker is culled against the clip box; a stopped render may have left a small one behind.
     const std::uint32_t marker = set.AddElement(GrMarker(50, 50, 2));
     Open();
-    device.Lock();
-    device.SetClipRect(CBox(300, 300, 310, 310));
-    device.Unlock();
+    {
+        const CDeviceLock lock(device);
+        device.SetClipRect(CBox(300, 300, 310, 310));
+    }
     ASSERT_EQ(doc.HitTest(50, 50, device), vn_ret::Success);
     EXPECT_EQ(TakeAll(doc), std::vector<std::uint32_t>{marker});
     CBox clip;

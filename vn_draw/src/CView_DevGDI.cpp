@@ -16,6 +16,7 @@
 #include "gdi_qt/Dib8Image.h"
 #include "kernel/CodePage.h"
 #include "kernel/StringTable.h"
+#include "vn_device/CDeviceLock.h"
 
 namespace {
 
@@ -137,15 +138,18 @@ void CView_DevGDI::ReleaseSurface(gdi::Rgb32Surface* /*surface*/, const gdi::Rec
 void CView_DevGDI::paintEvent(QPaintEvent* event) {
     if (GetTargetMode() == TargetMode::Printer || m_windowImage.isNull()) return;
     const QRegion exposed = event->region().intersected(QRect(QPoint(0, 0), m_windowImage.size()));
-    if (exposed.isEmpty() || !Lock()) return;
-    // Batches the render thread left are drawn into the image first; then only what is exposed is
-    // converted from the image's colour table into the window's pixels.
-    Flush(nullptr, false, false);
-    for (const QRect& r : exposed) {
-        const CRect part(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
-        Blit(&m_windowSurface, &part);
+    if (exposed.isEmpty()) return;
+    {
+        const CDeviceLock lock(*this);
+        if (!lock) return;
+        // Batches the render thread left are drawn into the image first; then only what is exposed is
+        // converted from the image's colour table into the window's pixels.
+        Flush(nullptr, false, false);
+        for (const QRect& r : exposed) {
+            const CRect part(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+            Blit(&m_windowSurface, &part);
+        }
     }
-    Unlock();
     QPainter painter(this);
     for (const QRect& r : exposed)
         painter.drawImage(r.topLeft(), m_windowImage, r);
@@ -154,7 +158,8 @@ void CView_DevGDI::paintEvent(QPaintEvent* event) {
 void CView_DevGDI::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const QSize size = event->size();
-    if (!Lock()) return;
+    const CDeviceLock lock(*this);
+    if (!lock) return;
     if (size.width() > 0 && size.height() > 0) {
         QImage fresh(size, QImage::Format_RGB32);
         if (!fresh.isNull()) {
@@ -164,7 +169,6 @@ void CView_DevGDI::resizeEvent(QResizeEvent* event) {
         }
     }
     Resize(&m_windowSurface, CRect(0, 0, size.width(), size.height()));
-    Unlock();
 }
 
 void CView_DevGDI::timerEvent(QTimerEvent* event) {
@@ -173,11 +177,15 @@ void CView_DevGDI::timerEvent(QTimerEvent* event) {
 }
 
 void CView_DevGDI::OnBlinkTimer() {
-    if (GetTargetMode() == TargetMode::Printer || !Lock()) return;
-    const bool swapped = BlinkStep();
-    const bool drew = HasWaitingBatches();
-    Flush(nullptr, false, false);
-    Unlock();
+    if (GetTargetMode() == TargetMode::Printer) return;
+    bool swapped = false, drew = false;
+    {
+        const CDeviceLock lock(*this);
+        if (!lock) return;
+        swapped = BlinkStep();
+        drew = HasWaitingBatches();
+        Flush(nullptr, false, false);
+    }
     // What a render draws comes with its own repaint requests; a tick repaints only for its own work.
     if (swapped || drew) update();
 }

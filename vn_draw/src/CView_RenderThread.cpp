@@ -15,6 +15,7 @@
 #include "TolvanCore/CZEB_SE_Translator.h"
 #include "config/CConfigScan.h"
 #include "config/CConfiguration.h"
+#include "vn_device/CDeviceLock.h"
 #include "vn_device/CDrawDevice.h"
 
 namespace {
@@ -104,20 +105,22 @@ bool CView_RenderThread::RequestRender(CKorvoViewInterface& view, CRenderDocumen
     // The corners (left, bottom) and (right, top) in world units: a y-up box. The transform is read
     // under the lock because the user-interface thread changes it under the lock.
     CDrawDevice& device = request->device->GetDrawDevice();
-    if (!device.Lock()) return false;
-    CRect rect;
-    if (deviceRect) {
-        rect = *deviceRect;
-    } else {
-        CBox whole;
-        device.GetDeviceRect(&whole);
-        rect = CRect(whole.x1, whole.y1, whole.x2, whole.y2);
+    {
+        const CDeviceLock lock(device);
+        if (!lock) return false;
+        CRect rect;
+        if (deviceRect) {
+            rect = *deviceRect;
+        } else {
+            CBox whole;
+            device.GetDeviceRect(&whole);
+            rect = CRect(whole.x1, whole.y1, whole.x2, whole.y2);
+        }
+        CPoint lowerLeft(rect.left, rect.bottom), upperRight(rect.right, rect.top);
+        device.DeviceToWorld(lowerLeft);
+        device.DeviceToWorld(upperRight);
+        request->area = CBox(lowerLeft.x, lowerLeft.y, upperRight.x, upperRight.y);
     }
-    CPoint lowerLeft(rect.left, rect.bottom), upperRight(rect.right, rect.top);
-    device.DeviceToWorld(lowerLeft);
-    device.DeviceToWorld(upperRight);
-    device.Unlock();
-    request->area = CBox(lowerLeft.x, lowerLeft.y, upperRight.x, upperRight.y);
 
     if (synchronous) {
         OnRender(std::move(request), false);
@@ -220,19 +223,22 @@ bool CView_RenderThread::OnRender(std::unique_ptr<RenderRequest> request, bool q
     }
 
     CDrawDevice& device = request->device->GetDrawDevice();
-    if (!device.Lock()) return false;
     CBox area = Normalised(request->area);
-    if (queued && request->combine == 1) {
-        // The newest request survives with the union of all the areas: a burst of requests (a drag,
-        // repeated zooms) costs one render of everything they covered.
-        while (std::unique_ptr<RenderRequest> next = TakeMergeable(*request)) {
-            request = std::move(next);
-            area = Union(area, Normalised(request->area));
-            request->area = area;
+    bool visible = false;
+    {
+        const CDeviceLock lock(device);
+        if (!lock) return false;
+        if (queued && request->combine == 1) {
+            // The newest request survives with the union of all the areas: a burst of requests (a drag,
+            // repeated zooms) costs one render of everything they covered.
+            while (std::unique_ptr<RenderRequest> next = TakeMergeable(*request)) {
+                request = std::move(next);
+                area = Union(area, Normalised(request->area));
+                request->area = area;
+            }
         }
+        visible = device.SetClipRect(area);
     }
-    const bool visible = device.SetClipRect(area);
-    device.Unlock();
 
     vn_ret result = vn_ret::Success;
     if (visible) {
@@ -251,31 +257,35 @@ bool CView_RenderThread::OnRender(std::unique_ptr<RenderRequest> request, bool q
 
             if (result == vn_ret::Success) {
                 Invalidate(device, area);
-            } else if (device.Lock()) {
+            } else if (const CDeviceLock lock(device); lock) {
                 // Whatever the render left in the colour batches is half of something: drop it.
                 request->device->DiscardBatches();
-                device.Unlock();
             }
         }
     }
     // After a failed or stopped render the clip box stays at the area.
-    if (result == vn_ret::Success && device.Lock()) {
-        device.ResetClipRect();
-        device.Unlock();
+    if (result == vn_ret::Success) {
+        if (const CDeviceLock lock(device); lock) device.ResetClipRect();
     }
     return true;
 }
 
 void CView_RenderThread::Invalidate(CDrawDevice& device, const CBox& area) {
     // The last render of a burst repaints the whole view; the others only what they drew.
-    if (!m_queue.Peek(kRequests, false) || !device.Lock()) {
+    CPoint topLeft(area.x1, area.y2), bottomRight(area.x2, area.y1);
+    bool converted = false;
+    if (m_queue.Peek(kRequests, false)) {
+        const CDeviceLock lock(device);
+        if (lock) {
+            device.WorldToDevice(topLeft);
+            device.WorldToDevice(bottomRight);
+            converted = true;
+        }
+    }
+    if (!converted) {
         m_view.InvalidateDeviceRect(nullptr);
         return;
     }
-    CPoint topLeft(area.x1, area.y2), bottomRight(area.x2, area.y1);
-    device.WorldToDevice(topLeft);
-    device.WorldToDevice(bottomRight);
-    device.Unlock();
     const CRect rect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
     m_view.InvalidateDeviceRect(&rect);
 }

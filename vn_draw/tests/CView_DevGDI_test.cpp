@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "kernel/StringTable.h"
+#include "vn_device/CDeviceLock.h"
 #include "vn_draw/CView_DevGDI.h"
 #include "vn_draw/CView_RenderThread.h"
 
@@ -91,10 +92,9 @@ class TestView : public CView_DevGDI {
     }
     // The drawing's extent covers the whole view: the background is white paper (index 0).
     void PaperEverywhere() {
-        Lock();
+        const CDeviceLock lock(*this);
         SetDrawingExtent(CBox(-100000, -100000, 100000, 100000));
         PaintBackground(nullptr, nullptr);
-        Unlock();
     }
 
     int locks = 0;
@@ -241,14 +241,13 @@ TEST(ViewDevGdi, ARubberBandStaysOverTheImageUntilItIsErased) {
     view.repaint();
     // A horizontal band at world y (device row 60 - y), drawn onto the window or erased from it.
     auto band = [&](TargetMode mode, int32_t y) {
-        view.Lock();
+        const CDeviceLock lock(view);
         const TargetMode previous = view.SetTargetMode(mode);
         view.SetColor(2);
         const CPoint line[2] = {CPoint(10, y), CPoint(90, y)};
         view.Polyline(2, line);
         view.Flush(nullptr, false, false);
         view.SetTargetMode(previous);
-        view.Unlock();
     };
     band(TargetMode::RubberBand, 50);
     EXPECT_EQ(view.GrabWindowImage().pixel(50, 10), kRed);  // at once, before any paint
@@ -345,11 +344,10 @@ class DiagonalDocument : public CRenderDocument {
     class Job : public CRenderJob {
       public:
         vn_ret Render(const CBox& area, CDrawDevice& device, CScanProgress&) override {
-            device.Lock();
+            const CDeviceLock lock(device);
             device.SetColor(2);
             const CPoint line[2] = {CPoint(area.x1, area.y1), CPoint(area.x2, area.y2)};
             device.DrawPolyline(2, line);
-            device.Unlock();
             return vn_ret::Success;
         }
         vn_ret Stop() override { return vn_ret::Success; }

@@ -10,6 +10,7 @@
 
 #include "RenderThreadFakes.h"
 #include "config/CConfiguration.h"
+#include "vn_device/CDeviceLock.h"
 #include "vn_draw/CView_RenderThread.h"
 
 namespace {
@@ -237,9 +238,10 @@ TEST(RenderThread, TheOutcomeOfARenderDecidesInvalidationBatchesAndClipBox) {
         doc.noCursor = c.noCursor;
         CView_RenderThread thread(view);  // synchronous renders need no running thread
         FakeDevice& device = view.device;
-        device.draw.Lock();
-        device.draw.SetClipRect(CBox(1, 1, 2, 2));
-        device.draw.Unlock();
+        {
+            const CDeviceLock lock(device.draw);
+            device.draw.SetClipRect(CBox(1, 1, 2, 2));
+        }
 
         const CRect rect = c.outsideView ? CRect(2000, 2000, 2100, 2100) : kRect1;
         EXPECT_TRUE(thread.RequestRender(view, &doc, nullptr, &rect, true, 1));

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "support/DevGdiFakes.h"
+#include "vn_device/CDeviceLock.h"
 #include "vn_draw/CDevGDI.h"
 
 namespace {
@@ -16,38 +17,42 @@ TEST(DevGdiThreads, RenderAndBlinkTakeTurnsUnderTheDeviceLock) {
     Fixture f(64, 48);
     f.device->SetBatchLimit(40);
     f.device->SetBlinkIndices({2});
-    ASSERT_TRUE(f.device->Lock());
-    f.device->SetHighlight(5, 2);
-    ASSERT_TRUE(f.device->Unlock());
+    {
+        const CDeviceLock lock(*f.device);
+        ASSERT_TRUE(lock);
+        f.device->SetHighlight(5, 2);
+    }
 
     std::atomic<bool> done{false};
     std::thread render([&] {
         for (int32_t i = 0; i < 480; ++i) {
             const int32_t y = i % 48;  // element y draws row y, ten times over
             const CPoint line[] = {f.World(0, y), f.World(63, y)};
-            if (!f.device->Lock()) break;  // reported below: a row stays empty
+            const CDeviceLock lock(*f.device);
+            if (!lock) break;  // reported below: a row stays empty
             f.device->SetElementNumber(static_cast<uint32_t>(y));
             f.device->SetColor(1 + y % 3);
             f.device->Polyline(2, line);
-            f.device->Unlock();
         }
         done = true;
     });
     int steps = 0;
     while (!done || steps < 10) {
-        if (!f.device->Lock()) {
+        const CDeviceLock lock(*f.device);
+        if (!lock) {
             ADD_FAILURE() << "lock refused";
             break;
         }
         const bool changed = f.device->BlinkStep();
         f.device->Flush(&f.window.surface, false, changed);
-        f.device->Unlock();
         ++steps;
     }
     render.join();
-    ASSERT_TRUE(f.device->Lock());
-    f.device->Flush(&f.window.surface, false, true);
-    f.device->Unlock();
+    {
+        const CDeviceLock lock(*f.device);
+        ASSERT_TRUE(lock);
+        f.device->Flush(&f.window.surface, false, true);
+    }
     // Every row was drawn; element 5 is highlighted in colour 2, the others use 1 + y % 3.
     for (int32_t y = 0; y < 48; ++y)
         EXPECT_NE(f.device->GetImage().Pixel(30, y), 0) << y;

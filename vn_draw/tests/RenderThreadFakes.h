@@ -20,6 +20,7 @@
 
 #include "TolvanCore/CScanProgress.h"
 #include "TolvanCore/CZEB_Event.h"
+#include "vn_device/CDeviceLock.h"
 #include "vn_device/CDrawDevice.h"
 #include "vn_draw/CKorvoViewInterface.h"
 #include "vn_draw/RenderInterfaces.h"
@@ -70,10 +71,9 @@ class FakeDevice : public CRenderDevice {
     }
 
     CBox ClipBox() {
-        draw.Lock();
+        const CDeviceLock lock(draw);
         CBox box;
         draw.GetClipRect(&box);
-        draw.Unlock();
         return box;
     }
 
@@ -213,9 +213,10 @@ class FakeDocument : public CRenderDocument {
     vn_ret RunRender(Job& job, const CBox& area, CDrawDevice& device, CScanProgress& filter) {
         Render render{
             area, &filter, {}, vn_ret::Success, getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()))};
-        device.Lock();
-        device.GetClipRect(&render.clipDuringRender);
-        device.Unlock();
+        {
+            const CDeviceLock deviceLock(device);
+            device.GetClipRect(&render.clipDuringRender);
+        }
         std::unique_lock<std::mutex> guard(lock);
         const bool held = entered < holdFirst;
         ++entered;
@@ -225,10 +226,11 @@ class FakeDocument : public CRenderDocument {
             while (!goOn()) {
                 if (drawUntilStopped) {
                     guard.unlock();
-                    device.Lock();  // one element's worth of drawing
-                    const CPoint line[2] = {CPoint(area.x1, area.y1), CPoint(area.x2, area.y2)};
-                    device.DrawPolyline(2, line);
-                    device.Unlock();
+                    {
+                        const CDeviceLock deviceLock(device);  // one element's worth of drawing
+                        const CPoint line[2] = {CPoint(area.x1, area.y1), CPoint(area.x2, area.y2)};
+                        device.DrawPolyline(2, line);
+                    }
                     guard.lock();
                     changed.wait_for(guard, 1ms);
                 } else {

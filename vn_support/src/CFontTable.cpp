@@ -6,6 +6,7 @@
 #include "TolvanCore/CZEB_Path.h"
 #include "kernel/AnsiCase.h"
 #include "kernel/CodePage.h"
+#include "vn_device/CDeviceLock.h"
 #include "vn_device/CDrawDevice.h"
 #include "vn_support/CStrokeTable.h"
 
@@ -35,7 +36,7 @@ std::string CFontTable::FontName(const std::string& fontFile) {
 vn_ret CFontTable::Define(CDrawDevice* device) {
     if (device == nullptr) return vn_ret::Refused;
     if (m_names.IsEmpty()) return vn_ret::NotOpen;
-    const vn_support::DeviceLockGuard lock(*device);
+    const CDeviceLock lock(*device);
     CStrokeTable strokes(CStrokeCount::Offsets);
     for (size_t k = 0; k < m_names.GetCount(); ++k) {
         const std::string file = FontFilePath(k);

@@ -3,6 +3,7 @@
 
 #include "SupportFiles.h"
 #include "TolvanCore/CZEB_FilePaths.h"
+#include "vn_device/CDeviceLock.h"
 #include "vn_device/CDrawDevice.h"
 
 vn_ret CLineStyleTable::SetFile(const char* path) {
@@ -20,7 +21,7 @@ vn_ret CLineStyleTable::SetFile(const char* path) {
 vn_ret CLineStyleTable::Define(CDrawDevice* device) {
     if (device == nullptr) return vn_ret::Refused;
     if (m_strokes.GetCount() == 0) return vn_ret::NotOpen;
-    const vn_support::DeviceLockGuard lock(*device);
+    const CDeviceLock lock(*device);
     const char* solidName = m_names.IsEmpty() ? "SOLID" : m_names.GetName(0);
     device->AddLineStyle(CSymbolDef(1, solidName, CPoint(0, 0), CPoint(0, 0), CDoubleRect(0, 0, 0, 0)));
     for (uint32_t i = 0; i < m_strokes.GetEntryCount(); ++i) {

@@ -3,6 +3,7 @@
 
 #include "SupportFiles.h"
 #include "TolvanCore/CZEB_FilePaths.h"
+#include "vn_device/CDeviceLock.h"
 #include "vn_device/CDrawDevice.h"
 
 vn_ret CQuickSymbolTable::SetFile(const char* path) {
@@ -20,7 +21,7 @@ vn_ret CQuickSymbolTable::SetFile(const char* path) {
 vn_ret CQuickSymbolTable::Define(CDrawDevice* device) {
     if (device == nullptr) return vn_ret::Refused;
     if (m_strokes.GetCount() == 0) return vn_ret::NotOpen;
-    const vn_support::DeviceLockGuard lock(*device);
+    const CDeviceLock lock(*device);
     for (uint32_t i = 0; i < m_strokes.GetEntryCount(); ++i) {
         CPoint origin;
         if (m_strokes.GetEntryBytes(i, &origin) != vn_ret::Success) continue;

@@ -14,6 +14,7 @@
 #include "VN_Doc/VN_GraphicsFile.h"
 #include "kernel/AnsiCase.h"
 #include "kernel/LittleEndian.h"
+#include "vn_device/CDeviceLock.h"
 #include "vn_device/CDrawDevice.h"
 
 namespace {
@@ -143,7 +144,7 @@ vn_ret CSymbolFile::Define(CDrawDevice* device) {
         return vn_ret::OpenFailed;
 
     try {
-        const vn_support::DeviceLockGuard lock(*device);
+        const CDeviceLock lock(*device);
         RecordSymbols(*device, graphics);
     } catch (const std::bad_alloc&) {
         graphics.Close();

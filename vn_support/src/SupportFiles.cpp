@@ -1,11 +1,10 @@
-// Whole-file reads of the support-file readers and the device lock guard.
+// Whole-file reads of the support-file readers.
 #include "SupportFiles.h"
 
 #include <fcntl.h>
 
 #include "TolvanCore/CZEB_FilePaths.h"
 #include "TolvanCore/CZEB_FileSystem.h"
-#include "vn_device/CDrawDevice.h"
 
 namespace vn_support {
 
@@ -43,14 +42,6 @@ vn_ret ReadFilePrefix(const std::string& path, uint64_t maxBytes, std::vector<ui
     fs.Close(fd);
     if (rc != vn_ret::Success) out.clear();
     return rc;
-}
-
-DeviceLockGuard::DeviceLockGuard(CDrawDevice& device) : m_device(device) {
-    m_device.Lock();
-}
-
-DeviceLockGuard::~DeviceLockGuard() {
-    m_device.Unlock();
 }
 
 }  // namespace vn_support
