@@ -1,6 +1,6 @@
 // The GDI view base: painting, resizing and blinking the device's image, and the events by which the
 // render thread reaches the window.
-#include "vn_draw/CView_DevGDI.h"
+#include "vn_draw_view/CView_DevGDI.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

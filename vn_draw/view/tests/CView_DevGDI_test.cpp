@@ -17,8 +17,8 @@
 
 #include "kernel/StringTable.h"
 #include "vn_device/CDeviceLock.h"
-#include "vn_draw/CView_DevGDI.h"
 #include "vn_draw/CView_RenderThread.h"
+#include "vn_draw_view/CView_DevGDI.h"
 
 namespace {
 
