@@ -153,6 +153,18 @@ int CZEB_FaultFileSystem::RealPath(const std::string& path, std::string& resolve
     ZEB_FAULT_CALL(CZEB_FileOp::RealPath, path, "", m_inner.RealPath(path, resolved));
 }
 
+int CZEB_FaultFileSystem::CurrentDirectory(std::string& path) {
+    ZEB_FAULT_CALL(CZEB_FileOp::CurrentDirectory, "", "", m_inner.CurrentDirectory(path));
+}
+
+int CZEB_FaultFileSystem::TemporaryFolder(std::string& path) {
+    ZEB_FAULT_CALL(CZEB_FileOp::TemporaryFolder, "", "", m_inner.TemporaryFolder(path));
+}
+
+int CZEB_FaultFileSystem::CreateDirectory(const std::string& path, uint32_t mode) {
+    ZEB_FAULT_CALL(CZEB_FileOp::CreateDirectory, path, "", m_inner.CreateDirectory(path, mode));
+}
+
 int CZEB_FaultFileSystem::Rename(const std::string& from, const std::string& to) {
     ZEB_FAULT_CALL(CZEB_FileOp::Rename, from, to, m_inner.Rename(from, to));
 }

@@ -122,16 +122,14 @@ uint32_t CZEB_CopyFile(const std::string& source, const std::string& target, CZE
     return CZEB_Win32ErrorFromErrno(error);
 }
 
-std::string CZEB_TempDirectory() {
-    const char* const folder = std::getenv("TMPDIR");
-    std::string path = folder != nullptr && folder[0] != '\0' ? folder : "/tmp";
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
+std::string CZEB_TempDirectory(CZEB_FileSystem& fs) {
+    std::string path;
+    return fs.TemporaryFolder(path) == 0 ? path : std::string();
 }
 
 uint32_t CZEB_MakeTempFile(CZEB_FileSystem& fs, std::string& path) {
-    std::string name = CZEB_TempDirectory();
+    std::string name;
+    if (const int error = fs.TemporaryFolder(name)) return CZEB_Win32ErrorFromErrno(error);
     if (name != "/") name += '/';
     name += "ZEBXXXXXX";
     int fd = -1;

@@ -1,4 +1,5 @@
-// The POSIX implementation of the file-operation seam and the process-wide choice of file system.
+// The POSIX implementation of the file-operation seam, which speaks ANSI names to its callers and UTF-8
+// to the system, and the process-wide choice of file system.
 #include "TolvanCore/CZEB_FileSystem.h"
 
 #include <dirent.h>
@@ -13,7 +14,33 @@
 #include <climits>
 #include <cstdlib>
 
+#include "kernel/CodePage.h"
+
 namespace {
+
+// A path as the system takes it: the UTF-8 form of an ANSI path. ASCII paths, the common case, are the
+// same bytes and are not copied.
+class NativePath {
+  public:
+    explicit NativePath(const std::string& ansi) : m_ansi(ansi) {
+        if (!kernel::IsAscii(ansi)) m_utf8 = kernel::AnsiToUtf8(ansi);
+    }
+    const char* c_str() const { return m_utf8.empty() ? m_ansi.c_str() : m_utf8.c_str(); }
+
+  private:
+    const std::string& m_ansi;
+    std::string m_utf8;
+};
+
+// A name the system gave back, in ANSI; false when it has no ANSI form.
+bool FromNative(const char* utf8, std::string& ansi) {
+    const std::string_view text(utf8);
+    if (kernel::IsAscii(text)) {
+        ansi.assign(text);
+        return true;
+    }
+    return kernel::Utf8ToAnsiExact(text, ansi);
+}
 
 // Runs a system call that returns -1 on failure, retrying on EINTR; 0 or the errno value.
 template <typename Call>
@@ -53,7 +80,8 @@ class PosixFileSystem final : public CZEB_FileSystem {
   public:
     int Open(const std::string& path, int flags, uint32_t mode, int& fd) override {
         fd = -1;
-        return Retry([&] { return fd = ::open(path.c_str(), flags, static_cast<mode_t>(mode)); });
+        const NativePath native(path);
+        return Retry([&] { return fd = ::open(native.c_str(), flags, static_cast<mode_t>(mode)); });
     }
     int Close(int fd) override {
         // Linux releases the descriptor even when close reports an error, so it is never retried.
@@ -88,26 +116,49 @@ class PosixFileSystem final : public CZEB_FileSystem {
     }
     int PathInfo(const std::string& path, bool followLinks, CZEB_FileInfo& info) override {
         struct stat st {};
+        const NativePath native(path);
         const int error =
-            Retry([&] { return followLinks ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st); });
+            Retry([&] { return followLinks ? ::stat(native.c_str(), &st) : ::lstat(native.c_str(), &st); });
         if (error == 0) FillInfo(st, info);
         return error;
     }
     int Access(const std::string& path, int mode) override {
-        return Retry([&] { return ::access(path.c_str(), mode); });
+        const NativePath native(path);
+        return Retry([&] { return ::access(native.c_str(), mode); });
     }
     int RealPath(const std::string& path, std::string& resolved) override {
-        char* const result = ::realpath(path.c_str(), nullptr);
+        char* const result = ::realpath(NativePath(path).c_str(), nullptr);
         if (result == nullptr) return errno;
-        resolved = result;
+        const bool named = FromNative(result, resolved);
         std::free(result);
+        return named ? 0 : EILSEQ;
+    }
+    int CurrentDirectory(std::string& path) override {
+        char* const cwd = ::getcwd(nullptr, 0);  // any length
+        if (cwd == nullptr) return errno;
+        const bool named = FromNative(cwd, path);
+        std::free(cwd);
+        return named ? 0 : EILSEQ;
+    }
+    int TemporaryFolder(std::string& path) override {
+        const char* const folder = std::getenv("TMPDIR");
+        if (!FromNative(folder != nullptr && folder[0] != '\0' ? folder : "/tmp", path)) return EILSEQ;
+        while (path.size() > 1 && path.back() == '/')
+            path.pop_back();
         return 0;
     }
+    int CreateDirectory(const std::string& path, uint32_t mode) override {
+        const NativePath native(path);
+        return Retry([&] { return ::mkdir(native.c_str(), static_cast<mode_t>(mode)); });
+    }
     int Rename(const std::string& from, const std::string& to) override {
-        return Retry([&] { return ::rename(from.c_str(), to.c_str()); });
+        const NativePath nativeFrom(from);
+        const NativePath nativeTo(to);
+        return Retry([&] { return ::rename(nativeFrom.c_str(), nativeTo.c_str()); });
     }
     int Remove(const std::string& path) override {
-        return Retry([&] { return ::unlink(path.c_str()); });
+        const NativePath native(path);
+        return Retry([&] { return ::unlink(native.c_str()); });
     }
     int CreateUnique(std::string& pathTemplate, uint32_t mode, int& fd) override {
         fd = -1;
@@ -140,13 +191,15 @@ class PosixFileSystem final : public CZEB_FileSystem {
     }
     int ListDirectory(const std::string& directory, std::vector<std::string>& names) override {
         names.clear();
-        DIR* const dir = ::opendir(directory.c_str());
+        DIR* const dir = ::opendir(NativePath(directory).c_str());
         if (dir == nullptr) return errno;
+        std::string name;
         for (;;) {
             errno = 0;
             const dirent* const entry = ::readdir(dir);
             if (entry == nullptr) break;
-            const std::string name = entry->d_name;
+            // A name with no ANSI form cannot be named by any caller: it is left out.
+            if (!FromNative(entry->d_name, name)) continue;
             if (name != "." && name != "..") names.push_back(name);
         }
         const int error = errno;

@@ -1,11 +1,12 @@
 // CZEB_Path: splitting and composing paths with both separators, levels, access and key lists.
 #include "TolvanCore/CZEB_Path.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "TolvanCore/CZEB_FileSystem.h"
 
 namespace {
 
@@ -206,26 +207,20 @@ bool CZEB_Path::Access(int mode) const {
     int how = F_OK;
     if ((mode & 1) != 0) how |= R_OK;
     if ((mode & 2) != 0) how |= W_OK;
-    if (access(path, how) != 0) return false;
+    CZEB_FileSystem& fs = CZEB_FileSystem::Current();
+    if (fs.Access(path, how) != 0) return false;
     if ((mode & 2) != 0) {
-        struct stat info {};
-        if (stat(path, &info) != 0 || (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+        // A file without any write permission bit is read-only for every user, root included.
+        CZEB_FileInfo info;
+        if (fs.PathInfo(path, true, info) != 0 || (info.mode & 0222) == 0) return false;
     }
     return true;
 }
 
 CZEB_String CZEB_Path::GetCurrentDir() {
-    char* const cwd = getcwd(nullptr, 0);  // any length, not only 260 bytes
-    if (cwd == nullptr) return CZEB_String();
-    CZEB_String result;
-    try {
-        result = cwd;
-    } catch (...) {
-        std::free(cwd);
-        throw;
-    }
-    std::free(cwd);
-    return result;
+    std::string path;  // any length, not only 260 bytes
+    if (CZEB_FileSystem::Current().CurrentDirectory(path) != 0) return CZEB_String();
+    return CZEB_String(path.c_str());
 }
 
 std::vector<CZEB_String> CZEB_Path::SplitList(const CZEB_Path& base, const CZEB_String& list) {

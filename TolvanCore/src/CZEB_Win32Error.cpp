@@ -15,10 +15,11 @@ struct ErrnoMapping {
 };
 
 constexpr ErrnoMapping kErrnoMappings[] = {
-    {0, 0},        {ENOENT, 2},   {ENOTDIR, 3},     {ELOOP, 3},          {EMFILE, 4},  {ENFILE, 4},
-    {EACCES, 5},   {EPERM, 5},    {EISDIR, 5},      {EBADF, 6},          {ENOMEM, 8},  {EXDEV, 17},
-    {EROFS, 19},   {EBUSY, 32},   {ETXTBSY, 32},    {EAGAIN, 33},        {EEXIST, 80}, {EINVAL, 87},
-    {ENOSPC, 112}, {EDQUOT, 112}, {ENOTEMPTY, 145}, {ENAMETOOLONG, 206}, {EFBIG, 223}, {EIO, 1117},
+    {0, 0},           {ENOENT, 2},         {ENOTDIR, 3}, {ELOOP, 3},    {EMFILE, 4},
+    {ENFILE, 4},      {EACCES, 5},         {EPERM, 5},   {EISDIR, 5},   {EBADF, 6},
+    {ENOMEM, 8},      {EXDEV, 17},         {EROFS, 19},  {EBUSY, 32},   {ETXTBSY, 32},
+    {EAGAIN, 33},     {EEXIST, 80},        {EINVAL, 87}, {ENOSPC, 112}, {EDQUOT, 112},
+    {ENOTEMPTY, 145}, {ENAMETOOLONG, 206}, {EFBIG, 223}, {EIO, 1117},   {EILSEQ, 1113},
 };
 
 struct ErrorText {
@@ -46,6 +47,7 @@ constexpr ErrorText kErrorTexts[] = {
     {206, "The filename or extension is too long."},
     {223, "The file size exceeds the limit allowed and cannot be saved."},
     {1006, "The volume for a file has been externally altered so that the opened file is no longer valid."},
+    {1113, "No mapping for the Unicode character exists in the target multi-byte code page."},
     {1117, "The request could not be performed because of an I/O device error."},
 };
 

@@ -179,7 +179,7 @@ class FindFileCaseInsensitiveTest : public ::testing::Test {
         WriteFileBytes(folder / "Maps/North/X.IDX", "upper");
         WriteFileBytes(folder / "Maps/North/aB.qud", "second");
         WriteFileBytes(folder / "Maps/North/Ab.qud", "first");
-        WriteFileBytes(folder / "Maps/North/R\xC9SEAU.NGF", "ngf");
+        WriteFileBytes(folder / "Maps/North/R\xC3\x89SEAU.NGF", "ngf");  // "RÉSEAU.NGF", named in UTF-8
     }
     TempFolder folder{TempFolder::Tmpdir::Inside};
 };

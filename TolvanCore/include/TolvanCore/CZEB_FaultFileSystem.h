@@ -21,6 +21,9 @@ enum class CZEB_FileOp {
     PathInfo,
     Access,
     RealPath,
+    CurrentDirectory,
+    TemporaryFolder,
+    CreateDirectory,
     Rename,
     Remove,
     CreateUnique,
@@ -68,6 +71,9 @@ class CZEB_FaultFileSystem final : public CZEB_FileSystem {
     int PathInfo(const std::string& path, bool followLinks, CZEB_FileInfo& info) override;
     int Access(const std::string& path, int mode) override;
     int RealPath(const std::string& path, std::string& resolved) override;
+    int CurrentDirectory(std::string& path) override;
+    int TemporaryFolder(std::string& path) override;
+    int CreateDirectory(const std::string& path, uint32_t mode) override;
     int Rename(const std::string& from, const std::string& to) override;
     int Remove(const std::string& path) override;
     int CreateUnique(std::string& pathTemplate, uint32_t mode, int& fd) override;

@@ -39,8 +39,8 @@ uint32_t CZEB_CopyFile(const std::string& source, const std::string& target,
                        CZEB_CopyDurability durability = CZEB_CopyDurability::Durable,
                        CZEB_FileSystem& fs = CZEB_FileSystem::Current());
 
-// The temporary folder: $TMPDIR when set and not empty, else /tmp; no trailing separator.
-std::string CZEB_TempDirectory();
+// The temporary folder (CZEB_FileSystem::TemporaryFolder); empty when it has no ANSI name.
+std::string CZEB_TempDirectory(CZEB_FileSystem& fs = CZEB_FileSystem::Current());
 
 // Creates a new empty file, readable and writable by its owner only, in the temporary folder, named
 // "ZEB" and six characters; path receives its full name. 0 or the Win32 error number.

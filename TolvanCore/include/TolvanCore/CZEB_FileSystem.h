@@ -1,6 +1,13 @@
 // The file-operation seam of the core library: every system call that the file classes, the save routine
 // and the file lookup make goes through a CZEB_FileSystem, so that a test can make an open, a write, an
 // fsync or a rename fail (see CZEB_FaultFileSystem.h).
+//
+// Names: every path given to the seam and every name it hands back is ANSI (Windows-1252), as paths are
+// everywhere inside the system. The POSIX implementation converts each path to UTF-8, the file system's
+// own encoding, before the system call, and each name it reads back (folder listings, resolved paths, the
+// working directory, the temporary folder) from UTF-8 to ANSI. A name read back that has no ANSI form is
+// left out of a listing and makes any other call fail with EILSEQ, so that it never turns into a name of
+// garbled bytes.
 #pragma once
 
 #include <cstddef>
@@ -38,8 +45,12 @@ class CZEB_FileSystem {
     virtual int Sync(int fd) = 0;  // fsync
     virtual int Info(int fd, CZEB_FileInfo& info) = 0;
     virtual int PathInfo(const std::string& path, bool followLinks, CZEB_FileInfo& info) = 0;
-    virtual int Access(const std::string& path, int mode) = 0;  // access(2): R_OK, W_OK, F_OK
-    virtual int RealPath(const std::string& path, std::string& resolved) = 0;
+    virtual int Access(const std::string& path, int mode) = 0;                 // access(2): R_OK, W_OK, F_OK
+    virtual int RealPath(const std::string& path, std::string& resolved) = 0;  // EILSEQ: no ANSI form
+    virtual int CurrentDirectory(std::string& path) = 0;                       // getcwd; EILSEQ as above
+    // $TMPDIR when set and not empty, else /tmp, without a trailing separator; EILSEQ as above.
+    virtual int TemporaryFolder(std::string& path) = 0;
+    virtual int CreateDirectory(const std::string& path, uint32_t mode) = 0;  // mkdir (less the umask)
     virtual int Rename(const std::string& from, const std::string& to) = 0;
     virtual int Remove(const std::string& path) = 0;  // unlink
     // Creates a new file from pathTemplate, whose last six characters are "XXXXXX" and are replaced by a
@@ -49,7 +60,8 @@ class CZEB_FileSystem {
     virtual int SetPermissions(int fd, uint32_t mode) = 0;         // fchmod
     virtual int SetOwner(int fd, uint32_t uid, uint32_t gid) = 0;  // fchown
     virtual int SyncDirectory(const std::string& directory) = 0;   // makes a rename in it durable
-    // The names in a folder, "." and ".." left out, in no particular order.
+    // The names in a folder, "." and ".." left out, in no particular order; a name without an ANSI form
+    // is left out too.
     virtual int ListDirectory(const std::string& directory, std::vector<std::string>& names) = 0;
     // A shared mapping of the first size bytes of fd (size > 0); read-write when writable.
     virtual int Map(int fd, uint64_t size, bool writable, void*& address) = 0;

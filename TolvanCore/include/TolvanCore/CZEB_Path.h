@@ -70,10 +70,12 @@ class CZEB_Path : public CZEB_String {
     void RemoveDirLevel(int level);
 
     // Mode bits 1 read, 2 write; neither tests existence. Write access also requires a write permission
-    // bit: a read-only file refuses writes to every user, root included.
+    // bit: a read-only file refuses writes to every user, root included. Asked of
+    // CZEB_FileSystem::Current(), by the exact name.
     bool Access(int mode) const;
 
-    // The process's current directory; empty when it cannot be read.
+    // The process's current directory (CZEB_FileSystem::CurrentDirectory); empty when it cannot be read
+    // or has no ANSI name.
     static CZEB_String GetCurrentDir();
 
     // The '+'-separated entries of list, in order. Each is recomposed without drive; an empty entry or

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "CodePageData.h"
 #include "Utf8.h"
@@ -202,6 +203,26 @@ std::string Utf8ToAnsi(std::string_view text) {
         out.push_back(static_cast<char>(code == utf8::kInvalid ? '?' : UnicodeToAnsiBestFit(code)));
     }
     return out;
+}
+
+bool Utf8ToAnsiExact(std::string_view text, std::string& ansi) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const char32_t code = utf8::Decode(text, pos);
+        const int exact = code == utf8::kInvalid ? -1 : UnicodeToAnsiExact(code);
+        if (exact < 0) return false;
+        out.push_back(static_cast<char>(exact));
+    }
+    ansi = std::move(out);
+    return true;
+}
+
+bool IsAscii(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
 }
 
 }  // namespace kernel

@@ -177,5 +177,33 @@ TEST(CodePage, MalformedUtf8BecomesQuestionMarks) {
         EXPECT_EQ(Utf8ToAnsi(c.utf8), c.ansi) << c.utf8;
 }
 
+// Names convert exactly or not at all: every byte round-trips, and a text with a code point the page
+// lacks, or with a malformed sequence, has no ANSI form.
+TEST(CodePage, ExactUtf8ToAnsiRefusesWhatThePageLacks) {
+    std::string ansi;
+    for (int b = 0; b < 256; ++b) {
+        const std::string one(1, static_cast<char>(b));
+        ASSERT_TRUE(Utf8ToAnsiExact(AnsiToUtf8(one), ansi)) << b;
+        EXPECT_EQ(ansi, one) << b;
+    }
+    ASSERT_TRUE(Utf8ToAnsiExact("R\xC3\xA9seau/plan \xE2\x82\xAC.grf", ansi));
+    EXPECT_EQ(ansi, "R\xE9seau/plan \x80.grf");
+    const char* const refused[] = {
+        "\xD0\xA1\xD0\xB5\xD1\x82\xD1\x8C",  // Cyrillic
+        "a\xC5\x81"
+        "b",                 // L stroke
+        "caf\xE9",           // Latin-1 bytes, not UTF-8
+        "\xC0\x80",          // overlong NUL
+        "\xF0\x9F\x98\x80",  // outside the page
+    };
+    for (const char* text : refused) {
+        ansi = "kept";
+        EXPECT_FALSE(Utf8ToAnsiExact(text, ansi)) << text;
+        EXPECT_EQ(ansi, "kept");
+    }
+    EXPECT_TRUE(IsAscii("plan/PLAN.grf"));
+    EXPECT_FALSE(IsAscii("R\xE9seau"));
+}
+
 }  // namespace
 }  // namespace kernel

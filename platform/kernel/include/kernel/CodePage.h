@@ -51,4 +51,12 @@ unsigned char UnicodeToAnsiBestFit(char32_t code);
 std::string AnsiToUtf8(std::string_view ansi);
 std::string Utf8ToAnsi(std::string_view utf8);
 
+// UTF-8 back to ANSI only when every code point has its own byte in the page: the form of a file name
+// or a command-line argument, where a best fit would name another file. False (ansi unchanged) for a
+// code point the page lacks or a malformed sequence. The exact inverse of AnsiToUtf8.
+bool Utf8ToAnsiExact(std::string_view utf8, std::string& ansi);
+
+// True when text holds no byte of 0x80 or above, so that its ANSI and UTF-8 forms are the same bytes.
+bool IsAscii(std::string_view text);
+
 }  // namespace kernel
