@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "kernel_testing/ByteBuilder.h"
 #include "vn_device/CPaletteEx.h"
 
 namespace {
@@ -24,17 +26,11 @@ std::vector<COLORREF> ColorsOf(const CPaletteEx& p) {
 // A bitmap info block: header with the depth and used-colours count, then the given table entries
 // (each as blue, green, red, reserved).
 std::vector<uint8_t> BitmapInfo(uint16_t bitCount, uint32_t clrUsed, std::vector<uint32_t> quads) {
-    std::vector<uint8_t> b(CPaletteEx::kBitmapHeaderSize, 0);
-    b[0] = 40;
-    b[12] = 1;  // planes
-    b[14] = static_cast<uint8_t>(bitCount);
-    b[15] = static_cast<uint8_t>(bitCount >> 8);
-    for (int i = 0; i < 4; ++i)
-        b[32 + i] = static_cast<uint8_t>(clrUsed >> (8 * i));
+    tolvan_testing::ByteBuilder b(CPaletteEx::kBitmapHeaderSize);
+    b.PutU32(0, 40).PutU16(12, 1).PutU16(14, bitCount).PutU32(32, clrUsed);  // size, planes, depth, used
     for (uint32_t q : quads)
-        for (int i = 0; i < 4; ++i)
-            b.push_back(static_cast<uint8_t>(q >> (8 * i)));
-    return b;
+        b.U32(q);
+    return std::move(b).Bytes();
 }
 
 TEST(CPaletteEx, CreateFromColorsSplitsBytesIntoRedGreenBlueAndFlags) {

@@ -7,10 +7,14 @@
 #include <limits>
 #include <random>
 
-#include "support/RecordingDevice.h"
 #include "vn_device/NumericRules.h"
+#include "vn_device_testing/DeviceFixtures.h"
+#include "vn_device_testing/TestDevices.h"
 
 namespace {
+
+using tolvan_testing::RecordingDevice;
+using tolvan_testing::ShowWorld;
 
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
@@ -33,8 +37,8 @@ TEST(DrawArc, QuarterArcOfRadius1000HasThe32ChordsOfHalfAPixel) {
     ASSERT_EQ(d.GetArcTolerance(), 0.5);
     const CPoint arc[3] = {{0, 1000}, {0, 0}, {1000, 0}};
     d.Arc(arc);
-    ASSERT_EQ(d.polylines.size(), 1u);
-    const auto& p = d.polylines[0].points;
+    ASSERT_EQ(d.Polylines().size(), 1u);
+    const std::vector<CPoint> p = d.Polylines()[0].points;
     ASSERT_EQ(p.size(), 33u);
     EXPECT_EQ(p.front(), CPoint(0, 1000));
     EXPECT_LE(Distance(p.back(), 1000, 0), 1.0);  // where the chords end, not replaced by the last point
@@ -42,14 +46,14 @@ TEST(DrawArc, QuarterArcOfRadius1000HasThe32ChordsOfHalfAPixel) {
     // The same arc by angles, and reversed (counter-clockwise from the last point).
     d.Clear();
     d.ArcByAngles(CPoint(0, 0), 1000, 0.0, kTwoPi / 4);
-    ASSERT_EQ(d.polylines.size(), 1u);
-    EXPECT_EQ(d.polylines[0].points.size(), 33u);
-    EXPECT_EQ(d.polylines[0].points.front(), CPoint(0, 1000));
+    ASSERT_EQ(d.Polylines().size(), 1u);
+    EXPECT_EQ(d.Polylines()[0].points.size(), 33u);
+    EXPECT_EQ(d.Polylines()[0].points.front(), CPoint(0, 1000));
     d.Clear();
     const CPoint reverse[3] = {{1000, 0}, {0, 0}, {0, 1000}};
     d.ArcReverse(reverse);
-    ASSERT_EQ(d.polylines.size(), 1u);
-    EXPECT_EQ(d.polylines[0].points, p);
+    ASSERT_EQ(d.Polylines().size(), 1u);
+    EXPECT_EQ(d.Polylines()[0].points, p);
 }
 
 // Every point lies within the arc tolerance of the true arc, plus the rounding to whole world units,
@@ -76,8 +80,8 @@ TEST(DrawArc, PointsStayWithinToleranceOfTheTrueArc) {
         if (f == e) continue;
         const CPoint arc[3] = {f, m, e};
         d.Arc(arc);
-        ASSERT_EQ(d.polylines.size(), 1u);
-        const auto& pts = d.polylines[0].points;
+        ASSERT_EQ(d.Polylines().size(), 1u);
+        const std::vector<CPoint> pts = d.Polylines()[0].points;
         ASSERT_LE(pts.size(), CDrawDevice::kMaxArcChords + 1);
 
         const double radius = PointDistance(f, m);
@@ -124,9 +128,9 @@ TEST(DrawArc, DegenerateArcsEnd) {
         const CPoint arc[3] = {c.f, c.m, c.e};
         const double exact[2] = {c.ex, c.ey};
         d.Arc(arc, c.exact ? exact : nullptr);
-        ASSERT_EQ(d.polylines.size(), c.polylines);
+        ASSERT_EQ(d.Polylines().size(), c.polylines);
         if (c.polylines == 0) continue;
-        const auto& pts = d.polylines[0].points;
+        const std::vector<CPoint> pts = d.Polylines()[0].points;
         if (c.points) {
             EXPECT_EQ(pts.size(), c.points);
         }
@@ -143,10 +147,10 @@ TEST(DrawArc, NearlyEqualAnglesGiveATinyCounterClockwiseStep) {
     ViewAtScale(d, 1.0);
     const CPoint arc[3] = {{1000, 0}, {0, 0}, {1000, 1}};
     d.Arc(arc);
-    ASSERT_EQ(d.polylines.size(), 1u);
-    for (const CPoint& p : d.polylines[0].points)
+    ASSERT_EQ(d.Polylines().size(), 1u);
+    for (const CPoint& p : d.Polylines()[0].points)
         EXPECT_LE(Distance(p, 1000, 0.5), 1.0);
-    EXPECT_LE(Distance(d.polylines[0].points.back(), 1000, 1), 1.0);
+    EXPECT_LE(Distance(d.Polylines()[0].points.back(), 1000, 1), 1.0);
 }
 
 TEST(SubdivideArc, AlwaysEndsWithBoundedChords) {
@@ -179,19 +183,19 @@ TEST(DrawCircle, SubdividedClosedAndCulled) {
     ViewAtScale(d, 1.0);  // view (-1000, -1000, 1000, 1000)
     const CPoint zeroInside[2] = {{10, 20}, {10, 20}};
     d.Circle(zeroInside);
-    ASSERT_EQ(d.polylines.size(), 1u);
-    EXPECT_EQ(d.polylines[0].points, std::vector<CPoint>(4, CPoint(10, 20)));
+    ASSERT_EQ(d.Polylines().size(), 1u);
+    EXPECT_EQ(d.Polylines()[0].points, std::vector<CPoint>(4, CPoint(10, 20)));
 
     d.Clear();
     const CPoint zeroOutside[2] = {{5000, 20}, {5000, 20}};
     d.Circle(zeroOutside);
-    EXPECT_TRUE(d.polylines.empty());
+    EXPECT_TRUE(d.Polylines().empty());
 
     // A circle around the view reaches into it and is drawn; one beside it is not.
     const CPoint around[2] = {{0, 0}, {0, 3000}};
     d.Circle(around);
-    ASSERT_EQ(d.polylines.size(), 1u);
-    const auto& p = d.polylines[0].points;
+    ASSERT_EQ(d.Polylines().size(), 1u);
+    const std::vector<CPoint> p = d.Polylines()[0].points;
     EXPECT_EQ(p.front(), CPoint(0, 3000));
     EXPECT_EQ(p.front(), p.back());
     for (const CPoint& q : p)
@@ -199,7 +203,7 @@ TEST(DrawCircle, SubdividedClosedAndCulled) {
     d.Clear();
     const CPoint beside[2] = {{5000, 0}, {5000, 3999}};
     d.Circle(beside);
-    EXPECT_TRUE(d.polylines.empty());
+    EXPECT_TRUE(d.Polylines().empty());
 }
 
 TEST(DrawCircle, ScratchGrowsOnlyForLargeSubdivisions) {
@@ -207,9 +211,9 @@ TEST(DrawCircle, ScratchGrowsOnlyForLargeSubdivisions) {
     ViewAtScale(d, 10.0);
     const CPoint huge[2] = {{0, 0}, {0, 2000000000}};
     d.Circle(huge);  // needs more points than the initial scratch holds
-    ASSERT_EQ(d.polylines.size(), 1u);
-    EXPECT_GT(d.polylines[0].points.size(), 1024u);
-    EXPECT_LE(d.polylines[0].points.size(), CDrawDevice::kMaxArcChords + 2);
+    ASSERT_EQ(d.Polylines().size(), 1u);
+    EXPECT_GT(d.Polylines()[0].points.size(), 1024u);
+    EXPECT_LE(d.Polylines()[0].points.size(), CDrawDevice::kMaxArcChords + 2);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "support/RecordingDevice.h"
+#include "vn_device/CDrawDevice.h"
 
 namespace {
 

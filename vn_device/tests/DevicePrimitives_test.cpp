@@ -6,11 +6,16 @@
 #include <cstdint>
 #include <limits>
 
-#include "support/RecordingDevice.h"
 #include "vn_device/CMarkerTable.h"
 #include "vn_device/NumericRules.h"
+#include "vn_device_testing/DeviceFixtures.h"
+#include "vn_device_testing/TestDevices.h"
 
 namespace {
+
+using tolvan_testing::MakeDefinition;
+using tolvan_testing::RecordingDevice;
+using tolvan_testing::ShowWorld;
 
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
@@ -35,17 +40,17 @@ TEST(DrawSymbol, ScalesTheDefinitionToTheSymbolSize) {
     d.SetSymbolScale({100.0, 100.0});
     d.SetSymbolAngle(0.0);
     d.Symbol(CPoint(500, 500));
-    ASSERT_EQ(d.polylines.size(), 2u);
-    EXPECT_EQ(d.polylines[0].points, (Points{{450, 500}, {550, 500}}));
-    EXPECT_EQ(d.polylines[1].points, (Points{{500, 450}, {500, 550}}));
+    ASSERT_EQ(d.Polylines().size(), 2u);
+    EXPECT_EQ(d.Polylines()[0].points, (Points{{450, 500}, {550, 500}}));
+    EXPECT_EQ(d.Polylines()[1].points, (Points{{500, 450}, {500, 550}}));
 
     d.Clear();
     d.SetSymbolScale({40.0, 40.0});  // the matrix is rebuilt for the new scale
     d.SetSymbolAngle(kAnglePi);
     d.Symbol(CPoint(100, 100));
-    ASSERT_EQ(d.polylines.size(), 2u);
-    EXPECT_NEAR(d.polylines[0].points[0].x, 120, 1);
-    EXPECT_NEAR(d.polylines[0].points[1].x, 80, 1);
+    ASSERT_EQ(d.Polylines().size(), 2u);
+    EXPECT_NEAR(d.Polylines()[0].points[0].x, 120, 1);
+    EXPECT_NEAR(d.Polylines()[0].points[1].x, 80, 1);
 }
 
 TEST(DrawSymbol, CulledTooSmallMissingOrSizelessDrawsNothing) {
@@ -72,7 +77,7 @@ TEST(DrawSymbol, CulledTooSmallMissingOrSizelessDrawsNothing) {
         d.SetSymbolNumber(c.number);
         d.SetSymbolScale(c.scale);
         d.Symbol(c.at);
-        EXPECT_TRUE(d.polylines.empty());
+        EXPECT_TRUE(d.Polylines().empty());
     }
     // Touching the clip box with its radius is enough.
     RecordingDevice d;
@@ -81,7 +86,7 @@ TEST(DrawSymbol, CulledTooSmallMissingOrSizelessDrawsNothing) {
     d.SetSymbolNumber(5);
     d.SetSymbolScale({300.0, 300.0});
     d.Symbol(CPoint(1200, 500));
-    EXPECT_EQ(d.polylines.size(), 2u);
+    EXPECT_EQ(d.Polylines().size(), 2u);
 }
 
 TEST(DrawMarker, TenPixelsAcrossAtEveryZoomAndCulledByItsPoint) {
@@ -93,13 +98,13 @@ TEST(DrawMarker, TenPixelsAcrossAtEveryZoomAndCulledByItsPoint) {
         d.SetMarkerNumber(3);  // STAR
         const CPoint at(static_cast<int32_t>(worldSize / 2), static_cast<int32_t>(worldSize / 2));
         d.Marker(&at);
-        ASSERT_EQ(d.polylines.size(), 4u);
+        ASSERT_EQ(d.Polylines().size(), 4u);
         // 10 pixels across: 10 / sx world units; the diagonals reach 4 pixels from the centre.
-        CPoint a = d.polylines[0].points[0], b = d.polylines[0].points[1];
+        CPoint a = d.Polylines()[0].points[0], b = d.Polylines()[0].points[1];
         d.WorldToDevice(a);
         d.WorldToDevice(b);
         EXPECT_NEAR(b.x - a.x, 10, 1);
-        CPoint c = d.polylines[2].points[1];
+        CPoint c = d.Polylines()[2].points[1];
         d.WorldToDevice(c);
         CPoint centre = at;
         d.WorldToDevice(centre);
@@ -111,11 +116,11 @@ TEST(DrawMarker, TenPixelsAcrossAtEveryZoomAndCulledByItsPoint) {
     d.SetMarkerNumber(2);
     const CPoint outside(1001, 500);  // one unit outside: its 10-pixel span would reach in
     d.Marker(&outside);
-    EXPECT_TRUE(d.polylines.empty());
+    EXPECT_TRUE(d.Polylines().empty());
     d.SetMarkerNumber(42);
     const CPoint inside(500, 500);
     d.Marker(&inside);
-    EXPECT_TRUE(d.polylines.empty());
+    EXPECT_TRUE(d.Polylines().empty());
     d.Marker(nullptr);
 }
 
@@ -162,9 +167,9 @@ TEST(DrawString, ReplaysGlyphsAlongTheText) {
     d.SetTextSize({10.0, 10.0});
     d.SetTextAngle(0.0);
     d.String("AA", CPoint(100, 100));
-    ASSERT_EQ(d.polylines.size(), 2u);
-    EXPECT_EQ(d.polylines[0].points, (Points{{100, 100}, {110, 110}}));
-    EXPECT_EQ(d.polylines[1].points, (Points{{110, 100}, {120, 110}}));
+    ASSERT_EQ(d.Polylines().size(), 2u);
+    EXPECT_EQ(d.Polylines()[0].points, (Points{{100, 100}, {110, 110}}));
+    EXPECT_EQ(d.Polylines()[1].points, (Points{{110, 100}, {120, 110}}));
     EXPECT_EQ(d.MeasureString("AAA"), 30);
     d.SetTextAngle(kAngleHalfPi);
     EXPECT_NEAR(d.MeasureString("AAA"), 30, 1);
@@ -194,7 +199,7 @@ TEST(DrawString, TooSmallCulledOrSizelessDrawsNothing) {
         AddTestFont(d);
         d.SetTextSize(c.size);
         d.String(c.text, c.at);
-        EXPECT_EQ(d.polylines.size(), c.drawn);
+        EXPECT_EQ(d.Polylines().size(), c.drawn);
         d.BeginHitTest(HitProbe{c.at, -1.0});
         d.SetElementNumber(9);
         d.String(c.text, c.at);
@@ -359,7 +364,7 @@ TEST(HitTest, OneRecordPerElementNearestFirst) {
     EXPECT_EQ(hits[1].distance, 1.0);
     EXPECT_EQ(hits[2].element, 5u);
     EXPECT_EQ(d.GetMode(), DeviceMode::Draw);
-    EXPECT_TRUE(d.polylines.empty());  // nothing was drawn meanwhile
+    EXPECT_TRUE(d.Polylines().empty());  // nothing was drawn meanwhile
 
     d.BeginHitTest(HitProbe{CPoint(100, 100), 5.0});
     d.EndHitTest(hits);
@@ -455,7 +460,7 @@ TEST(HitTest, SymbolsAndMarkersAreTestedShapeByShape) {
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[0].element, 1u);
     EXPECT_EQ(hits[1].element, 2u);
-    EXPECT_TRUE(d.polylines.empty());
+    EXPECT_TRUE(d.Polylines().empty());
 }
 
 size_t ShapeCount(const CDrawDevice& d, int32_t symbol) {
@@ -480,7 +485,7 @@ TEST(Recording, KeepsItsOwnTargetAndNeverReplaysADefinitionIntoItself) {
     EXPECT_EQ(ShapeCount(d, 10), 3u);
     d.EndSymbol();
     EXPECT_EQ(d.GetMode(), DeviceMode::Draw);
-    EXPECT_TRUE(d.polylines.empty());
+    EXPECT_TRUE(d.Polylines().empty());
 
     // A glyph keeps its font and code whatever the text state does meanwhile.
     AddTestFont(d);
@@ -529,7 +534,7 @@ TEST(Recording, DoesNotDependOnTheView) {
     EXPECT_NE(dynamic_cast<const CShape_Circle*>(shapes[5].get()), nullptr);
     EXPECT_NE(dynamic_cast<const CShape_Arc*>(shapes[6].get()), nullptr);
     EXPECT_NE(dynamic_cast<const CShape_ArcReverse*>(shapes[7].get()), nullptr);
-    EXPECT_TRUE(d.polylines.empty());
+    EXPECT_TRUE(d.Polylines().empty());
 }
 
 }  // namespace

@@ -5,9 +5,14 @@
 #include <string>
 #include <thread>
 
-#include "support/RecordingDevice.h"
+#include "vn_device_testing/DeviceFixtures.h"
+#include "vn_device_testing/TestDevices.h"
 
 namespace {
+
+using tolvan_testing::MakeDefinition;
+using tolvan_testing::RecordingDevice;
+using tolvan_testing::ShowWorld;
 
 TEST(DeviceState, DefaultsOfANewDevice) {
     const CDrawDevice d;
@@ -179,7 +184,7 @@ TEST(DeviceLibraries, LookUpsRunBesideARender) {
     for (int i = 0; i < 2000; ++i)
         d.Symbol(CPoint(500, 500));
     reader.join();
-    EXPECT_EQ(d.polylines.size(), 2000u);
+    EXPECT_EQ(d.Polylines().size(), 2000u);
     std::vector<LibraryItem> list;
     d.ListLibrary(DeviceLibrary::Symbols, list, false);
     EXPECT_EQ(list.size(), 1u);

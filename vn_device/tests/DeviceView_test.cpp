@@ -7,9 +7,11 @@
 #include <limits>
 #include <random>
 
-#include "support/RecordingDevice.h"
+#include "vn_device_testing/DeviceFixtures.h"
 
 namespace {
+
+using tolvan_testing::ShowWorld;
 
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();

@@ -3,9 +3,11 @@
 
 #include <string>
 
-#include "support/RecordingDevice.h"
+#include "vn_device_testing/TestDevices.h"
 
 namespace {
+
+using tolvan_testing::RecordingDevice;
 
 // A polyline that counts how often it is re-transformed.
 class CountingShape : public CShape_Polyline {
@@ -68,8 +70,8 @@ TEST(CSymbolDef, ReplayingWithTheSameMatrixTransformsOnce) {
     def.SetTransform(m);
     def.Draw(device, CPoint(300, 100));
     EXPECT_EQ(transforms, 1);
-    ASSERT_EQ(device.polylines.size(), 2u);
-    EXPECT_EQ(device.polylines[1].points, (std::vector<CPoint>{{300, 100}, {320, 100}}));
+    ASSERT_EQ(device.Polylines().size(), 2u);
+    EXPECT_EQ(device.Polylines()[1].points, (std::vector<CPoint>{{300, 100}, {320, 100}}));
     EXPECT_EQ(def.TransformedAdvance(), CPoint(20, 0));
     EXPECT_EQ(def.ExactTransformedAdvance(), CDoublePoint(20.0, 0.0));
     def.SetTransform(ScaleMatrix({3.0, 3.0}));
@@ -85,8 +87,8 @@ TEST(CSymbolDef, OriginLandsOnTheReplayPoint) {
     def.SetTransform(ScaleMatrix({1.0, 1.0}));
     RecordingDevice device;
     def.Draw(device, CPoint(300, 400));
-    ASSERT_EQ(device.polylines.size(), 1u);
-    EXPECT_EQ(device.polylines[0].points, (std::vector<CPoint>{{300, 400}}));
+    ASSERT_EQ(device.Polylines().size(), 1u);
+    EXPECT_EQ(device.Polylines()[0].points, (std::vector<CPoint>{{300, 400}}));
 
     std::vector<CPoint> points{{1, 1}};
     std::vector<int32_t> counts{1};
@@ -131,10 +133,10 @@ TEST(CShape, KindsReplayThroughTheirFrontEnds) {
     CShape_Circle c(circle);
     c.Transform(ScaleMatrix({1.0, 1.0}));
     c.Draw(device, CPoint(500, 500));
-    ASSERT_EQ(device.polylines.size(), 1u);
-    EXPECT_GT(device.polylines[0].points.size(), 4u);
-    EXPECT_EQ(device.polylines[0].points.front(), CPoint(500, 600));  // the top of the circle
-    EXPECT_EQ(device.polylines[0].points.front(), device.polylines[0].points.back());
+    ASSERT_EQ(device.Polylines().size(), 1u);
+    EXPECT_GT(device.Polylines()[0].points.size(), 4u);
+    EXPECT_EQ(device.Polylines()[0].points.front(), CPoint(500, 600));  // the top of the circle
+    EXPECT_EQ(device.Polylines()[0].points.front(), device.Polylines()[0].points.back());
 
     std::vector<CPoint> points;
     std::vector<int32_t> counts;
