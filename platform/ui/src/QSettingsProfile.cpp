@@ -9,21 +9,11 @@
 #include <mutex>
 
 #include "kernel/AnsiCase.h"
-#include "kernel/CodePage.h"
+#include "ui/AnsiText.h"
 
 namespace ui {
 
 namespace {
-
-QString ToQt(std::string_view ansi) {
-    const std::string utf8 = kernel::AnsiToUtf8(ansi);
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-std::string FromQt(const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    return kernel::Utf8ToAnsi(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
-}
 
 bool SameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && kernel::_strnicmp(a.data(), b.data(), a.size()) == 0;
@@ -39,8 +29,8 @@ int HexValue(char c) {
 // A stored value as text: lists (a hand-written value with bare commas) joined by ",".
 std::optional<std::string> ValueText(const QVariant& value) {
     if (!value.isValid()) return std::nullopt;
-    if (value.typeId() == QMetaType::QStringList) return FromQt(value.toStringList().join(QLatin1Char(',')));
-    return FromQt(value.toString());
+    if (value.typeId() == QMetaType::QStringList) return ToAnsi(value.toStringList().join(QLatin1Char(',')));
+    return ToAnsi(value.toString());
 }
 
 std::optional<int32_t> WholeNumber(std::string_view text) {
@@ -62,32 +52,32 @@ struct QSettingsProfile::Impl {
 
     // The stored group of a section, matched ignoring case; empty when there is none.
     QString FindGroup(std::string_view section) const {
-        const QString exact = ToQt(EncodeName(section));
+        const QString exact = FromAnsi(EncodeName(section));
         const QStringList groups = settings->childGroups();
         if (groups.contains(exact)) return exact;
         for (const QString& group : groups)
-            if (SameName(DecodeName(FromQt(group)), section)) return group;
+            if (SameName(DecodeName(ToAnsi(group)), section)) return group;
         return {};
     }
 
     // The stored key of a section's value, matched ignoring case; empty when there is none.
     QString FindKey(const QString& group, std::string_view key) const {
-        const QString exact = ToQt(EncodeName(key));
+        const QString exact = FromAnsi(EncodeName(key));
         settings->beginGroup(group);
         const QStringList keys = settings->childKeys();
         settings->endGroup();
         if (keys.contains(exact)) return exact;
         for (const QString& stored : keys)
-            if (SameName(DecodeName(FromQt(stored)), key)) return stored;
+            if (SameName(DecodeName(ToAnsi(stored)), key)) return stored;
         return {};
     }
 
     // The full QSettings key of a value that is to be written: the stored spellings where they exist.
     QString WriteKey(std::string_view section, std::string_view key) const {
         QString group = FindGroup(section);
-        if (group.isEmpty()) group = ToQt(EncodeName(section));
+        if (group.isEmpty()) group = FromAnsi(EncodeName(section));
         QString stored = FindKey(group, key);
-        if (stored.isEmpty()) stored = ToQt(EncodeName(key));
+        if (stored.isEmpty()) stored = FromAnsi(EncodeName(key));
         return group + QLatin1Char('/') + stored;
     }
 
@@ -138,7 +128,7 @@ std::optional<int32_t> QSettingsProfile::ReadInt(std::string_view section, std::
 
 bool QSettingsProfile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     const std::lock_guard lock(m_impl->mutex);
-    return m_impl->Write(section, key, ToQt(value));
+    return m_impl->Write(section, key, FromAnsi(value));
 }
 
 bool QSettingsProfile::WriteInt(std::string_view section, std::string_view key, int32_t value) {
@@ -168,7 +158,7 @@ std::vector<std::string> QSettingsProfile::Sections() const {
     const std::lock_guard lock(m_impl->mutex);
     std::vector<std::string> out;
     for (const QString& group : m_impl->settings->childGroups())
-        out.push_back(DecodeName(FromQt(group)));
+        out.push_back(DecodeName(ToAnsi(group)));
     return out;
 }
 
@@ -179,7 +169,7 @@ std::vector<std::string> QSettingsProfile::Keys(std::string_view section) const 
     if (group.isEmpty()) return out;
     m_impl->settings->beginGroup(group);
     for (const QString& key : m_impl->settings->childKeys())
-        out.push_back(DecodeName(FromQt(key)));
+        out.push_back(DecodeName(ToAnsi(key)));
     m_impl->settings->endGroup();
     return out;
 }
