@@ -60,12 +60,17 @@ QString PrivateHome() {
     return theEnvironment->Home();
 }
 
+void PumpOnce() {
+    // Outside a running event loop, deleteLater() waits for an explicit delivery.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 void Pump(int ms) {
     QElapsedTimer clock;
     clock.start();
     do {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        PumpOnce();
     } while (clock.elapsed() < ms);
 }
 

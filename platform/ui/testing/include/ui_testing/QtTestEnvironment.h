@@ -21,6 +21,8 @@ bool PumpUntil(Done done, int timeoutMs = 5000);
 
 // Runs the event loop for `ms` milliseconds (posted events, timers, deferred deletes).
 void Pump(int ms = 0);
+// One round of the event loop, deferred deletes included.
+void PumpOnce();
 
 }  // namespace ui_testing
 
@@ -31,8 +33,7 @@ template <class Done>
 bool ui_testing::PumpUntil(Done done, int timeoutMs) {
     QElapsedTimer clock;
     clock.start();
-    while (!done() && clock.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    while (!done() && clock.elapsed() < timeoutMs)
+        PumpOnce();
     return done();
 }
