@@ -1,0 +1,59 @@
+// CDocument: the data of one open file (or of no file), shown by one or more views, each in a child
+// frame of the main window. The document closes with its last view.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/CCmdTarget.h"
+
+namespace ui {
+
+class CDocTemplate;
+class CMDIChildWnd;
+class CView;
+
+class CDocument : public CCmdTarget {
+  public:
+    CDocument() = default;
+    ~CDocument() override;
+
+    // Opening. OnNewDocument makes a document without a file; OnOpenDocument reads `pathName` (the
+    // whole text it was opened with, ANSI) and returns false when it could not be opened, after telling
+    // the user why. Both run once, after the frame and view exist and before the view's initial update.
+    virtual bool OnNewDocument() { return true; }
+    virtual bool OnOpenDocument(const std::string& pathName);
+
+    // Whether `frame` may close. The base lets every frame close.
+    virtual bool CanCloseFrame(CMDIChildWnd* frame);
+    // Closes every frame of the document (without asking CanCloseFrame) and destroys the document
+    // through its template. Runs by itself when the last view goes.
+    virtual void OnCloseDocument();
+
+    // The text the document was opened with; `addToRecentFiles` puts it at the top of the application's
+    // recent-file list.
+    const std::string& GetPathName() const { return m_pathName; }
+    void SetPathName(const std::string& pathName, bool addToRecentFiles = true);
+    const std::string& GetTitle() const { return m_title; }
+    void SetTitle(const std::string& title) { m_title = title; }
+
+    const std::vector<CView*>& GetViews() const { return m_views; }
+    CDocTemplate* GetDocTemplate() const { return m_template; }
+
+    // Command route: the document, then its template.
+    void AppendRoute(std::vector<CCmdTarget*>& route) override;
+
+  private:
+    friend class CView;         // AddView, RemoveView
+    friend class CDocTemplate;  // m_template
+    void AddView(CView* view);
+    void RemoveView(CView* view);
+
+    std::string m_pathName;
+    std::string m_title;
+    std::vector<CView*> m_views;  // not owned: each view's frame owns it
+    CDocTemplate* m_template = nullptr;
+    bool m_closing = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,43 @@
+// CView: the part of a window that shows a document. A mixin: the window class derives from its Qt
+// widget class and from CView, and hands CView the widget (the map view is a CView_DevGDI).
+#pragma once
+
+#include <QWidget>
+
+#include <vector>
+
+#include "ui/CCmdTarget.h"
+
+namespace ui {
+
+class CDocument;
+class CMDIChildWnd;
+
+class CView : public CCmdTarget {
+  public:
+    // `widget` is the window itself; it outlives this base (declare CView after the Qt base).
+    explicit CView(QWidget* widget) : m_widget(widget) {}
+    // Leaves the document; the document closes when this was its last view.
+    ~CView() override;
+
+    QWidget* GetWidget() const { return m_widget; }
+    CDocument* GetDocument() const { return m_document; }
+    // The child frame the view lies in; null for a view in a docking bar or a dialog.
+    CMDIChildWnd* GetParentFrame() const;
+
+    // After the document opened, before the frame is first shown.
+    virtual void OnInitialUpdate() {}
+
+    // Command route: the view, then its document (and the document's template).
+    void AppendRoute(std::vector<CCmdTarget*>& route) override;
+
+  private:
+    friend class CDocTemplate;  // attaches the view
+    friend class CDocument;     // lets it go
+    void AttachDocument(CDocument* document);
+
+    QWidget* const m_widget;
+    CDocument* m_document = nullptr;
+};
+
+}  // namespace ui
