@@ -14,8 +14,8 @@
 #include <limits>
 
 #include "gdi_qt/Dib8Image.h"
-#include "kernel/CodePage.h"
 #include "kernel/StringTable.h"
+#include "ui/AnsiText.h"
 #include "vn_device/CDeviceLock.h"
 
 namespace {
@@ -40,16 +40,7 @@ QRect WithinWindow(CRect rect, const QSize& size) {
                  static_cast<int>(bottom - top));
 }
 
-QString FromAnsi(const std::string& ansi) {
-    return QString::fromStdString(kernel::AnsiToUtf8(ansi));
-}
-
 }  // namespace
-
-QEvent::Type CViewMessageEvent::EventType() {
-    static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
-}
 
 CView_DevGDI::CView_DevGDI(QWidget* parent) : QWidget(parent), CDevGDI(kBatchLimit) {
     // The image covers the whole client area: nothing is erased before a paint.
@@ -112,7 +103,7 @@ void CView_DevGDI::TakeInbox() {
     for (const InboxItem& item : items) {
         switch (item.kind) {
             case InboxItem::Kind::Message:
-                OnViewMessage(item.message, item.wParam, item.lParam);
+                OnMessage(item.message, item.wParam, item.lParam);
                 break;
             case InboxItem::Kind::RepaintAll:
                 update();
@@ -201,20 +192,17 @@ void CView_DevGDI::customEvent(QEvent* event) {
     // The inbox first: taking its lock orders this thread after the poster of a wake-up event, before
     // the event itself is looked at.
     TakeInbox();
-    if (event->type() == CViewMessageEvent::EventType()) {
-        const auto* message = static_cast<const CViewMessageEvent*>(event);
-        OnViewMessage(message->Message(), message->WParam(), message->LParam());
-    }
-    QWidget::customEvent(event);
+    if (!ui::DeliverMessageEvent(this, event)) QWidget::customEvent(event);
 }
 
-void CView_DevGDI::OnViewMessage(uint32_t message, uintptr_t wParam, intptr_t /*lParam*/) {
+intptr_t CView_DevGDI::OnMessage(uint32_t message, uintptr_t wParam, intptr_t /*lParam*/) {
     if (message == WM_FIND_OUTCOME && wParam <= std::numeric_limits<uint32_t>::max()) {
         ShowFindOutcome(static_cast<uint32_t>(wParam));
     }
+    return 0;
 }
 
 void CView_DevGDI::ShowFindOutcome(uint32_t stringId) {
-    QMessageBox::information(this, FromAnsi(kernel::LoadResString(kAppTitleText)),
-                             FromAnsi(kernel::LoadResString(stringId)));
+    QMessageBox::information(this, ui::FromAnsi(kernel::LoadResString(kAppTitleText)),
+                             ui::FromAnsi(kernel::LoadResString(stringId)));
 }

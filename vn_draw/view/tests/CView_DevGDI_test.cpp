@@ -318,9 +318,12 @@ TEST(ViewDevGdi, PostedMessagesAndRepaintsArriveOnTheWindowsThread) {
     worker.join();
     EXPECT_TRUE(view.shown.empty());  // nothing happens on the worker's thread
     // A message event of the window's own thread arrives the same way.
-    QCoreApplication::postEvent(&view, new CViewMessageEvent(WM_FIND_OUTCOME, kFindCompleteText, 0));
+    ui::PostMessage(&view, WM_FIND_OUTCOME, kFindCompleteText, 0);
     Pump(30);
     EXPECT_EQ(view.shown, (std::vector<uint32_t>{kNothingFoundText, kFindCompleteText}));
+    // A sent one is handled before the send returns.
+    EXPECT_EQ(ui::SendMessage(&view, WM_FIND_OUTCOME, kNothingFoundText, 0), 0);
+    EXPECT_EQ(view.shown.size(), 3u);
     ASSERT_GE(view.paints, 1);
     QRegion painted;
     for (const QRegion& r : view.regions)

@@ -14,30 +14,12 @@
 #include <vector>
 
 #include "gdi/Rgb32Surface.h"
+#include "ui/Messages.h"
 #include "vn_device/CRect.h"
 #include "vn_draw/CDevGDI.h"
 #include "vn_draw/CKorvoViewInterface.h"
 #include "vn_draw/DevGdiTargets.h"
 #include "vn_draw/RenderInterfaces.h"
-
-// A window message as a Qt event: the message number and its two parameters, for the view's own
-// thread (QCoreApplication::postEvent or sendEvent there). Other threads use PostViewMessage.
-class CViewMessageEvent : public QEvent {
-  public:
-    CViewMessageEvent(uint32_t message, uintptr_t wParam, intptr_t lParam)
-        : QEvent(EventType()), m_message(message), m_wParam(wParam), m_lParam(lParam) {}
-
-    static QEvent::Type EventType();
-
-    uint32_t Message() const { return m_message; }
-    uintptr_t WParam() const { return m_wParam; }
-    intptr_t LParam() const { return m_lParam; }
-
-  private:
-    const uint32_t m_message;
-    const uintptr_t m_wParam;
-    const intptr_t m_lParam;
-};
 
 // The window is the device's window (CDevWindow) and the render thread's device (CRenderDevice). Its
 // backing image holds what the window shows: each paint converts the exposed part of the device's image
@@ -54,7 +36,8 @@ class CView_DevGDI : public QWidget,
                      public CDevGDI,
                      public CKorvoViewInterface,
                      public CDevWindow,
-                     public CRenderDevice {
+                     public CRenderDevice,
+                     public ui::CMessageTarget {
   public:
     static constexpr uint32_t kBatchLimit = 5000;
     static constexpr uint32_t kBlinkTimerId = 1;
@@ -103,16 +86,21 @@ class CView_DevGDI : public QWidget,
     // image (painted with the background) and a new backing image. A size of 0 keeps both images.
     void resizeEvent(QResizeEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
-    // Takes what other threads posted (messages to OnViewMessage, repaint requests) and delivers a
-    // CViewMessageEvent to OnViewMessage. A derived view handling its own custom events calls it.
+    // Takes what other threads posted (messages to OnMessage, repaint requests) and delivers a window
+    // message (ui::SendMessage, ui::PostMessage) to OnMessage. A derived view handling its own custom
+    // events calls it.
     void customEvent(QEvent* event) override;
 
     // One blink step: under the lock, swaps the blink colours while something is highlighted and draws
     // the waiting batches; repaints only when either changed something. Nothing while printing.
     virtual void OnBlinkTimer();
-    // A window message posted to the view. The base shows the outcome of a background find
-    // (WM_FIND_OUTCOME) and ignores the rest; the map view handles its own and calls the base.
-    virtual void OnViewMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+  public:
+    // A window message to the view, sent or posted. The base shows the outcome of a background find
+    // (WM_FIND_OUTCOME) and answers 0 to the rest; the map view handles its own and calls the base.
+    intptr_t OnMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+
+  protected:
     // Shows string `stringId` in a message box (user-interface thread, holding no lock).
     virtual void ShowFindOutcome(uint32_t stringId);
 
