@@ -30,3 +30,9 @@ endforeach()
 
 # The program itself writes a small set.
 add_test(NAME tolvan_sample_cli COMMAND tolvan-sample --out ${CMAKE_CURRENT_BINARY_DIR}/sample-cli --elements 200 --seed 5)
+# Its arguments are UTF-8: a folder named in Western European letters is taken, one with no Windows-1252
+# form (here Cyrillic) is refused with a message, before anything is written.
+add_test(NAME tolvan_sample_cli_accented COMMAND tolvan-sample --out ${CMAKE_CURRENT_BINARY_DIR}/sample-cli-Réseau --elements 50)
+add_test(NAME tolvan_sample_cli_refuses_unmapped_name COMMAND tolvan-sample --out ${CMAKE_CURRENT_BINARY_DIR}/sample-cli-Сеть)
+set_tests_properties(tolvan_sample_cli_refuses_unmapped_name PROPERTIES
+    PASS_REGULAR_EXPRESSION "has no Windows-1252 form")

@@ -45,6 +45,19 @@ int CopyBytes(CZEB_FileSystem& fs, int source, int destination) {
     }
 }
 
+// Writes all of bytes into destination from offset 0; 0 or an errno value.
+int WriteAll(CZEB_FileSystem& fs, std::span<const uint8_t> bytes, int destination) {
+    size_t put = 0;
+    while (put < bytes.size()) {
+        size_t done = 0;
+        if (const int error = fs.WriteAt(destination, bytes.data() + put, bytes.size() - put, put, done))
+            return error;
+        if (done == 0) return ENOSPC;
+        put += done;
+    }
+    return 0;
+}
+
 // Carries the replaced file's permission bits, owner and group over to the new file, as far as the
 // system allows.
 void TakeAttributes(CZEB_FileSystem& fs, int fd, const CZEB_FileInfo& target) {
@@ -61,7 +74,9 @@ int CheckReadWrite(CZEB_FileSystem& fs, const std::string& path) {
     return (info.mode & 0222) != 0 ? 0 : EACCES;
 }
 
-int SaveCopy(CZEB_FileSystem& fs, int sourceFd, std::string target, CZEB_CopyDurability durability) {
+// The save routine: fill(fd) writes the new content into the new file beside target.
+template <typename Fill>
+int Save(CZEB_FileSystem& fs, std::string target, CZEB_CopyDurability durability, const Fill& fill) {
     if (target.empty()) return ENOENT;
     CZEB_FileInfo info;
     if (fs.PathInfo(target, false, info) == 0 && info.IsSymlink()) {
@@ -84,7 +99,7 @@ int SaveCopy(CZEB_FileSystem& fs, int sourceFd, std::string target, CZEB_CopyDur
     int fd = -1;
     if (const int error = fs.CreateUnique(temporary, exists ? 0600 : 0666, fd)) return error;
 
-    int error = CopyBytes(fs, sourceFd, fd);
+    int error = fill(fd);
     if (error == 0 && exists) TakeAttributes(fs, fd, info);
     if (error == 0 && durability == CZEB_CopyDurability::Durable) error = fs.Sync(fd);
     const int closeError = fs.Close(fd);  // a late write error may surface only here
@@ -106,7 +121,14 @@ uint32_t CZEB_CheckReadWrite(CZEB_FileSystem& fs, const std::string& path) {
 
 uint32_t CZEB_SaveFileCopy(CZEB_FileSystem& fs, int sourceFd, const std::string& target,
                            CZEB_CopyDurability durability) {
-    return CZEB_Win32ErrorFromErrno(SaveCopy(fs, sourceFd, target, durability));
+    return CZEB_Win32ErrorFromErrno(
+        Save(fs, target, durability, [&](int fd) { return CopyBytes(fs, sourceFd, fd); }));
+}
+
+uint32_t CZEB_SaveBytes(CZEB_FileSystem& fs, std::span<const uint8_t> bytes, const std::string& target,
+                        CZEB_CopyDurability durability) {
+    return CZEB_Win32ErrorFromErrno(
+        Save(fs, target, durability, [&](int fd) { return WriteAll(fs, bytes, fd); }));
 }
 
 uint32_t CZEB_CopyFile(const std::string& source, const std::string& target, CZEB_CopyDurability durability,
@@ -117,7 +139,7 @@ uint32_t CZEB_CopyFile(const std::string& source, const std::string& target, CZE
     CZEB_FileInfo info;
     int error = fs.Info(fd, info);
     if (error == 0 && !info.IsRegular()) error = EACCES;
-    if (error == 0) error = SaveCopy(fs, fd, target, durability);
+    if (error == 0) error = Save(fs, target, durability, [&](int into) { return CopyBytes(fs, fd, into); });
     fs.Close(fd);
     return CZEB_Win32ErrorFromErrno(error);
 }

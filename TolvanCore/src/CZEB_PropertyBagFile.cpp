@@ -1,8 +1,6 @@
-// Storing a property bag to a file and loading it back: the bytes are built in memory, then saved with
-// the all-or-nothing file copy; loading reads the whole (bounded) file before it parses it.
+// Storing a property bag to a file and loading it back: the bytes are built in memory, then saved all or
+// nothing; loading reads the whole (bounded) file before it parses it.
 #include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <sstream>
@@ -12,35 +10,12 @@
 #include "TolvanCore/CZEB_PropertyBag.h"
 #include "TolvanCore/CZEB_Win32Error.h"
 
-namespace {
-
-// Writes all of `bytes` to an anonymous in-memory file; 0 or an errno value.
-int WriteMemoryFile(const std::string& bytes, int& fd) {
-    fd = memfd_create("ZEB property bag", MFD_CLOEXEC);
-    if (fd < 0) return errno;
-    size_t put = 0;
-    while (put < bytes.size()) {
-        const ssize_t done = write(fd, bytes.data() + put, bytes.size() - put);
-        if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) return done < 0 ? errno : ENOSPC;
-        put += static_cast<size_t>(done);
-    }
-    return 0;
-}
-
-}  // namespace
-
 uint32_t CZEB_PropertyBag::StoreFile(const std::string& path) {
     std::stringstream bytes(std::ios::in | std::ios::out | std::ios::binary);
     if (!Store(bytes)) return kErrorInvalidData;  // a tree too deep to be loaded again
-    int fd = -1;
-    if (const int error = WriteMemoryFile(bytes.str(), fd)) {
-        if (fd >= 0) close(fd);
-        return CZEB_Win32ErrorFromErrno(error);
-    }
-    const uint32_t result = CZEB_SaveFileCopy(CZEB_FileSystem::Current(), fd, path);
-    close(fd);
-    return result;
+    const std::string content = bytes.str();
+    return CZEB_SaveBytes(CZEB_FileSystem::Current(),
+                          {reinterpret_cast<const uint8_t*>(content.data()), content.size()}, path);
 }
 
 uint32_t CZEB_PropertyBag::LoadFile(const std::string& path) {

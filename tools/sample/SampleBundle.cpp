@@ -2,8 +2,7 @@
 // both.
 #include "SampleBundle.h"
 
-#include <filesystem>
-
+#include "TolvanCore/CZEB_FilePaths.h"
 #include "vn_support/CFontTable.h"
 #include "vn_support/CLineStyleTable.h"
 #include "vn_support/CQuickSymbolTable.h"
@@ -17,9 +16,8 @@ vn_ret WriteSampleBundle(const SampleOptions& options, SampleBundleReport* repor
     if (const vn_ret rc = WriteSampleSet(options, &out.sets, error); rc != vn_ret::Success) return rc;
     // The profile names files by absolute path so that it serves from any working folder.
     const auto absolute = [](const std::string& path) {
-        std::error_code ec;
-        const std::filesystem::path full = std::filesystem::absolute(path, ec);
-        return ec ? path : full.lexically_normal().string();
+        const std::string full = CZEB_FullPath(path);
+        return full.empty() ? path : full;
     };
     const std::string dir = absolute(options.outDir);
     if (const vn_ret rc = WriteSupportFiles({dir}, &out.files, error); rc != vn_ret::Success) return rc;

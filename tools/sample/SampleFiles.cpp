@@ -1,29 +1,26 @@
-// The whole-file write of the sample writers (see SampleFiles.h).
+// The whole-file write and the folder making of the sample writers (see SampleFiles.h).
 #include "SampleFiles.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <cerrno>
 
-#include <cstdio>
+#include "TolvanCore/CZEB_FileCopy.h"
+#include "TolvanCore/CZEB_FileSystem.h"
 
 namespace tolvan_sample {
 
 bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-    const std::string part = path + ".part";
-    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
+    return CZEB_SaveBytes(CZEB_FileSystem::Current(), bytes, path) == 0;
+}
+
+bool MakeFolders(const std::string& path) {
+    CZEB_FileSystem& fs = CZEB_FileSystem::Current();
+    for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string level = path.substr(0, end);
+        if (const int error = fs.CreateDirectory(level, 0777); error != 0 && error != EEXIST) return false;
+        if (end == std::string::npos) break;
     }
-    const bool written = done == bytes.size() && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !written || std::rename(part.c_str(), path.c_str()) != 0) {
-        std::remove(part.c_str());
-        return false;
-    }
-    return true;
+    CZEB_FileInfo info;
+    return fs.PathInfo(path, true, info) == 0 && info.IsDirectory();
 }
 
 }  // namespace tolvan_sample

@@ -1,5 +1,6 @@
-// Small helpers of the sample writers of the quadtree, schema and record files: little-endian stores
-// into byte buffers and a whole-file write that replaces its target all at once.
+// Small helpers of the sample writers: little-endian stores into byte buffers, a whole-file write that
+// replaces its target all at once, and folder making. Paths are ANSI and go through the file-operation
+// seam, as every path of the system does.
 #pragma once
 
 #include <bit>
@@ -23,8 +24,11 @@ inline void PutF64(std::uint8_t* p, double v) {
     PutU32(p + 4, static_cast<std::uint32_t>(bits >> 32));
 }
 
-// Writes the bytes to "<path>.part", syncs it and renames it over path; false (and no file left behind)
-// when any step fails.
+// Writes the bytes over path all or nothing (CZEB_SaveBytes); false, and no file left behind, when any
+// step fails.
 bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// Makes the folder path and those above it that are missing; true when it exists afterwards.
+bool MakeFolders(const std::string& path);
 
 }  // namespace tolvan_sample

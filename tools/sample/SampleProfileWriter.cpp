@@ -1,10 +1,10 @@
 // Writes the sample profile: configurations that use the sample support files, through the
 // configuration's own profile writer into the INI file the QSettings profile reads.
-#include <filesystem>
-
 #include "SupportWriter.h"
 #include "TolvanCore/CZEB_FilePaths.h"
+#include "TolvanCore/CZEB_FileSystem.h"
 #include "config/CConfiguration.h"
+#include "kernel/CodePage.h"
 #include "kernel/Profile.h"
 #include "ui/QSettingsProfile.h"
 
@@ -15,9 +15,8 @@ vn_ret WriteSampleProfile(const SampleProfileOptions& options, std::string* erro
         if (error != nullptr) *error = "cannot write " + what + " into " + options.iniPath;
         return vn_ret::WriteFailed;
     };
-    std::error_code ec;
-    std::filesystem::remove(options.iniPath, ec);  // the profile is written afresh
-    ui::QSettingsProfile profile(options.iniPath);
+    CZEB_FileSystem::Current().Remove(options.iniPath);  // the profile is written afresh
+    ui::QSettingsProfile profile(kernel::AnsiToUtf8(options.iniPath));
 
     CConfiguration network;
     network.ConfigurationName = "Sample Network";

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <system_error>
 
 #include "AttributeWriter.h"
 #include "IndexWriter.h"
+#include "SampleFiles.h"
 
 namespace tolvan_sample {
 namespace {
@@ -49,10 +49,8 @@ vn_ret WriteFileSet(const std::string& base, bool database, uint64_t elements, u
 
 vn_ret WriteSampleSet(const SampleOptions& options, SampleSetReport* report, std::string* error) {
     SampleSetReport result;
-    std::error_code ec;
-    std::filesystem::create_directories(options.outDir, ec);
-    if (ec) {
-        if (error != nullptr) *error = "cannot create " + options.outDir + ": " + ec.message();
+    if (!MakeFolders(options.outDir)) {
+        if (error != nullptr) *error = "cannot create " + options.outDir;
         return vn_ret::OpenFailed;
     }
     const std::filesystem::path dir(options.outDir);

@@ -1,12 +1,7 @@
-// Encodes stroke drawings as stroke tables and writes files whole.
+// Encodes stroke drawings as stroke tables.
 #include "StrokeTableWriter.h"
 
-#include <unistd.h>
 #include <algorithm>
-
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 namespace tolvan_sample {
 namespace {
@@ -60,23 +55,6 @@ vn_ret EncodeStrokeTable(const std::vector<StrokeDrawing>& drawings, bool counts
         }
     }
     if (!offsetHere(drawings.size())) return vn_ret::Refused;
-    return vn_ret::Success;
-}
-
-vn_ret WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    const std::string temporary = path + ".part";
-    FILE* out = std::fopen(temporary.c_str(), "wb");
-    if (out == nullptr) return vn_ret::OpenFailed;
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    ok = std::fflush(out) == 0 && ok;
-    ok = fsync(fileno(out)) == 0 && ok;
-    ok = std::fclose(out) == 0 && ok;
-    std::error_code ec;
-    if (ok) std::filesystem::rename(temporary, path, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(temporary, ec);
-        return vn_ret::WriteFailed;
-    }
     return vn_ret::Success;
 }
 

@@ -30,8 +30,4 @@ struct StrokeDrawing {
 vn_ret EncodeStrokeTable(const std::vector<StrokeDrawing>& drawings, bool countsClosingOffset,
                          std::vector<uint8_t>& out);
 
-// Writes bytes to path all or nothing (a temporary file beside it, renamed over it). Success, or
-// OpenFailed / WriteFailed.
-vn_ret WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);
-
 }  // namespace tolvan_sample

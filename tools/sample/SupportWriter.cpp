@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "SampleFiles.h"
 #include "VN_Doc/VN_GrRecord.h"
 #include "VN_Doc/VN_GraphicsFile.h"
 #include "VN_Doc/VN_LayerHandler.h"
@@ -18,8 +19,12 @@ namespace {
 
 using Polyline = std::vector<StrokePoint>;
 
+vn_ret WriteBytes(const std::string& path, std::span<const uint8_t> bytes) {
+    return WriteWholeFile(path, bytes) ? vn_ret::Success : vn_ret::WriteFailed;
+}
+
 vn_ret WriteText(const std::string& path, const std::string& text) {
-    return WriteWholeFile(path, std::vector<uint8_t>(text.begin(), text.end()));
+    return WriteBytes(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
 }
 
 // ---- Fonts ----
@@ -171,7 +176,7 @@ vn_ret WriteSupportFiles(const SupportOptions& options, SupportFileSet* files, s
     };
     const auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
         failed = (dir / name).string();
-        return WriteWholeFile(failed, bytes);
+        return WriteBytes(failed, bytes);
     };
     const auto writeText = [&](const std::string& name, const std::string& text) {
         failed = (dir / name).string();

@@ -2,76 +2,93 @@
 // with its schema, two redline overlays), its support files and the sample profile Tolvan.ini into a
 // folder.
 //   tolvan-sample [--out DIR] [--elements N] [--seed S]
+// The arguments arrive in UTF-8, as every Linux program receives them; the folder name becomes ANSI here,
+// once, because every path inside the system is ANSI.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QStringList>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "SampleBundle.h"
+#include "kernel/CodePage.h"
 
 namespace {
 
-void Usage(FILE* out) {
-    std::fprintf(out,
-                 "usage: tolvan-sample [--out DIR] [--elements N] [--seed S]\n"
-                 "  --out DIR       folder of the set (default: sample); DIR/plan.grf is the drawing\n"
-                 "  --elements N    graphic elements of the drawing (default: 50000)\n"
-                 "  --seed S        seed of the synthetic network (default: 1); same seed, same bytes\n");
-}
-
-bool ParseCount(const char* text, uint64_t& out) {
-    if (text == nullptr || *text == '\0' || *text == '-') return false;
+bool ParseCount(const QString& value, uint64_t& out) {
+    const std::string text = value.toStdString();
+    if (text.empty() || text[0] < '0' || text[0] > '9') return false;
     char* end = nullptr;
     errno = 0;
-    const unsigned long long value = std::strtoull(text, &end, 10);
+    const unsigned long long parsed = std::strtoull(text.c_str(), &end, 10);
     if (errno != 0 || *end != '\0') return false;
-    out = value;
+    out = parsed;
     return true;
+}
+
+int Refuse(const QCommandLineParser& parser, const std::string& why) {
+    std::fprintf(stderr, "tolvan-sample: %s\n\n%s", why.c_str(), parser.helpText().toStdString().c_str());
+    return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    tolvan_sample::SampleOptions options;
-    // Options come in pairs: the name, then its value.
-    int i = 1;
-    while (i < argc) {
-        const std::string arg = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (arg == "--help" || arg == "-h") {
-            Usage(stdout);
-            return 0;
-        }
-        bool ok = false;
-        if (arg == "--out" && value != nullptr) {
-            options.outDir = value;
-            ok = true;
-        } else if (arg == "--elements") {
-            ok = ParseCount(value, options.elements);
-        } else if (arg == "--seed") {
-            ok = ParseCount(value, options.seed);
-        }
-        if (!ok) {
-            std::fprintf(stderr, "tolvan-sample: bad argument '%s'\n", arg.c_str());
-            Usage(stderr);
-            return 2;
-        }
-        i += 2;
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tolvan-sample"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Writes the sample drawing and records sets, their support files and the sample profile."));
+    parser.addHelpOption();
+    const QCommandLineOption out(
+        QStringLiteral("out"),
+        QStringLiteral("Folder of the set (default: sample); DIR/plan.grf is the drawing. "
+                       "Its name must have a Windows-1252 form."),
+        QStringLiteral("DIR"), QStringLiteral("sample"));
+    const QCommandLineOption elements(QStringLiteral("elements"),
+                                      QStringLiteral("Graphic elements of the drawing (default: 50000)."),
+                                      QStringLiteral("N"), QStringLiteral("50000"));
+    const QCommandLineOption seed(
+        QStringLiteral("seed"),
+        QStringLiteral("Seed of the synthetic network (default: 1); same seed, same bytes."),
+        QStringLiteral("S"), QStringLiteral("1"));
+    parser.addOptions({out, elements, seed});
+    if (!parser.parse(QCoreApplication::arguments())) return Refuse(parser, parser.errorText().toStdString());
+    if (parser.isSet(QStringLiteral("help"))) {
+        std::fputs(parser.helpText().toStdString().c_str(), stdout);
+        return 0;
     }
+    if (!parser.positionalArguments().isEmpty())
+        return Refuse(parser,
+                      "unexpected argument '" + parser.positionalArguments().first().toStdString() + "'");
+
+    tolvan_sample::SampleOptions options;
+    const std::string outUtf8 = parser.value(out).toStdString();
+    if (!kernel::Utf8ToAnsiExact(outUtf8, options.outDir))
+        return Refuse(parser, "the folder name '" + outUtf8 +
+                                  "' has no Windows-1252 form; the sets cannot be named by it");
+    if (!ParseCount(parser.value(elements), options.elements))
+        return Refuse(parser, "bad --elements '" + parser.value(elements).toStdString() + "'");
+    if (!ParseCount(parser.value(seed), options.seed))
+        return Refuse(parser, "bad --seed '" + parser.value(seed).toStdString() + "'");
+
     tolvan_sample::SampleBundleReport bundle;
     std::string error;
     if (const vn_ret rc = tolvan_sample::WriteSampleBundle(options, &bundle, &error); rc != vn_ret::Success) {
-        std::fprintf(stderr, "tolvan-sample: %s (code %u)\n", error.c_str(), VN_Code(rc));
+        std::fprintf(stderr, "tolvan-sample: %s (code %u)\n", kernel::AnsiToUtf8(error).c_str(), VN_Code(rc));
         return 1;
     }
+    // What the program prints is UTF-8 again, as the terminal expects.
+    const auto shown = [](const std::string& ansi) { return kernel::AnsiToUtf8(ansi); };
     const tolvan_sample::SampleSetReport& report = bundle.sets;
     const tolvan_sample::SupportFileSet& files = bundle.files;
-    const auto printSet = [](const tolvan_sample::SampleFileSet& set) {
+    const auto printSet = [&](const tolvan_sample::SampleFileSet& set) {
         std::printf(
             "%s: %llu elements (%llu deleted, %llu relocated), %u bytes; %u records; quadtree of %u "
             "buckets; %u fence names indexed\n",
-            set.graphicsPath.c_str(), static_cast<unsigned long long>(set.graphics.elements),
+            shown(set.graphicsPath).c_str(), static_cast<unsigned long long>(set.graphics.elements),
             static_cast<unsigned long long>(set.graphics.deleted),
             static_cast<unsigned long long>(set.graphics.relocated), set.graphics.fileSize,
             set.records.transformers + set.records.poles + set.records.customers + set.records.cables,
@@ -79,13 +96,15 @@ int main(int argc, char** argv) {
     };
     printSet(report.drawing);
     printSet(report.database);
-    std::printf("%s.idx, %s.fmt: the records schema\n", report.schemaBase.c_str(), report.schemaBase.c_str());
+    const std::string schema = shown(report.schemaBase);
+    std::printf("%s.idx, %s.fmt: the records schema\n", schema.c_str(), schema.c_str());
     for (size_t k = 0; k < report.overlayPaths.size(); ++k)
-        std::printf("%s: redline overlay of %u elements\n", report.overlayPaths[k].c_str(),
+        std::printf("%s: redline overlay of %u elements\n", shown(report.overlayPaths[k]).c_str(),
                     report.overlays[k].elements);
-    std::printf("%s, %s, %s, %s, %s: the support files (%s)\n", files.fontList.c_str(),
-                files.lineStyles.c_str(), files.quickSymbols.c_str(), files.symbols.c_str(),
-                files.layerNames.c_str(), files.hersheyFonts ? "Hershey fonts" : "built-in glyphs");
-    std::printf("%s: the sample profile\n", bundle.iniPath.c_str());
+    std::printf("%s, %s, %s, %s, %s: the support files (%s)\n", shown(files.fontList).c_str(),
+                shown(files.lineStyles).c_str(), shown(files.quickSymbols).c_str(),
+                shown(files.symbols).c_str(), shown(files.layerNames).c_str(),
+                files.hersheyFonts ? "Hershey fonts" : "built-in glyphs");
+    std::printf("%s: the sample profile\n", shown(bundle.iniPath).c_str());
     return 0;
 }

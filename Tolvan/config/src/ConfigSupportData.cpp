@@ -3,7 +3,6 @@
 #include "config/ConfigSupportData.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -58,26 +57,6 @@ std::string NewFilePath(const CZEB_String& path) {
     const std::string folder = FindFileCaseInsensitive(folderPart);
     if (folder.empty()) return {};
     return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
-// Writes bytes over target all or nothing: an anonymous in-memory file is copied by the one save
-// routine. 0 or a Win32 error number.
-uint32_t SaveBytes(const std::vector<uint8_t>& bytes, const std::string& target) {
-    const int fd = memfd_create("ZEB layer file", MFD_CLOEXEC);
-    if (fd < 0) return 8;  // ERROR_NOT_ENOUGH_MEMORY
-    size_t put = 0;
-    while (put < bytes.size()) {
-        const ssize_t done = write(fd, bytes.data() + put, bytes.size() - put);
-        if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) {
-            close(fd);
-            return 112;  // ERROR_DISK_FULL
-        }
-        put += static_cast<size_t>(done);
-    }
-    const uint32_t result = CZEB_SaveFileCopy(CZEB_FileSystem::Current(), fd, target);
-    close(fd);
-    return result;
 }
 
 // Reads the first maxBytes of a file; false when it cannot be opened or read.
@@ -178,7 +157,7 @@ bool CConfiguration::SaveLayerFile() {
     } catch (const CZEB_Exception&) {
         target.clear();
     }
-    if (target.empty() || SaveBytes(bytes, target) != 0) {
+    if (target.empty() || CZEB_SaveBytes(CZEB_FileSystem::Current(), bytes, target) != 0) {
         ShowConfigMessage(CConfigMessage::LayerFileInvalid);
         return false;
     }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "TolvanCore/CZEB_FileSystem.h"
@@ -33,6 +34,10 @@ uint32_t CZEB_CheckReadWrite(CZEB_FileSystem& fs, const std::string& path);
 // although target already holds the copy.
 uint32_t CZEB_SaveFileCopy(CZEB_FileSystem& fs, int sourceFd, const std::string& target,
                            CZEB_CopyDurability durability = CZEB_CopyDurability::Durable);
+
+// The same with the content given in memory.
+uint32_t CZEB_SaveBytes(CZEB_FileSystem& fs, std::span<const uint8_t> bytes, const std::string& target,
+                        CZEB_CopyDurability durability = CZEB_CopyDurability::Durable);
 
 // The same from the file named source, which is opened for reading for the copy (error 2 when missing).
 uint32_t CZEB_CopyFile(const std::string& source, const std::string& target,

@@ -12,6 +12,7 @@
 #include "TolvanCore/CZEB_FilePaths.h"
 #include "VN_Doc/VN_DbFormat.h"
 #include "config/CConfiguration.h"
+#include "kernel/CodePage.h"
 #include "kernel/Profile.h"
 #include "ui/QSettingsProfile.h"
 #include "vn_device/CDrawDevice.h"
@@ -112,6 +113,32 @@ TEST_F(SampleBundleTest, RelativeFolderGivesAbsolutePathsInTheProfile) {
             << file;
     }
     EXPECT_TRUE(network.ValidateFiles());
+}
+
+// A folder named beyond ASCII: the sets and the profile are named in UTF-8 on disk, as the desktop shows
+// them, and the profile's ANSI paths lead back to them.
+TEST_F(SampleBundleTest, AnAnsiFolderIsNamedInUtf8OnDisk) {
+    const std::string out = (m_dir / "R\xE9seau \x80").string();  // "Réseau €" in ANSI
+    SampleBundleReport report;
+    std::string error;
+    ASSERT_EQ(WriteSampleBundle({out, 200, 4}, &report, &error), vn_ret::Success) << error;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"R\xC3\xA9seau \xE2\x82\xAC"});
+    EXPECT_TRUE(std::filesystem::is_regular_file(m_dir / "R\xC3\xA9seau \xE2\x82\xAC" / "plan.grf"));
+
+    ui::QSettingsProfile profile(kernel::AnsiToUtf8(report.iniPath));
+    CConfiguration network;
+    ASSERT_TRUE(network.ReadProfile(profile, "Sample Network"));
+    EXPECT_EQ(std::string(network.FontFile), out + "/fonts.idx");
+    EXPECT_TRUE(network.ValidateFiles());
+    EXPECT_EQ(network.LayerFileLoaded, 1);
+    EXPECT_EQ(profile.ReadString(CZEB_FullPath(report.sets.graphicsPath), "cfg"), "Sample Network");
+    CDrawDevice device;
+    CFontTable fonts;
+    ASSERT_EQ(fonts.SetFile(network.FontFile.GetString()), vn_ret::Success);
+    EXPECT_EQ(fonts.Define(&device), vn_ret::Success);
 }
 
 }  // namespace
