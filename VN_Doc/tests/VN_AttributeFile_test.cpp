@@ -11,9 +11,13 @@
 
 #include <gtest/gtest.h>
 
-#include "support/GrTestFiles.h"
+#include "VN_Doc_testing/GrTestFiles.h"
 
 namespace {
+
+using tolvan_testing::GrReadFile;
+using tolvan_testing::GrTempDir;
+using tolvan_testing::GrWriteFile;
 
 namespace A = VN_AtbLayout;
 using F = CZEB_File_w32;

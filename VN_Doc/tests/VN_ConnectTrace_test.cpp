@@ -7,11 +7,17 @@
 
 #include "TolvanCore/CZEB_ErrorStack.h"
 #include "VN_Doc/VN_Document.h"
-#include "support/DocumentTestSet.h"
-#include "support/HitTraceTestSet.h"
+#include "VN_Doc_testing/DocumentTestSet.h"
+#include "VN_Doc_testing/HitTraceTestSet.h"
 #include "vn_device/CDeviceLock.h"
 
 namespace {
+
+using tolvan_testing::DocumentTestSet;
+using tolvan_testing::GrLine;
+using tolvan_testing::GrMarker;
+using tolvan_testing::HitTraceDevice;
+using tolvan_testing::HitTraceTestSet;
 
 namespace C = VN_TraceCommand;
 

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "support/DbSchemaBuilder.h"
+#include "VN_Doc_testing/DbSchemaBuilder.h"
 
 namespace {
+
+using tolvan_testing::DbSchemaBuilder;
 
 vn_ret LoadBuilt(VN_DbFormat& format, DbSchemaBuilder& schema) {
     return format.LoadFromBytes(schema.TableFile(), schema.FieldFile());

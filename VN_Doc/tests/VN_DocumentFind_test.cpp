@@ -7,10 +7,18 @@
 
 #include "TolvanCore/CZEB_ErrorStack.h"
 #include "VN_Doc/VN_Document.h"
-#include "support/DocumentTestSet.h"
-#include "support/HitTraceTestSet.h"
+#include "VN_Doc_testing/DocumentTestSet.h"
+#include "VN_Doc_testing/HitTraceTestSet.h"
 
 namespace {
+
+using tolvan_testing::DocumentTestSet;
+using tolvan_testing::GrFence;
+using tolvan_testing::GrLine;
+using tolvan_testing::GrText;
+using tolvan_testing::HitTraceTestSet;
+using tolvan_testing::HookedScan;
+using tolvan_testing::NgfFields;
 
 constexpr std::uint32_t kBoth = VN_Document::kFindGraphics | VN_Document::kFindRecords;
 

@@ -11,10 +11,18 @@
 #include "VN_Doc/VN_Document.h"
 #include "VN_Doc/VN_IndexFile.h"
 #include "VN_Doc/VN_KeyValue.h"
-#include "support/DocumentTestSet.h"
-#include "support/HitTraceTestSet.h"
+#include "VN_Doc_testing/DocumentTestSet.h"
+#include "VN_Doc_testing/HitTraceTestSet.h"
 
 namespace {
+
+using tolvan_testing::DocumentTestSet;
+using tolvan_testing::GrFence;
+using tolvan_testing::GrLine;
+using tolvan_testing::GrMarker;
+using tolvan_testing::GrText;
+using tolvan_testing::HitTraceTestSet;
+using tolvan_testing::PoleFields;
 
 const VN_Field* FindCode(const std::vector<VN_Field>& fields, std::uint32_t code) {
     for (const VN_Field& f : fields)

@@ -9,9 +9,14 @@
 #include "TolvanCore/CScanProgress.h"
 #include "TolvanCore/CZEB_ErrorStack.h"
 #include "VN_Doc/VN_Document.h"
-#include "support/DocumentTestSet.h"
+#include "VN_Doc_testing/DocumentTestSet.h"
 
 namespace {
+
+using tolvan_testing::DocumentTestSet;
+using tolvan_testing::DrawnElements;
+using tolvan_testing::GrRecordingDevice;
+using tolvan_testing::ShowWorld;
 
 using Files = DocumentTestSet::Files;
 constexpr std::int32_t kCell = DocumentTestSet::kCell;

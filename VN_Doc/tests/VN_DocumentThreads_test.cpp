@@ -10,9 +10,13 @@
 
 #include "TolvanCore/CScanProgress.h"
 #include "VN_Doc/VN_Document.h"
-#include "support/DocumentTestSet.h"
+#include "VN_Doc_testing/DocumentTestSet.h"
 
 namespace {
+
+using tolvan_testing::DocumentTestSet;
+using tolvan_testing::GrCountingDevice;
+using tolvan_testing::ShowWorld;
 
 constexpr std::int32_t kExtent = DocumentTestSet::kExtent;
 

@@ -12,9 +12,15 @@
 #include "TolvanCore/CZEB_FaultFileSystem.h"
 #include "VN_Doc/VN_KeyValue.h"
 #include "VN_Doc/VN_ValueList.h"
-#include "support/DocumentTestSet.h"
+#include "VN_Doc_testing/DocumentTestSet.h"
 
 namespace {
+
+using tolvan_testing::DocumentTestSet;
+using tolvan_testing::GrReadFile;
+using tolvan_testing::GrWriteFile;
+using tolvan_testing::ScopedAccessPrompt;
+using tolvan_testing::ScopedTempFolder;
 
 using Files = DocumentTestSet::Files;
 

@@ -14,10 +14,18 @@
 #include "VN_Doc/VN_Document.h"
 #include "VN_Doc/VN_IndexFile.h"
 #include "VN_Doc/VN_KeyValue.h"
-#include "support/DocumentTestSet.h"
-#include "support/HitTraceTestSet.h"
+#include "VN_Doc_testing/DocumentTestSet.h"
+#include "VN_Doc_testing/HitTraceTestSet.h"
 
 namespace {
+
+using tolvan_testing::GrLine;
+using tolvan_testing::GrReadFile;
+using tolvan_testing::GrWriteFile;
+using tolvan_testing::HitTraceTestSet;
+using tolvan_testing::NgfFields;
+using tolvan_testing::PoleFields;
+using tolvan_testing::ScopedTempFolder;
 
 constexpr std::uint16_t kPole = HitTraceTestSet::kPole;
 constexpr std::uint16_t kCable = HitTraceTestSet::kCable;

@@ -10,9 +10,17 @@
 
 #include "TolvanCore/CScanProgress.h"
 #include "VN_Doc/VN_GraphicsFile.h"
-#include "support/GrTestFiles.h"
+#include "VN_Doc_testing/GrTestFiles.h"
 
 namespace {
+
+using tolvan_testing::GrCountingDevice;
+using tolvan_testing::GrLine;
+using tolvan_testing::GrMarker;
+using tolvan_testing::GrRecordFile;
+using tolvan_testing::GrSymbol;
+using tolvan_testing::GrTempDir;
+using tolvan_testing::GrText;
 
 using namespace VN_GrFormat;
 

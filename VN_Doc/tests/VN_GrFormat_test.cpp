@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "support/GrfTestFile.h"
+#include "VN_Doc_testing/GrfTestFile.h"
 
 using namespace VN_GrFormat;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
+
+using tolvan_testing::GrfHeaderOfType;
+using tolvan_testing::GrfTestFile;
 
 Bytes EncodeLine(const std::vector<VN_GrfPoint>& vertices, const Bytes& listA = {}, const Bytes& listB = {},
                  std::uint8_t compression = 0) {

@@ -7,9 +7,15 @@
 #include <limits>
 #include <string>
 
-#include "support/GrTestFiles.h"
+#include "VN_Doc_testing/GrTestFiles.h"
 
 namespace {
+
+using tolvan_testing::GrFence;
+using tolvan_testing::GrLine;
+using tolvan_testing::GrMarker;
+using tolvan_testing::GrSymbol;
+using tolvan_testing::GrText;
 
 using namespace VN_GrFormat;
 namespace P = VN_GrPresence;

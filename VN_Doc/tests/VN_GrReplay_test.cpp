@@ -8,10 +8,21 @@
 
 #include "TolvanCore/CScanProgress.h"
 #include "VN_Doc/VN_GraphicsFile.h"
-#include "support/GrTestFiles.h"
-#include "support/GrfTestFile.h"
+#include "VN_Doc_testing/GrTestFiles.h"
+#include "VN_Doc_testing/GrfTestFile.h"
 
 namespace {
+
+using tolvan_testing::GrfHeaderOfType;
+using tolvan_testing::GrfTestFile;
+using tolvan_testing::GrLine;
+using tolvan_testing::GrMarker;
+using tolvan_testing::GrRecordFile;
+using tolvan_testing::GrRecordingDevice;
+using tolvan_testing::GrSymbol;
+using tolvan_testing::GrTempDir;
+using tolvan_testing::GrText;
+using tolvan_testing::GrWriteFile;
 
 using namespace VN_GrFormat;
 using Calls = std::vector<std::string>;

@@ -11,11 +11,20 @@
 #include "TolvanCore/CZEB_ErrorStack.h"
 #include "VN_Doc/VN_Document.h"
 #include "VN_Doc/VN_GrFormat.h"
-#include "support/DocumentTestSet.h"
-#include "support/HitTraceTestSet.h"
+#include "VN_Doc_testing/DocumentTestSet.h"
+#include "VN_Doc_testing/HitTraceTestSet.h"
 #include "vn_device/CDeviceLock.h"
 
 namespace {
+
+using tolvan_testing::DocumentTestSet;
+using tolvan_testing::GrLine;
+using tolvan_testing::GrMarker;
+using tolvan_testing::HitTraceDevice;
+using tolvan_testing::HitTraceTestSet;
+using tolvan_testing::HookedScan;
+using tolvan_testing::NgfFields;
+using tolvan_testing::ScopedAccessPrompt;
 
 constexpr std::uint16_t kPole = HitTraceTestSet::kPole;
 constexpr std::uint16_t kCable = HitTraceTestSet::kCable;

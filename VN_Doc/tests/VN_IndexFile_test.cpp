@@ -12,9 +12,19 @@
 #include "TolvanCore/CZEB_FaultFileSystem.h"
 #include "VN_Doc/VN_DbFormat.h"
 #include "VN_Doc/VN_IndexKey.h"
-#include "support/IndexTestFiles.h"
+#include "kernel_testing/ByteBuilder.h"
+#include "kernel_testing/FileBytes.h"
+#include "kernel_testing/TempFolder.h"
 
 namespace {
+
+using tolvan_testing::ByteBuilder;
+using tolvan_testing::LeBytes16;
+using tolvan_testing::LeBytes32;
+using tolvan_testing::PatchFileBytes;
+using tolvan_testing::ReadFileBytes;
+using tolvan_testing::TempFolder;
+using tolvan_testing::WriteFileBytes;
 
 using Bytes = std::vector<uint8_t>;
 constexpr uint32_t kOpenRW = CZEB_MappedFile::kCreate | CZEB_MappedFile::kOpenAlways |
@@ -62,7 +72,7 @@ class IndexFileTest : public testing::Test {
         return root;
     }
 
-    IndexScratchFolder m_dir;
+    TempFolder m_dir{"zebidx"};
 };
 
 TEST_F(IndexFileTest, NewFileAndFirstIndexBytes) {
@@ -309,19 +319,19 @@ TEST_F(IndexFileTest, DamagedTreesGiveAnErrorWithoutHanging) {
         Bytes bytes;
     };
     const Case cases[] = {
-        {"root past the end", 1536 + 60, Le32(fileEnd + 512)},
-        {"root misaligned", 1536 + 60, Le32(root + 2)},
-        {"child is its parent (cycle)", root, Le32(root)},
-        {"leaf used 0xFFFF", leftmost + 6, Le16(0xFFFF)},
-        {"used below the header", leftmost + 6, Le16(4)},
-        {"entry runs past used", firstLeafEntry, Le16(0xFFF0)},
-        {"unknown node type", leftmost + 4, Le16(9)},
-        {"child past the end", root, Le32(0x7FFFFE00)},
+        {"root past the end", 1536 + 60, LeBytes32(fileEnd + 512)},
+        {"root misaligned", 1536 + 60, LeBytes32(root + 2)},
+        {"child is its parent (cycle)", root, LeBytes32(root)},
+        {"leaf used 0xFFFF", leftmost + 6, LeBytes16(0xFFFF)},
+        {"used below the header", leftmost + 6, LeBytes16(4)},
+        {"entry runs past used", firstLeafEntry, LeBytes16(0xFFF0)},
+        {"unknown node type", leftmost + 4, LeBytes16(9)},
+        {"child past the end", root, LeBytes32(0x7FFFFE00)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteFileBytes(Path(), good);
-        PatchFile(Path(), c.offset, c.bytes);
+        PatchFileBytes(Path(), c.offset, c.bytes);
         VN_IndexFile f;
         ASSERT_EQ(f.Open(Path().c_str(), kOpenRW, 0), vn_ret::Success);
         uint32_t r = 0;
@@ -346,28 +356,21 @@ TEST_F(IndexFileTest, ATreeThatFansOutIntoItselfEndsAtTheVisitLimit) {
     {
         VN_IndexFile f;
         uint32_t root = NewLongIndex(f);
-        std::vector<uint8_t> node(512, 0);
         const uint32_t first = f.GetLength();
         for (uint32_t i = 0; i < 21; ++i) {
-            std::fill(node.begin(), node.end(), 0);
             const uint32_t next = first + 512 * (i + 1);
             const bool leaf = i == 20;
-            node[4] = leaf ? 1 : 3;
-            const uint32_t used = leaf ? 8 : 8 + 50 * 10;
-            node[6] = static_cast<uint8_t>(used);
-            node[7] = static_cast<uint8_t>(used >> 8);
-            for (uint32_t e = 0; !leaf && e < 50; ++e) {
-                uint8_t* p = node.data() + 8 + e * 10;
-                p[0] = 4;
-                std::copy_n(Le32(next).begin(), 4, p + 2);
-            }
-            if (!leaf) std::copy_n(Le32(next).begin(), 4, node.begin());
-            f.WriteBlock(0, node.data());
+            ByteBuilder node(512);
+            node.PutU8(4, leaf ? 1 : 3)
+                .PutU16(6, static_cast<uint16_t>(leaf ? 8 : 8 + 50 * 10));  // type, used
+            for (uint32_t e = 0; !leaf && e < 50; ++e)
+                node.PutU8(8 + e * 10, 4).PutU32(8 + e * 10 + 2, next);
+            if (!leaf) node.PutU32(0, next);
+            f.WriteBlock(0, node.Bytes().data());
         }
-        std::fill(node.begin(), node.end(), 0);
-        node[6] = 8;
-        std::copy_n(Le32(first).begin(), 4, node.begin());
-        f.WriteBlock(root, node.data());
+        ByteBuilder node(512);
+        node.PutU16(6, 8).PutU32(0, first);
+        f.WriteBlock(root, node.Bytes().data());
     }
     VN_IndexFile f;
     ASSERT_EQ(f.Open(path.c_str(), kOpenRW, 0), vn_ret::Success);
@@ -386,15 +389,15 @@ TEST_F(IndexFileTest, DamagedDirectoriesGiveAnError) {
         Bytes bytes;
     };
     const Case cases[] = {
-        {"directory chain loops", 1024, Le32(512)},
-        {"next directory past the end", 1024, Le32(0x10000000)},
-        {"next directory misaligned", 512, Le32(1030)},
-        {"descriptor block past the end", 512 + 8 + 4, Le32(0x10000000)},
+        {"directory chain loops", 1024, LeBytes32(512)},
+        {"next directory past the end", 1024, LeBytes32(0x10000000)},
+        {"next directory misaligned", 512, LeBytes32(1030)},
+        {"descriptor block past the end", 512 + 8 + 4, LeBytes32(0x10000000)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteFileBytes(Path(), good);
-        PatchFile(Path(), c.offset, c.bytes);
+        PatchFileBytes(Path(), c.offset, c.bytes);
         VN_IndexFile f;
         ASSERT_EQ(f.Open(Path().c_str(), kOpenRW, 0), vn_ret::Success);
         uint32_t root = 0;

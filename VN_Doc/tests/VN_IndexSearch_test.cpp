@@ -10,9 +10,13 @@
 #include <vector>
 
 #include "VN_Doc/VN_IndexFile.h"
-#include "support/IndexTestFiles.h"
+#include "kernel_testing/FileBytes.h"
+#include "kernel_testing/TempFolder.h"
 
 namespace {
+
+using tolvan_testing::ReadFileBytes;
+using tolvan_testing::TempFolder;
 
 constexpr uint32_t kOpenRW = CZEB_MappedFile::kCreate | CZEB_MappedFile::kOpenAlways |
                              CZEB_MappedFile::kRead | CZEB_MappedFile::kWrite;
@@ -103,7 +107,7 @@ std::vector<uint32_t> BruteForce(const VN_ValueList& values, const std::vector<S
 }
 
 TEST(VN_IndexSearch, RandomTreesAgreeWithABruteForceScanForEveryOperator) {
-    IndexScratchFolder dir;
+    TempFolder dir("zebidx");
     const std::string path = dir / "random.dbi";
     VN_IndexFile f;
     ASSERT_EQ(f.Open(path.c_str(), kOpenRW, 1024), vn_ret::Success);
@@ -200,7 +204,7 @@ TEST(VN_IndexSearch, RandomTreesAgreeWithABruteForceScanForEveryOperator) {
 }
 
 TEST(VN_IndexSearch, EqualityFindsAKeySpreadOverManyNodes) {
-    IndexScratchFolder dir;
+    TempFolder dir("zebidx");
     const std::string path = dir / "dups.idx";
     VN_IndexFile f;
     ASSERT_EQ(f.Open(path.c_str(), kOpenRW, 0), vn_ret::Success);

@@ -7,11 +7,13 @@
 
 #include "VN_Doc/VN_DbFormat.h"
 #include "VN_Doc/VN_NgfFile.h"
+#include "VN_Doc_testing/DbSchemaBuilder.h"
 #include "kernel_testing/TempFolder.h"
-#include "support/DbSchemaBuilder.h"
 #include "support/GoldenBytes.h"
 
 namespace {
+
+using tolvan_testing::DbSchemaBuilder;
 
 using F = CZEB_File_w32;
 

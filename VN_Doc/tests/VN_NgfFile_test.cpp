@@ -5,13 +5,22 @@
 #include <gtest/gtest.h>
 
 #include "VN_Doc/VN_DbFormat.h"
+#include "VN_Doc_testing/DbSchemaBuilder.h"
+#include "VN_Doc_testing/GrTestFiles.h"
+#include "VN_Doc_testing/NgfTestFiles.h"
 #include "kernel/MemoryProfile.h"
 #include "kernel/Profile.h"
-#include "support/DbSchemaBuilder.h"
-#include "support/GrTestFiles.h"
-#include "support/NgfTestFiles.h"
 
 namespace {
+
+using tolvan_testing::DbSchemaBuilder;
+using tolvan_testing::GrReadFile;
+using tolvan_testing::GrTempDir;
+using tolvan_testing::GrWriteFile;
+using tolvan_testing::NgfFields;
+using tolvan_testing::NgfPoleFile;
+using tolvan_testing::NgfPoleFormat;
+using tolvan_testing::NgfTestFile;
 
 namespace L = VN_NgfLayout;
 using F = CZEB_File_w32;

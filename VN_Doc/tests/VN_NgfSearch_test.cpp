@@ -11,10 +11,14 @@
 #include "TolvanCore/CScanProgress.h"
 #include "VN_Doc/VN_DbFormat.h"
 #include "VN_Doc/VN_NgfFile.h"
-#include "support/DbSchemaBuilder.h"
-#include "support/NgfTestFiles.h"
+#include "VN_Doc_testing/DbSchemaBuilder.h"
+#include "VN_Doc_testing/NgfTestFiles.h"
 
 namespace {
+
+using tolvan_testing::DbSchemaBuilder;
+using tolvan_testing::NgfFields;
+using tolvan_testing::NgfTestFile;
 
 using S = VN_NgfFile;
 

@@ -8,9 +8,12 @@
 
 #include "VN_Doc/VN_DbFormat.h"
 #include "VN_Doc/VN_NgfFile.h"
-#include "support/NgfTestFiles.h"
+#include "VN_Doc_testing/NgfTestFiles.h"
 
 namespace {
+
+using tolvan_testing::NgfPoleFile;
+using tolvan_testing::NgfPoleFormat;
 
 class NgrRecordTest : public ::testing::Test {
   protected:

@@ -10,10 +10,16 @@
 
 #include <gtest/gtest.h>
 
-#include "support/GrTestFiles.h"
-#include "support/QudTestFile.h"
+#include "VN_Doc_testing/GrTestFiles.h"
+#include "VN_Doc_testing/QudTestFile.h"
 
 namespace {
+
+using tolvan_testing::GrReadFile;
+using tolvan_testing::GrTempDir;
+using tolvan_testing::GrWriteFile;
+using tolvan_testing::QudGridTree;
+using tolvan_testing::QudTestFile;
 
 namespace L = VN_QudLayout;
 using F = CZEB_File_w32;

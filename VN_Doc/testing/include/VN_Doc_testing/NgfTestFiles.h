@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "VN_Doc/VN_DbFormat.h"
 #include "VN_Doc/VN_NgfFile.h"
+
+namespace tolvan_testing {
 
 // The bytes of one record's field area, in field order.
 class NgfFields {
@@ -66,8 +69,6 @@ class NgfTestFile {
     std::vector<std::uint8_t> m_bytes;
 };
 
-class VN_DbFormat;
-
 // The schema of the pole fixture: table 12 "Pole" with one field of each of the nine kinds (Name
 // string 10, Height, Weight, Tags, Ids, then a link field 140 "Duct", Shape, Treated flag 1, Year, Load
 // with the template "9 kN") and table 20 "Transformer" (Name string 8). Format id 77.
@@ -87,3 +88,5 @@ struct NgfPoleFile {
 
     NgfPoleFile();
 };
+
+}  // namespace tolvan_testing

@@ -13,6 +13,8 @@
 #include "VN_Doc/VN_GrRecord.h"
 #include "vn_device/CDrawDevice.h"
 
+namespace tolvan_testing {
+
 // A fresh folder under $TMPDIR (else /tmp), removed with its files when the object goes.
 class GrTempDir {
   public:
@@ -104,3 +106,5 @@ class GrCountingDevice : public CDrawDevice {
     std::uint64_t vertices = 0;
     std::uint64_t locks = 0;
 };
+
+}  // namespace tolvan_testing

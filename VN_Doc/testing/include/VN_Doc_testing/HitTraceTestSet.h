@@ -16,11 +16,12 @@
 #include "TolvanCore/CScanProgress.h"
 #include "VN_Doc/VN_DbFormat.h"
 #include "VN_Doc/VN_Document.h"
-#include "support/DbSchemaBuilder.h"
-#include "support/GrTestFiles.h"
-#include "support/NgfTestFiles.h"
+#include "VN_Doc/VN_IndexFile.h"
+#include "VN_Doc_testing/DbSchemaBuilder.h"
+#include "VN_Doc_testing/GrTestFiles.h"
+#include "VN_Doc_testing/NgfTestFiles.h"
 
-class VN_IndexFile;
+namespace tolvan_testing {
 
 class HitTraceTestSet {
   public:
@@ -138,3 +139,5 @@ class HookedScan : public CScanProgress {
         return record ? record(type) : CScanProgress::FilterRecord(type);
     }
 };
+
+}  // namespace tolvan_testing

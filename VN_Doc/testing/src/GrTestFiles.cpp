@@ -1,5 +1,5 @@
 // Test helpers of the graphics element file (see GrTestFiles.h).
-#include "support/GrTestFiles.h"
+#include "VN_Doc_testing/GrTestFiles.h"
 
 #include <unistd.h>
 
@@ -12,6 +12,8 @@
 #include <stdexcept>
 
 #include "VN_Doc/VN_GraphicsFile.h"
+
+namespace tolvan_testing {
 
 GrTempDir::GrTempDir() {
     const char* base = std::getenv("TMPDIR");
@@ -150,3 +152,5 @@ bool GrRecordingDevice::Unlock() {
     if (m_withLocks) calls.push_back("unlock");
     return true;
 }
+
+}  // namespace tolvan_testing

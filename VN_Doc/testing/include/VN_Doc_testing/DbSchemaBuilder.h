@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace tolvan_testing {
+
 class DbSchemaBuilder {
   public:
     explicit DbSchemaBuilder(std::uint32_t formatId = 77, std::uint16_t magic = 0x4040);
@@ -34,3 +36,5 @@ class DbSchemaBuilder {
     std::vector<std::uint8_t> m_fields;
     std::uint16_t m_currentId = 0;
 };
+
+}  // namespace tolvan_testing

@@ -9,6 +9,8 @@
 
 #include "VN_Doc/VN_QudIndex.h"
 
+namespace tolvan_testing {
+
 class QudTestFile {
   public:
     // A valid header (kind word 0 or 16) and a root node whose children are all empty.
@@ -44,3 +46,5 @@ class QudTestFile {
 // up to entriesPerBucket consecutive numbers.
 QudTestFile QudGridTree(std::uint32_t side, std::int32_t cell, std::uint32_t entriesPerBucket,
                         std::uint32_t firstEntry = 1000);
+
+}  // namespace tolvan_testing

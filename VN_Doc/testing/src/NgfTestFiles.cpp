@@ -1,13 +1,15 @@
 // Test builders of non-graphic record files (see NgfTestFiles.h).
-#include "support/NgfTestFiles.h"
+#include "VN_Doc_testing/NgfTestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include "VN_Doc/VN_DbFormat.h"
-#include "support/DbSchemaBuilder.h"
+#include "VN_Doc_testing/DbSchemaBuilder.h"
 
 #include <bit>
 #include <cstring>
+
+namespace tolvan_testing {
 
 namespace L = VN_NgfLayout;
 
@@ -197,3 +199,5 @@ NgfPoleFile::NgfPoleFile() {
     file.PutU32(children + 19, customer);
     file.SetRecordBlocks(pole, parents, children, links);
 }
+
+}  // namespace tolvan_testing

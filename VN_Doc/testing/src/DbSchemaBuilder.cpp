@@ -1,9 +1,11 @@
 // Test builder of records database schemas (see DbSchemaBuilder.h).
-#include "support/DbSchemaBuilder.h"
+#include "VN_Doc_testing/DbSchemaBuilder.h"
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+
+namespace tolvan_testing {
 
 namespace {
 
@@ -74,3 +76,5 @@ void DbSchemaBuilder::WriteFiles(const std::string& base) const {
     std::ofstream(base + ".fmt", std::ios::binary)
         .write(reinterpret_cast<const char*>(m_fields.data()), static_cast<std::streamsize>(m_fields.size()));
 }
+
+}  // namespace tolvan_testing

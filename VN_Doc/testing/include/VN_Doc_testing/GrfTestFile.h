@@ -9,6 +9,8 @@
 
 #include "VN_Doc/VN_GrFormat.h"
 
+namespace tolvan_testing {
+
 class GrfTestFile {
   public:
     // Appends a record: the header as given but for its Gr# (the current end) and byte count (body size);
@@ -38,3 +40,5 @@ class GrfTestFile {
 
 // A header of the given graphic type with every other field 0.
 GrfElementHeader GrfHeaderOfType(std::uint8_t graphicType, std::uint8_t flags = 0);
+
+}  // namespace tolvan_testing

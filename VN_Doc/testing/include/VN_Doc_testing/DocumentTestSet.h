@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "VN_Doc/VN_Document.h"
-#include "support/GrTestFiles.h"
-#include "support/GrfTestFile.h"
-#include "support/QudTestFile.h"
+#include "VN_Doc_testing/GrTestFiles.h"
+#include "VN_Doc_testing/GrfTestFile.h"
+#include "VN_Doc_testing/QudTestFile.h"
+
+namespace tolvan_testing {
 
 class DocumentTestSet {
   public:
@@ -99,3 +101,5 @@ class ScopedAccessPrompt {
   private:
     VN_AccessPrompt m_previous;
 };
+
+}  // namespace tolvan_testing

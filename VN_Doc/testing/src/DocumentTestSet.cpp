@@ -1,5 +1,5 @@
 // Test builders of whole document file sets (see DocumentTestSet.h).
-#include "support/DocumentTestSet.h"
+#include "VN_Doc_testing/DocumentTestSet.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,7 +9,9 @@
 #include "VN_Doc/VN_AttributeFile.h"
 #include "VN_Doc/VN_GrFormat.h"
 #include "VN_Doc/VN_IndexFile.h"
-#include "support/NgfTestFiles.h"
+#include "VN_Doc_testing/NgfTestFiles.h"
+
+namespace tolvan_testing {
 
 namespace {
 
@@ -180,3 +182,5 @@ ScopedAccessPrompt::ScopedAccessPrompt(VN_AccessPrompt prompt)
 ScopedAccessPrompt::~ScopedAccessPrompt() {
     VN_Document::SetAccessPrompt(std::move(m_previous));
 }
+
+}  // namespace tolvan_testing

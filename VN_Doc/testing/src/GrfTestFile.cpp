@@ -1,7 +1,9 @@
 // Test builder of graphics element files (see GrfTestFile.h).
-#include "support/GrfTestFile.h"
+#include "VN_Doc_testing/GrfTestFile.h"
 
 #include <stdexcept>
+
+namespace tolvan_testing {
 
 using namespace VN_GrFormat;
 
@@ -59,3 +61,5 @@ GrfElementHeader GrfHeaderOfType(std::uint8_t graphicType, std::uint8_t flags) {
     header.flags = flags;
     return header;
 }
+
+}  // namespace tolvan_testing

@@ -1,6 +1,6 @@
 // Test builders of the document's record, index, hit-test, text-search and connectivity tests (see
 // HitTraceTestSet.h).
-#include "support/HitTraceTestSet.h"
+#include "VN_Doc_testing/HitTraceTestSet.h"
 
 #include <algorithm>
 #include <array>
@@ -8,8 +8,10 @@
 
 #include "VN_Doc/VN_AttributeFile.h"
 #include "VN_Doc/VN_IndexFile.h"
-#include "support/QudTestFile.h"
+#include "VN_Doc_testing/QudTestFile.h"
 #include "vn_device/CMarkerTable.h"
+
+namespace tolvan_testing {
 
 namespace {
 
@@ -200,3 +202,5 @@ std::size_t HitTraceDevice::LockDepth() {
     const std::lock_guard<std::recursive_mutex> hold(m_mutex);
     return static_cast<std::size_t>(m_depth);
 }
+
+}  // namespace tolvan_testing

@@ -1,7 +1,9 @@
 // Test builder of quadtree files (see QudTestFile.h).
-#include "support/QudTestFile.h"
+#include "VN_Doc_testing/QudTestFile.h"
 
 #include <functional>
+
+namespace tolvan_testing {
 
 namespace L = VN_QudLayout;
 
@@ -82,3 +84,5 @@ QudTestFile QudGridTree(std::uint32_t side, std::int32_t cell, std::uint32_t ent
     build(0, 0, side, QudTestFile::kRoot);
     return file;
 }
+
+}  // namespace tolvan_testing
