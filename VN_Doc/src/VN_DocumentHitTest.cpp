@@ -13,15 +13,6 @@
 
 namespace {
 
-// Attribute field codes the current item is filled from.
-constexpr std::uint32_t kCodeRecordNgr = 10;
-constexpr std::uint32_t kCodeRecordType = 11;
-constexpr std::uint32_t kCodeLinks = 19;
-constexpr std::uint32_t kCodeLevel = 33;
-constexpr std::uint32_t kCodeFcode = 34;
-constexpr std::uint32_t kCodeGr = 36;
-constexpr std::uint32_t kCodeNgr = 37;
-
 // c ± h held at the 32-bit limits.
 std::int32_t Offset(std::int32_t c, std::int64_t h) {
     const std::int64_t v = static_cast<std::int64_t>(c) + h;
@@ -160,8 +151,8 @@ void VN_Document::SetCurrentFromFields(const std::vector<VN_Field>& fields) {
     for (const VN_Field& field : fields) {
         if (field.GetKind() == VN_FieldKind::Untyped) continue;
         std::int32_t value = 0;
-        switch (field.GetCode()) {
-            case kCodeLinks: {
+        switch (static_cast<VN_FieldCode>(field.GetCode())) {
+            case VN_FieldCode::ElementLinkList: {
                 std::vector<std::int32_t> pairs;
                 if (field.GetLongList(pairs) != vn_ret::Success) break;
                 m_current.linkedGr.clear();
@@ -173,24 +164,24 @@ void VN_Document::SetCurrentFromFields(const std::vector<VN_Field>& fields) {
                 m_current.linkCount = static_cast<std::uint32_t>(m_current.linkedGr.size());
                 break;
             }
-            case kCodeLevel:
+            case VN_FieldCode::Level:
                 if (field.GetLong(value) == vn_ret::Success)
                     m_current.level = static_cast<std::uint32_t>(value);
                 break;
-            case kCodeFcode:
+            case VN_FieldCode::Fcode:
                 if (field.GetLong(value) == vn_ret::Success)
                     m_current.fcode = static_cast<std::uint32_t>(value);
                 break;
-            case kCodeGr:
+            case VN_FieldCode::GrNumber:
                 if (field.GetLong(value) == vn_ret::Success)
                     m_current.grNumber = static_cast<std::uint32_t>(value);
                 break;
-            case kCodeNgr:
-            case kCodeRecordNgr:
+            case VN_FieldCode::NgrNumber:
+            case VN_FieldCode::RecordNgr:
                 if (field.GetLong(value) == vn_ret::Success)
                     m_current.ngrNumber = static_cast<std::uint32_t>(value);
                 break;
-            case kCodeRecordType:
+            case VN_FieldCode::RecordType:
                 if (field.GetLong(value) == vn_ret::Success)
                     m_current.recordType = static_cast<std::uint32_t>(value);
                 break;

@@ -5,6 +5,7 @@
 #include <array>
 #include <compare>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -16,32 +17,33 @@ namespace {
 using K = VN_FieldKind;
 
 constexpr std::array<VN_FieldKind, 69> kFieldKindTable = [] {
+    using C = VN_FieldCode;
     std::array<VN_FieldKind, 69> table{};
     for (std::uint32_t code = 0; code <= 9; ++code)
         table[code] = static_cast<VN_FieldKind>(code);
-    for (std::uint32_t code : {10, 11, 13, 14, 16, 18})
-        table[code] = K::Long;
-    table[12] = K::Flag;
-    for (std::uint32_t code : {15, 17, 19})
-        table[code] = K::LongList;
-    for (std::uint32_t code = 20; code <= 27; ++code)
-        table[code] = K::Flag;
-    table[28] = K::LongList;
-    for (std::uint32_t code = 29; code <= 41; ++code)
-        table[code] = K::Long;
-    for (std::uint32_t code = 42; code <= 46; ++code)
-        table[code] = K::Flag;
-    for (std::uint32_t code : {47, 49, 53, 54, 55, 68})
-        table[code] = K::Double;
-    for (std::uint32_t code : {48, 52, 58, 60, 61, 62})
-        table[code] = K::Long;
-    for (std::uint32_t code : {50, 51, 56, 59, 66})
-        table[code] = K::PointList;
-    for (std::uint32_t code : {57, 67})
-        table[code] = K::String;
-    table[63] = K::LongList;
-    table[64] = K::Flag;
-    table[65] = K::Flag;
+    auto each = [&table](VN_FieldKind kind, std::initializer_list<VN_FieldCode> codes) {
+        for (const VN_FieldCode code : codes)
+            table[ToNumber(code)] = kind;
+    };
+    auto range = [&table](VN_FieldKind kind, VN_FieldCode first, VN_FieldCode last) {
+        for (std::uint32_t code = ToNumber(first); code <= ToNumber(last); ++code)
+            table[code] = kind;
+    };
+    each(K::Long, {C::RecordNgr, C::RecordType, C::ShownNumber, C::Parent, C::Child, C::ElementLink});
+    each(K::Flag, {C::HasExtraBlock});
+    each(K::LongList, {C::ParentList, C::ChildList, C::ElementLinkList});
+    range(K::Flag, C::DeleteFlag, C::UnusedFlag27);
+    each(K::LongList, {C::VisibilityBits});
+    range(K::Long, C::Colour, C::GroupTopGr);
+    range(K::Flag, C::GroupDeleteFlag, C::GroupAppendFlag);
+    each(K::Double, {C::SymbolSize, C::SymbolAngle, C::TextAngle, C::TextSlant, C::TextSpace, C::LineLength});
+    each(K::Long, {C::SymbolNumber, C::TextFont, C::MarkerNumber, C::LineXHatch, C::LineXHatchStyle,
+                   C::LineVertexCount});
+    each(K::PointList,
+         {C::SymbolCoordinate, C::TextSize, C::TextCoordinate, C::MarkerCoordinate, C::LineVertices});
+    each(K::String, {C::Text, C::FenceName});
+    each(K::LongList, {C::LineCompressionType});
+    each(K::Flag, {C::LineEllipseEncoded, C::LineSplineEncoded});
     return table;
 }();
 
@@ -277,13 +279,14 @@ vn_ret VN_Field::Format(CZEB_String& out, bool useTemplate) const {
                 return std::pair{fixed(m_pointList[2 * i]), fixed(m_pointList[2 * i + 1])};
             };
             std::string text;
-            if (m_code == 51) {
+            if (HasCode(VN_FieldCode::TextSize)) {
                 for (std::size_t i = 0; i < pairs; ++i) {
                     const auto [w, h] = pair(i);
                     if (i) text += m_separator.GetString();
                     text += "width=" + w + ", height=" + h;
                 }
-            } else if (m_code == 50 || m_code == 56 || m_code == 59 || m_code == 66) {
+            } else if (HasCode(VN_FieldCode::SymbolCoordinate) || HasCode(VN_FieldCode::TextCoordinate) ||
+                       HasCode(VN_FieldCode::MarkerCoordinate) || HasCode(VN_FieldCode::LineVertices)) {
                 const bool single = m_pointList.size() == 2;
                 for (std::size_t i = 0; i < pairs; ++i) {
                     const auto [x, y] = pair(i);

@@ -12,24 +12,14 @@ using VN_GrFormat::LoadU32;
 
 namespace {
 
-// Field codes of the computed attribute fields.
-constexpr std::uint32_t kCodeNgr = 10;
-constexpr std::uint32_t kCodeType = 11;
-constexpr std::uint32_t kCodeHasExtra = 12;
-constexpr std::uint32_t kCodeShownNumber = 13;
-constexpr std::uint32_t kCodeParent = 14;
-constexpr std::uint32_t kCodeParentList = 15;
-constexpr std::uint32_t kCodeChild = 16;
-constexpr std::uint32_t kCodeChildList = 17;
-constexpr std::uint32_t kCodeLink = 18;
-constexpr std::uint32_t kCodeLinkList = 19;
+using C = VN_FieldCode;
 
 constexpr std::int16_t kFirstNamedLinkType = 128;
 constexpr const char* kLinkTypeLabels[] = {"'Line'",       "'Stub Text'", "'Symbol'",    "'Marker'",
                                            "'Unused GID'", "'Stub Box'",  "'Underline'", "'Text Box'"};
 
-VN_Field Computed(std::int32_t value, std::uint32_t code) {
-    return VN_Field(value, code, 0, VN_Field::kDefaultPrecision);
+VN_Field Computed(std::int32_t value, VN_FieldCode code) {
+    return VN_Field(value, ToNumber(code), 0, VN_Field::kDefaultPrecision);
 }
 
 // "'[<type>] <name>'": shows the number in brackets and the name instead of the field's value.
@@ -41,8 +31,8 @@ CZEB_String QuotedLabel(std::int32_t number, const char* name) {
     return label;
 }
 
-void AppendConnections(std::vector<VN_Field>& out, const std::vector<std::uint32_t>& pairs,
-                       std::uint32_t code, std::uint32_t listCode, const VN_DbFormat* format) {
+void AppendConnections(std::vector<VN_Field>& out, const std::vector<std::uint32_t>& pairs, VN_FieldCode code,
+                       VN_FieldCode listCode, const VN_DbFormat* format) {
     std::vector<std::int32_t> numbers;
     for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
         VN_Field field = Computed(static_cast<std::int32_t>(pairs[i]), code);
@@ -54,7 +44,7 @@ void AppendConnections(std::vector<VN_Field>& out, const std::vector<std::uint32
         out.push_back(field);
         numbers.push_back(static_cast<std::int32_t>(pairs[i]));
     }
-    out.emplace_back(numbers, listCode, 0, VN_Field::kDefaultPrecision);
+    out.emplace_back(numbers, ToNumber(listCode), 0, VN_Field::kDefaultPrecision);
 }
 
 }  // namespace
@@ -122,27 +112,27 @@ vn_ret VN_NgrRecord::GetFields(std::vector<VN_Field>& out, const VN_DbFormat* fo
                            "ngr");
         return vn_ret::NoSuchRecord;
     }
-    out.push_back(Computed(static_cast<std::int32_t>(GetNgrNumber()), kCodeNgr));
-    VN_Field type = Computed(static_cast<std::int32_t>(GetRecordType()), kCodeType);
+    out.push_back(Computed(static_cast<std::int32_t>(GetNgrNumber()), C::RecordNgr));
+    VN_Field type = Computed(static_cast<std::int32_t>(GetRecordType()), C::RecordType);
     CZEB_String typeTemplate = "[9] '";
     typeTemplate += m_name;
     typeTemplate += "'";
     type.SetDisplayTemplate(typeTemplate);
     out.push_back(type);
-    out.push_back(Computed(HasExtraBlock() ? 1 : 0, kCodeHasExtra));
-    out.push_back(Computed(static_cast<std::int32_t>(GetShownNumber()), kCodeShownNumber));
+    out.push_back(Computed(HasExtraBlock() ? 1 : 0, C::HasExtraBlock));
+    out.push_back(Computed(static_cast<std::int32_t>(GetShownNumber()), C::ShownNumber));
 
     if ((m_parts & (kPartBlockLinks | kPartParents)) != 0)
-        AppendConnections(out, m_parents, kCodeParent, kCodeParentList, format);
+        AppendConnections(out, m_parents, C::Parent, C::ParentList, format);
     if ((m_parts & (kPartBlockLinks | kPartChildren)) != 0)
-        AppendConnections(out, m_children, kCodeChild, kCodeChildList, format);
+        AppendConnections(out, m_children, C::Child, C::ChildList, format);
 
     if ((m_parts & (kPartBlockLinks | kPartLinks)) != 0) {
         const auto recordType = static_cast<std::uint16_t>(GetRecordType());
         const bool typed = format != nullptr && GetRecordType() <= 0xFFFF && format->HasTable(recordType);
         std::vector<std::int32_t> pairs;
         for (const VN_NgrLink& link : m_links) {
-            VN_Field field = Computed(static_cast<std::int32_t>(link.grNumber), kCodeLink);
+            VN_Field field = Computed(static_cast<std::int32_t>(link.grNumber), C::ElementLink);
             const int named = link.graphicType - kFirstNamedLinkType;
             if (named >= 0 && named < static_cast<int>(std::size(kLinkTypeLabels))) {
                 field.SetDisplayTemplate(kLinkTypeLabels[named]);
@@ -156,7 +146,7 @@ vn_ret VN_NgrRecord::GetFields(std::vector<VN_Field>& out, const VN_DbFormat* fo
             pairs.push_back(static_cast<std::int32_t>(link.grNumber));
             pairs.push_back(link.graphicType);
         }
-        out.emplace_back(pairs, kCodeLinkList, 0, VN_Field::kDefaultPrecision);
+        out.emplace_back(pairs, ToNumber(C::ElementLinkList), 0, VN_Field::kDefaultPrecision);
     }
 
     if ((m_parts & kPartFields) != 0) out.insert(out.end(), m_fields.begin(), m_fields.end());

@@ -92,6 +92,33 @@ TEST(VN_FieldKinds, TableOfCodes) {
 }
 
 // Each setter into each kind (codes 1 to 9), observed as the display text; "!" marks a refusal.
+// Every code's kind, one digit per code from 0 to 68, and the names of the codes the document reads.
+TEST(VN_FieldKinds, EveryCodeAndItsName) {
+    const std::string kinds =
+        "0123456789"  // 0-9: the kinds themselves
+        "2272252525"  // 10-19: a record's computed fields
+        "7777777752"  // 20-29
+        "2222222222"  // 30-39
+        "2277777323"  // 40-49
+        "6623336126"  // 50-59
+        "222577613";  // 60-68
+    ASSERT_EQ(kinds.size(), 69u);
+    for (std::uint32_t code = 0; code < kinds.size(); ++code)
+        EXPECT_EQ(VN_KindOfCode(code), static_cast<VN_FieldKind>(kinds[code] - '0')) << code;
+    EXPECT_EQ(VN_KindOfCode(69u), VN_FieldKind::Untyped);
+
+    using C = VN_FieldCode;
+    const std::pair<VN_FieldCode, std::uint32_t> names[] = {
+        {C::RecordNgr, 10}, {C::RecordType, 11}, {C::ElementLinkList, 19}, {C::DeleteFlag, 20},
+        {C::Level, 33},     {C::Fcode, 34},      {C::GrNumber, 36},        {C::NgrNumber, 37},
+        {C::TextSize, 51},  {C::Text, 57},       {C::LineVertices, 66},    {C::LineLength, 68},
+    };
+    for (const auto& [code, number] : names)
+        EXPECT_EQ(ToNumber(code), number);
+    EXPECT_TRUE(VN_Field(5, 37).HasCode(C::NgrNumber));
+    EXPECT_FALSE(VN_Field(5, 37).HasCode(C::RecordNgr));
+}
+
 TEST(VN_FieldConversion, SetterIntoEveryKind) {
     using Setter = std::function<vn_ret(VN_Field&)>;
     const struct {

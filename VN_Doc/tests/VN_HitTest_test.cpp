@@ -217,6 +217,41 @@ TEST_F(HitTestFixture, UnreachableFilesAndAFailingLockChangeNothing) {
     (void)line;
 }
 
+// An element names the record it draws under code 37; a record names itself under code 10. Both make it
+// the current record; the record's other numbers (parents, children, links one by one) do not.
+TEST(CurrentItemFromFields, ElementsAndRecordsNameTheRecordByTheirOwnCodes) {
+    using C = VN_FieldCode;
+    auto field = [](std::int32_t value, VN_FieldCode code) { return VN_Field(value, ToNumber(code)); };
+    struct Case {
+        const char* name;
+        std::vector<VN_Field> fields;
+        std::uint32_t gr, ngr, type;
+    };
+    const std::vector<Case> cases = {
+        {"an element", {field(81, C::GrNumber), field(500, C::NgrNumber), field(3, C::Level)}, 81, 500, 0},
+        {"a record",
+         {field(900, C::RecordNgr), field(12, C::RecordType)},
+         VN_CurrentItem::kNoElement,
+         900,
+         12},
+        {"a record's neighbours",
+         {field(900, C::RecordNgr), field(41, C::Parent), field(42, C::Child), field(43, C::ElementLink),
+          field(7, C::ShownNumber)},
+         VN_CurrentItem::kNoElement,
+         900,
+         0},
+        {"an element without a record", {field(81, C::GrNumber), field(0, C::NgrNumber)}, 81, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VN_Document doc;
+        doc.SetCurrentFromFields(c.fields);
+        EXPECT_EQ(doc.GetCurrentItem().grNumber, c.gr);
+        EXPECT_EQ(doc.GetCurrentItem().ngrNumber, c.ngr);
+        EXPECT_EQ(doc.GetCurrentItem().recordType, c.type);
+    }
+}
+
 TEST(HitTestStandaloneTest, EveryHitIsACandidate) {
     DocumentTestSet set;
     const std::uint32_t a = set.AddMarker(100, 100);

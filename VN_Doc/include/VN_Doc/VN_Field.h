@@ -24,8 +24,86 @@ enum class VN_FieldKind : std::uint32_t {
     Float = 9,
 };
 
+// The system's attribute field codes: 10 to 19 a non-graphic record's computed fields, 20 to 68 a graphic
+// element's. Each code has a fixed kind (VN_KindOfCode). A record's own number is RecordNgr; an element
+// names the record it draws with NgrNumber.
+enum class VN_FieldCode : std::uint32_t {
+    // A non-graphic record.
+    RecordNgr = 10,        // the record's own Ngr#
+    RecordType = 11,       // shown with the type's table name
+    HasExtraBlock = 12,    // flags bit 0: the 18-byte block is present
+    ShownNumber = 13,      // flags bits 8 to 11
+    Parent = 14,           // one per parent, shown with the parent's type
+    ParentList = 15,       // every parent's Ngr#
+    Child = 16,            // one per child
+    ChildList = 17,        // every child's Ngr#
+    ElementLink = 18,      // one per linked element: its Gr#, shown by its graphic type
+    ElementLinkList = 19,  // pairs {Gr#, graphic type}
+    // A graphic element's header.
+    DeleteFlag = 20,  // flags bits 0 to 6 (24 and 27 are never produced)
+    OvExtractFlag = 21,
+    AlteredFlag = 22,
+    FenceFlag = 23,
+    UnusedFlag24 = 24,
+    GroupFlag = 25,
+    HiddenFlag = 26,
+    UnusedFlag27 = 27,
+    VisibilityBits = 28,  // the numbers 1 to 8 of the set bits
+    Colour = 29,
+    Style = 30,
+    Weight = 31,
+    GraphicType = 32,
+    Level = 33,
+    Fcode = 34,
+    ByteCount = 35,
+    GrNumber = 36,
+    NgrNumber = 37,  // the record the element draws (0 for none)
+    // Its OV extract and group blocks.
+    Bdbp = 38,
+    GroupPrevGr = 39,
+    GroupNextGr = 40,
+    GroupTopGr = 41,
+    GroupDeleteFlag = 42,  // group flags bits 0 to 4
+    GroupVtFlag = 43,
+    GroupHtFlag = 44,
+    GroupMaskFlag = 45,
+    GroupAppendFlag = 46,
+    // A symbol, marker or text part.
+    SymbolSize = 47,
+    SymbolNumber = 48,
+    SymbolAngle = 49,       // degrees
+    SymbolCoordinate = 50,  // (x, y)
+    TextSize = 51,          // (first size, second size), shown as "width=..., height=..."
+    TextFont = 52,
+    TextAngle = 53,
+    TextSlant = 54,
+    TextSpace = 55,
+    TextCoordinate = 56,
+    Text = 57,
+    MarkerNumber = 58,
+    MarkerCoordinate = 59,
+    // A line part.
+    LineXHatch = 60,
+    LineXHatchStyle = 61,
+    LineVertexCount = 62,
+    LineCompressionType = 63,  // (x code, y code)
+    LineEllipseEncoded = 64,
+    LineSplineEncoded = 65,
+    LineVertices = 66,
+    FenceName = 67,
+    LineLength = 68,
+};
+
+// The number a field stores for a code.
+constexpr std::uint32_t ToNumber(VN_FieldCode code) noexcept {
+    return static_cast<std::uint32_t>(code);
+}
+
 // The kind of a field code; Untyped for codes above 68, which the system does not use.
 VN_FieldKind VN_KindOfCode(std::uint32_t code) noexcept;
+inline VN_FieldKind VN_KindOfCode(VN_FieldCode code) noexcept {
+    return VN_KindOfCode(ToNumber(code));
+}
 
 // A field's value lives in the member of its kind; setters convert what they are given into that kind,
 // getters convert it into what is asked (texts through the locale-independent atol/atof of the kernel,
@@ -66,6 +144,7 @@ class VN_Field {
     ~VN_Field();
 
     std::uint32_t GetCode() const { return m_code; }
+    bool HasCode(VN_FieldCode code) const { return m_code == ToNumber(code); }
     std::uint32_t GetIndex() const { return m_index; }
     VN_FieldKind GetKind() const { return VN_KindOfCode(m_code); }
     std::uint32_t GetPrecision() const { return m_precision; }
