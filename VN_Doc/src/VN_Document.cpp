@@ -102,7 +102,7 @@ vn_ret VN_Document::OpenCompanions(const char* path, std::uint32_t mode) {
         if (FindFileCaseInsensitive(candidate, FS()).empty()) {
             candidate = CZEB_SetExtension(given, kExtensions[kCompanionCount + kGraphics]);
             if (FindFileCaseInsensitive(candidate, FS()).empty()) {
-                PushError(VN_ErrorId::FileSetNotFound, CZEB_StripExtension(given), vn_ret::Success);
+                PushError(VN_ErrorId::FileNotFound, CZEB_StripExtension(given), vn_ret::Success);
                 return vn_ret::OpenFailed;
             }
         }

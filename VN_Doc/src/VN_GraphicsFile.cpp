@@ -17,7 +17,6 @@ using namespace VN_GrFormat;
 namespace P = VN_GrPresence;
 
 constexpr std::uint32_t kValidatedRecords = 5;
-constexpr CZEB_ErrorId kErrorInvalidGraphicsFile{30};
 
 // Holds a CZEB_Mutex for one scope (it is recursive: WriteElement reads through the same lock).
 class Hold {
@@ -74,7 +73,8 @@ vn_ret VN_GraphicsFile::Open(const char* path, std::uint32_t mode) {
         const vn_ret rc = NextRecord(m_snapshot->bytes, m_snapshot->lastElement, offset);
         if (rc == vn_ret::NoFurtherRecord) break;
         if (rc != vn_ret::Success) {
-            theErrorStack.Push(kErrorInvalidGraphicsFile, path, 0, VN_Code(vn_ret::InvalidGraphicsFile));
+            theErrorStack.Push(VN_ErrorId::InvalidGraphicsFile, path, 0,
+                               VN_Code(vn_ret::InvalidGraphicsFile));
             m_snapshot.reset();
             m_file.Close();
             m_ownOverlay = false;

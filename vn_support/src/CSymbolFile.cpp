@@ -19,10 +19,8 @@
 
 namespace {
 
-// The error records of the symbol library: module, identifiers.
+// The module of the symbol library's error records.
 constexpr const char* kModule = "vn_support\\Vn_sym";
-constexpr CZEB_ErrorId kErrorOutOfMemory{10};     // "Out of memory"
-constexpr CZEB_ErrorId kErrorInvalidSymbols{36};  // "Invalid symbol file %s": the index's path
 
 constexpr size_t kNumberOffset = 4;
 constexpr size_t kOriginOffset = 28;
@@ -100,7 +98,7 @@ vn_ret CSymbolFile::Open(const char* path) {
         m_table.clear();
         m_path = CZEB_SetExtension(m_path, "idx");
     } catch (const std::bad_alloc&) {
-        PushError(kErrorOutOfMemory, "");
+        PushError(VN_ErrorId::OutOfMemory, "");
         return vn_ret::OutOfMemory;
     }
     CZEB_File_w32 file;
@@ -109,7 +107,7 @@ vn_ret CSymbolFile::Open(const char* path) {
     const uint32_t size = file.GetSize();
     if (size == CZEB_File_w32::kInvalidSize) return vn_ret::ReadFailed;
     if (size % SymbolIndexEntry::kSize != 0) {
-        PushError(kErrorInvalidSymbols, m_path.c_str());
+        PushError(VN_ErrorId::InvalidSymbolFile, m_path.c_str());
         return vn_ret::SupportFileSize;
     }
     std::vector<uint8_t> block;
@@ -128,7 +126,7 @@ vn_ret CSymbolFile::Open(const char* path) {
         }
     } catch (const std::bad_alloc&) {
         m_table.clear();
-        PushError(kErrorOutOfMemory, "");
+        PushError(VN_ErrorId::OutOfMemory, "");
         return vn_ret::OutOfMemory;
     }
     file.Close();

@@ -13,6 +13,7 @@
 #include "TolvanCore/CZEB_FileCopy.h"
 #include "TolvanCore/CZEB_FilePaths.h"
 #include "TolvanCore/CZEB_FileSystem.h"
+#include "VN_Doc/VN_Result.h"
 #include "archive/Archive.h"
 #include "config/CConfiguration.h"
 #include "kernel/AnsiCase.h"
@@ -219,8 +220,6 @@ bool CConfiguration::ValidateFiles() {
         {&RedlineDocDir, true, 1399, 1402},       {&QueryDocDir, true, 1407, 1410},
     };
     constexpr const char* kModule = "Configuration";
-    constexpr CZEB_ErrorId kFileMissing{1};    // "Unable to locate file %s"
-    constexpr CZEB_ErrorId kFolderMissing{2};  // "Unable to locate directory %s"
     bool result = true;
     for (const Check& check : checks) {
         theErrorStack.Push(CZEB_ErrorId::None, "", 0, 0, 0, check.contextLine, kModule);
@@ -229,8 +228,8 @@ bool CConfiguration::ValidateFiles() {
         const CZEB_String missing = *check.path;
         if (check.path == &LayerNamesFile && FindExisting(LayerNamesFile).empty() && SaveLayerFile())
             continue;
-        theErrorStack.Push(check.folder ? kFolderMissing : kFileMissing, missing.GetString(), 0, 0, 0,
-                           check.errorLine, kModule);
+        theErrorStack.Push(check.folder ? VN_ErrorId::FolderNotFound : VN_ErrorId::FileNotFound,
+                           missing.GetString(), 0, 0, 0, check.errorLine, kModule);
         result = false;
     }
     SkipValidation = 1;

@@ -43,11 +43,15 @@ enum class vn_ret : std::uint32_t {
     TooManyBuckets = 33,    // the window touches too many quadtree buckets
 };
 
-// Identifiers of the error records the drawing-data layer pushes (all of severity 0, error), as constants
-// of the error stack's own identifier type. The record's return-code field carries the vn_ret of the
-// failing call beneath it, where there is one.
+// Identifiers of the error records the drawing-data layer, the support-file readers and the configuration's
+// support-file check push (all of severity 0, error), as constants of the error stack's own identifier type;
+// every such identifier is declared here and nowhere else. The record's return-code field carries the
+// vn_ret of the failing call beneath it, where there is one.
 namespace VN_ErrorId {
-inline constexpr CZEB_ErrorId FileSetNotFound{1};     // "Unable to locate file %s": path without extension
+inline constexpr CZEB_ErrorId FileNotFound{1};        // "Unable to locate file %s": a set's path without
+                                                      // extension, a configuration's support file
+inline constexpr CZEB_ErrorId FolderNotFound{2};      // "Unable to locate directory %s"
+inline constexpr CZEB_ErrorId OutOfMemory{10};        // "Out of memory": a symbol library's load
 inline constexpr CZEB_ErrorId AttributeFileOpen{12};  // "Failed to open attribute file %s"
 inline constexpr CZEB_ErrorId GraphicsFileOpen{13};   // "Failed to open graphics file %s"
 inline constexpr CZEB_ErrorId QudFileOpen{14};        // "Failed to open qud index file %s"
@@ -61,6 +65,7 @@ inline constexpr CZEB_ErrorId IndexFileSave{21};
 inline constexpr CZEB_ErrorId InvalidAttributeFile{29};  // "Invalid attribute file %s"
 inline constexpr CZEB_ErrorId InvalidGraphicsFile{30};   // "Invalid graphics file %s"
 inline constexpr CZEB_ErrorId InvalidNgfFile{32};        // "Invalid non-graphics file %s"
+inline constexpr CZEB_ErrorId InvalidSymbolFile{36};     // "Invalid symbol file %s": the index's path
 inline constexpr CZEB_ErrorId InvalidNgrNumber{40};      // "Invalid non-graphic id# (NGR) %s": number as text
 }  // namespace VN_ErrorId
 
