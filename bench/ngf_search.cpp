@@ -75,7 +75,7 @@ Records& TheRecords() {
     return records;
 }
 
-vn_ret SearchAll(Records& r, const char* text, std::uint32_t flags, std::uint32_t& at) {
+vn_ret SearchAll(Records& r, const char* text, VN_SearchFlags flags, std::uint32_t& at) {
     CScanProgress progress;
     at = VN_NgfFile::kSearchFromStart;
     return r.ngf.Search(progress, &r.format, at, text, flags);
@@ -100,7 +100,7 @@ void CheckAgreement() {
     }
     const std::string text = meter.GetText().GetString();
     std::uint32_t found = 0;
-    if (SearchAll(r, text.c_str(), VN_NgfFile::kSearchForward | VN_NgfFile::kSearchMatchCase, found) !=
+    if (SearchAll(r, text.c_str(), VN_SearchFlags::Forward | VN_SearchFlags::MatchCase, found) !=
         vn_ret::FoundInRecords) {
         std::fprintf(stderr, "search misses %s\n", text.c_str());
         std::abort();
@@ -114,17 +114,17 @@ void CheckAgreement() {
                      offset);
         std::abort();
     }
-    if (SearchAll(r, kAbsent, VN_NgfFile::kSearchForward, found) != vn_ret::Failed) std::abort();
+    if (SearchAll(r, kAbsent, VN_SearchFlags::Forward, found) != vn_ret::Failed) std::abort();
 }
 
-std::uint32_t FlagsOf(const benchmark::State& state) {
-    return VN_NgfFile::kSearchForward | static_cast<std::uint32_t>(state.range(0));
+VN_SearchFlags FlagsOf(const benchmark::State& state) {
+    return VN_SearchFlags::Forward | static_cast<VN_SearchFlags>(state.range(0));
 }
 
 void BM_Search(benchmark::State& state) {
     Records& r = TheRecords();
     CheckAgreement();
-    const std::uint32_t flags = FlagsOf(state);
+    const VN_SearchFlags flags = FlagsOf(state);
     for (auto _ : state) {
         std::uint32_t at = 0;
         benchmark::DoNotOptimize(SearchAll(r, kAbsent, flags, at));
@@ -142,7 +142,7 @@ void BM_Memmem(benchmark::State& state) {
 void BM_Both(benchmark::State& state) {
     Records& r = TheRecords();
     CheckAgreement();
-    const std::uint32_t flags = FlagsOf(state);
+    const VN_SearchFlags flags = FlagsOf(state);
     double searchSeconds = 0.0;
     double memmemSeconds = 0.0;
     for (auto _ : state) {
@@ -164,10 +164,10 @@ void BM_Both(benchmark::State& state) {
 // Arguments: extra search flags (0 case-insensitive, 8 match case, 4 whole word).
 BENCHMARK(BM_Search)
     ->Arg(0)
-    ->Arg(VN_NgfFile::kSearchMatchCase)
-    ->Arg(VN_NgfFile::kSearchWholeWord)
+    ->Arg(ToNumber(VN_SearchFlags::MatchCase))
+    ->Arg(ToNumber(VN_SearchFlags::WholeWord))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memmem)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Both)->Arg(0)->Arg(VN_NgfFile::kSearchMatchCase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Both)->Arg(0)->Arg(ToNumber(VN_SearchFlags::MatchCase))->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -151,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CScanProgress progress;
     for (int n = 0; n < 8; ++n) {
         std::uint32_t position = 0;
-        if (doc.FindText(position, VN_Document::kFindRecords, "1", progress, nullptr) == vn_ret::NothingFound)
+        if (doc.FindText(position, VN_FindFlags::Records, "1", progress, nullptr) == vn_ret::NothingFound)
             break;
     }
     ClearErrors();

@@ -104,8 +104,11 @@ void Exercise(VN_GraphicsFile& file, const uint8_t* data, size_t size) {
     char pattern[4] = {0, 0, 0, 0};
     for (size_t i = 0; i < 3 && i < size; ++i)
         pattern[i] = static_cast<char>(data[size - 1 - i] | 0x20);
-    for (std::uint32_t flags : {1u, 2u, 5u, 9u, 14u}) {
-        std::uint32_t position = (flags & 2) ? 0xFFFFFFFF : 0;
+    using F = VN_SearchFlags;
+    for (const VN_SearchFlags flags :
+         {F::Forward, F::Backward, F::Forward | F::WholeWord, F::Forward | F::MatchCase,
+          F::Backward | F::WholeWord | F::MatchCase}) {
+        std::uint32_t position = VN_Has(flags, F::Backward) ? 0xFFFFFFFF : 0;
         for (int hits = 0; hits < 16; ++hits)
             if (file.FindText(&progress, position, pattern, flags) != vn_ret::FoundInGraphics) break;
     }

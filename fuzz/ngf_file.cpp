@@ -89,10 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Searches with a text taken from the input: as text and, when it is one, as a number.
     const std::string text(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 4));
     for (const char* probe : {text.c_str(), "1", "Y"}) {
-        for (const std::uint32_t flags : {1u, 2u | 4u, 1u | 8u}) {
+        using F = VN_SearchFlags;
+        for (const VN_SearchFlags flags :
+             {F::Forward, F::Backward | F::WholeWord, F::Forward | F::MatchCase}) {
             CScanProgress progress;
             std::uint32_t position =
-                (flags & 2) != 0 ? VN_NgfFile::kSearchFromEnd : VN_NgfFile::kSearchFromStart;
+                VN_Has(flags, F::Backward) ? VN_NgfFile::kSearchFromEnd : VN_NgfFile::kSearchFromStart;
             for (std::size_t guard = 0; guard <= records.size() + 1; ++guard)
                 if (ngf.Search(progress, &Format(), position, probe, flags) != vn_ret::FoundInRecords) break;
         }

@@ -28,18 +28,18 @@ class VN_EitherStop final : public CZEB_EventBase {
 
 constexpr std::uint32_t kFromEnd = 0xFFFFFFFF;
 
-// The flag word of the graphics and record searches (the same bits in both).
-std::uint32_t SearchFlags(std::uint32_t findFlags) {
-    std::uint32_t flags = (findFlags & VN_Document::kFindBackward) != 0 ? VN_GraphicsFile::kFindBackward
-                                                                        : VN_GraphicsFile::kFindForward;
-    if ((findFlags & VN_Document::kFindWholeWord) != 0) flags |= VN_GraphicsFile::kFindWholeWord;
-    if ((findFlags & VN_Document::kFindMatchCase) != 0) flags |= VN_GraphicsFile::kFindMatchCase;
+// The flag word of the graphics and record searches.
+VN_SearchFlags SearchFlags(VN_FindFlags findFlags) {
+    VN_SearchFlags flags =
+        VN_Has(findFlags, VN_FindFlags::Backward) ? VN_SearchFlags::Backward : VN_SearchFlags::Forward;
+    if (VN_Has(findFlags, VN_FindFlags::WholeWord)) flags |= VN_SearchFlags::WholeWord;
+    if (VN_Has(findFlags, VN_FindFlags::MatchCase)) flags |= VN_SearchFlags::MatchCase;
     return flags;
 }
 
 }  // namespace
 
-vn_ret VN_Document::FindText(std::uint32_t& position, std::uint32_t flags, const char* text,
+vn_ret VN_Document::FindText(std::uint32_t& position, VN_FindFlags flags, const char* text,
                              CScanProgress& progress, const VN_DbFormat* format,
                              const CZEB_EventBase* cancel) {
     // This search's own stop event, set by StopFind while it is registered.
@@ -73,12 +73,12 @@ vn_ret VN_Document::FindText(std::uint32_t& position, std::uint32_t flags, const
     };
 
     progress.SetPhaseCount(1);
-    if ((flags & kFindGraphics) != 0) {
+    if (VN_Has(flags, VN_FindFlags::Graphics)) {
         const vn_ret rc = SearchGraphics(position, flags, text, progress, stopped, positions);
         if (rc == vn_ret::FoundInGraphics || rc == vn_ret::Stopped) return keep(rc);
     }
     progress.SetPhaseCount(1);
-    if ((flags & kFindRecords) == 0 || m_standalone) {
+    if (!VN_Has(flags, VN_FindFlags::Records) || m_standalone) {
         // Nothing further: the next search begins again at the top.
         positions.graphicsState = VN_FindState::FromStart;
         positions.graphics = 0;
@@ -90,13 +90,13 @@ vn_ret VN_Document::FindText(std::uint32_t& position, std::uint32_t flags, const
     return keep(vn_ret::NothingFound);
 }
 
-vn_ret VN_Document::SearchGraphics(std::uint32_t& position, std::uint32_t flags, const char* text,
+vn_ret VN_Document::SearchGraphics(std::uint32_t& position, VN_FindFlags flags, const char* text,
                                    CScanProgress& progress, const CZEB_EventBase& stop,
                                    VN_FindPositions& positions) {
-    const bool backward = (flags & kFindBackward) != 0;
-    std::uint32_t searchFlags = SearchFlags(flags);
+    const bool backward = VN_Has(flags, VN_FindFlags::Backward);
+    VN_SearchFlags searchFlags = SearchFlags(flags);
     std::uint32_t at = backward ? kFromEnd : 0;
-    if ((flags & kFindRestart) == 0) {
+    if (!VN_Has(flags, VN_FindFlags::Restart)) {
         switch (positions.graphicsState) {
             case VN_FindState::FromStart:
                 break;
@@ -104,7 +104,7 @@ vn_ret VN_Document::SearchGraphics(std::uint32_t& position, std::uint32_t flags,
                 // Forward from the last hit skips it, also when it is the element at 0; backward the
                 // search steps before it anyway.
                 at = positions.graphics;
-                if (!backward) searchFlags |= VN_GraphicsFile::kFindContinue;
+                if (!backward) searchFlags |= VN_SearchFlags::Continue;
                 break;
             case VN_FindState::Exhausted:
                 // The graphics are done until the records are too.
@@ -125,14 +125,14 @@ vn_ret VN_Document::SearchGraphics(std::uint32_t& position, std::uint32_t flags,
     return vn_ret::NothingFound;
 }
 
-vn_ret VN_Document::SearchRecords(std::uint32_t& position, std::uint32_t flags, const char* text,
+vn_ret VN_Document::SearchRecords(std::uint32_t& position, VN_FindFlags flags, const char* text,
                                   CScanProgress& progress, const VN_DbFormat* format,
                                   const CZEB_EventBase& stop, VN_FindPositions& positions) {
-    const bool backward = (flags & kFindBackward) != 0;
+    const bool backward = VN_Has(flags, VN_FindFlags::Backward);
     // From the start the first record (25) is examined too: the record search takes any position below
     // it as "before the first record".
     std::uint32_t at = backward ? VN_NgfFile::kSearchFromEnd : VN_NgfFile::kSearchFromStart;
-    if ((flags & kFindRestart) == 0 && positions.recordsState == VN_FindState::AfterHit)
+    if (!VN_Has(flags, VN_FindFlags::Restart) && positions.recordsState == VN_FindState::AfterHit)
         at = positions.records;
     const VN_DbFormat* const use = format != nullptr ? format : m_dbFormat;
     const vn_ret rc = m_records.Search(progress, use, at, text, SearchFlags(flags), &stop);

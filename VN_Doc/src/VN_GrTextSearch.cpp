@@ -42,9 +42,9 @@ bool IsSpace(unsigned char c) {
 
 class TextMatcher {
   public:
-    TextMatcher(const char* text, std::uint32_t flags)
-        : m_wholeWord((flags & VN_GraphicsFile::kFindWholeWord) != 0),
-          m_fold((flags & VN_GraphicsFile::kFindMatchCase) == 0 ? &Tables().candidateFolded : nullptr) {
+    TextMatcher(const char* text, VN_SearchFlags flags)
+        : m_wholeWord(VN_Has(flags, VN_SearchFlags::WholeWord)),
+          m_fold(!VN_Has(flags, VN_SearchFlags::MatchCase) ? &Tables().candidateFolded : nullptr) {
         const auto& patternTable = m_fold != nullptr ? Tables().patternFolded : Tables().patternExact;
         for (const char* p = text; *p != '\0'; ++p)
             m_pattern.push_back(static_cast<char>(patternTable[static_cast<unsigned char>(*p)]));
@@ -82,7 +82,7 @@ class TextMatcher {
 }  // namespace
 
 vn_ret VN_GraphicsFile::FindText(CScanProgress* progress, std::uint32_t& offset, const char* text,
-                                 std::uint32_t flags, const CZEB_EventBase* cancel) {
+                                 VN_SearchFlags flags, const CZEB_EventBase* cancel) {
     if (progress == nullptr || text == nullptr) return vn_ret::Refused;
     const TextMatcher matcher(text, flags);
     if (!IsOpen()) return vn_ret::NotOpen;
@@ -94,10 +94,10 @@ vn_ret VN_GraphicsFile::FindText(CScanProgress* progress, std::uint32_t& offset,
     if (cancel == nullptr) m_cancelSearch.Reset();
     const CZEB_EventBase& stop = cancel != nullptr ? *cancel : m_cancelSearch;
 
-    const bool forward = (flags & kFindForward) != 0;
-    const bool backward = !forward && (flags & kFindBackward) != 0;
+    const bool forward = VN_Has(flags, VN_SearchFlags::Forward);
+    const bool backward = !forward && VN_Has(flags, VN_SearchFlags::Backward);
     // A fresh forward search from 0 examines the record at 0 itself.
-    bool first = forward && offset == 0 && (flags & kFindContinue) == 0;
+    bool first = forward && offset == 0 && !VN_Has(flags, VN_SearchFlags::Continue);
     LineBuffer line;
     RecordView record;
     for (;;) {

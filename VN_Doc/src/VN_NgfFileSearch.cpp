@@ -109,10 +109,10 @@ std::span<const std::uint8_t> UpToNul(std::span<const std::uint8_t> bytes) {
 // One search: the prepared text and number, the fields of each record type it met, a fold buffer.
 class VN_NgfFile::TextSearch {
   public:
-    TextSearch(const char* text, std::uint32_t flags) : m_flags(flags) {
+    TextSearch(const char* text, VN_SearchFlags flags) : m_flags(flags) {
         std::string search = text;
         m_flag = kernel::AnsiToOem(search);
-        if ((flags & kSearchMatchCase) == 0) kernel::AnsiMakeUpper(search);
+        if (!VN_Has(flags, VN_SearchFlags::MatchCase)) kernel::AnsiMakeUpper(search);
         m_isNumber = ParseNumber(search, m_number);
         m_text = kernel::AnsiToOem(search);
     }
@@ -155,14 +155,14 @@ class VN_NgfFile::TextSearch {
   private:
     bool MatchesText(std::span<const std::uint8_t> stored) {
         stored = UpToNul(stored);
-        if ((m_flags & kSearchMatchCase) == 0) {
+        if (!VN_Has(m_flags, VN_SearchFlags::MatchCase)) {
             const auto& upper = OemUpper();
             m_fold.resize(stored.size());
             for (std::size_t i = 0; i < stored.size(); ++i)
                 m_fold[i] = upper[stored[i]];
             stored = m_fold;
         }
-        return Occurs(stored, m_text, (m_flags & kSearchWholeWord) != 0);
+        return Occurs(stored, m_text, VN_Has(m_flags, VN_SearchFlags::WholeWord));
     }
 
     bool EqualsLong(std::int32_t value) const {
@@ -212,7 +212,7 @@ class VN_NgfFile::TextSearch {
         return false;
     }
 
-    const std::uint32_t m_flags;
+    const VN_SearchFlags m_flags;
     std::string m_text;  // OEM, upper-cased without match case
     std::string m_flag;  // OEM, as typed: the Y/N comparison
     bool m_isNumber = false;
@@ -222,15 +222,15 @@ class VN_NgfFile::TextSearch {
 };
 
 vn_ret VN_NgfFile::Search(CScanProgress& progress, const VN_DbFormat* format, std::uint32_t& position,
-                          const char* text, std::uint32_t flags, const CZEB_EventBase* cancel) {
+                          const char* text, VN_SearchFlags flags, const CZEB_EventBase* cancel) {
     if (!m_loaded || m_bytes.empty()) return vn_ret::NotOpen;
     if (format == nullptr || text == nullptr) return vn_ret::Refused;
     if (cancel == nullptr) {
         m_cancelSearch.Reset();
         cancel = &m_cancelSearch;
     }
-    const bool forward = (flags & kSearchForward) != 0;
-    if (!forward && (flags & kSearchBackward) == 0) return vn_ret::Failed;
+    const bool forward = VN_Has(flags, VN_SearchFlags::Forward);
+    if (!forward && !VN_Has(flags, VN_SearchFlags::Backward)) return vn_ret::Failed;
     TextSearch search(text, flags);
     if (search.Empty()) return vn_ret::Failed;
 
@@ -260,16 +260,16 @@ vn_ret VN_NgfFile::Search(CScanProgress& progress, const VN_DbFormat* format, st
     return vn_ret::Failed;
 }
 
-int VN_NgfFile::MatchText(const char* searchText, const char* fieldText, std::uint32_t flags) {
+int VN_NgfFile::MatchText(const char* searchText, const char* fieldText, VN_SearchFlags flags) {
     if (searchText == nullptr || fieldText == nullptr) return 0;
     std::span<const std::uint8_t> field(reinterpret_cast<const std::uint8_t*>(fieldText),
                                         std::strlen(fieldText));
     std::vector<std::uint8_t> fold;
-    if ((flags & kSearchMatchCase) == 0) {
+    if (!VN_Has(flags, VN_SearchFlags::MatchCase)) {
         const auto& upper = OemUpper();
         for (const std::uint8_t c : field)
             fold.push_back(upper[c]);
         field = fold;
     }
-    return Occurs(field, searchText, (flags & kSearchWholeWord) != 0) ? 1 : 0;
+    return Occurs(field, searchText, VN_Has(flags, VN_SearchFlags::WholeWord)) ? 1 : 0;
 }

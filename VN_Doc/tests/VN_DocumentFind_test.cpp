@@ -20,7 +20,7 @@ using tolvan_testing::HitTraceTestSet;
 using tolvan_testing::HookedScan;
 using tolvan_testing::NgfFields;
 
-constexpr std::uint32_t kBoth = VN_Document::kFindGraphics | VN_Document::kFindRecords;
+constexpr VN_FindFlags kBoth = VN_FindFlags::Graphics | VN_FindFlags::Records;
 
 struct Hit {
     vn_ret result;
@@ -51,7 +51,7 @@ class FindTest : public ::testing::Test {
         doc.SetDbFormat(&format);
     }
 
-    Hit Find(std::uint32_t flags, const char* text = "pine") {
+    Hit Find(VN_FindFlags flags, const char* text = "pine") {
         Hit hit{vn_ret::Failed, 0xDEAD};
         hit.result = doc.FindText(hit.position, flags, text, scan, nullptr);
         return hit;
@@ -92,12 +92,12 @@ TEST_F(FindTest, TheRecordFilterOfTheSearchLeavesTypesOut) {
                                        {vn_ret::NothingFound, 0xDEAD},
                                        {vn_ret::FoundInRecords, r0}};
     for (const Hit& want : expected)
-        EXPECT_EQ(Find(VN_Document::kFindRecords), want);
+        EXPECT_EQ(Find(VN_FindFlags::Records), want);
 }
 
 TEST_F(FindTest, BackwardFromTheEnd) {
     scan.record = [](std::uint32_t type) { return type != HitTraceTestSet::kCustomer; };
-    const std::uint32_t back = kBoth | VN_Document::kFindBackward;
+    const VN_FindFlags back = kBoth | VN_FindFlags::Backward;
     const std::vector<Hit> expected = {{vn_ret::FoundInGraphics, g3},  {vn_ret::FoundInGraphics, g0},
                                        {vn_ret::FoundInRecords, r3},   {vn_ret::FoundInRecords, r0},
                                        {vn_ret::NothingFound, 0xDEAD}, {vn_ret::FoundInGraphics, g3}};
@@ -108,35 +108,35 @@ TEST_F(FindTest, BackwardFromTheEnd) {
 TEST_F(FindTest, OptionsAndRestart) {
     struct Case {
         const char* name;
-        std::uint32_t flags;
+        VN_FindFlags flags;
         const char* text;
         std::vector<Hit> expected;
     };
     const std::vector<Case> cases = {
         {"graphics only wrap",
-         VN_Document::kFindGraphics,
+         VN_FindFlags::Graphics,
          "pine",
          {{vn_ret::FoundInGraphics, g0},
           {vn_ret::FoundInGraphics, g3},
           {vn_ret::NothingFound, 0xDEAD},
           {vn_ret::FoundInGraphics, g0}}},
         {"match case",
-         VN_Document::kFindGraphics | VN_Document::kFindMatchCase,
+         VN_FindFlags::Graphics | VN_FindFlags::MatchCase,
          "Pine",
          {{vn_ret::FoundInGraphics, g3}, {vn_ret::NothingFound, 0xDEAD}}},
-        {"whole word", kBoth | VN_Document::kFindWholeWord, "pin", {{vn_ret::NothingFound, 0xDEAD}}},
+        {"whole word", kBoth | VN_FindFlags::WholeWord, "pin", {{vn_ret::NothingFound, 0xDEAD}}},
         {"restart finds the first again",
-         kBoth | VN_Document::kFindRestart,
+         kBoth | VN_FindFlags::Restart,
          "pine",
          {{vn_ret::FoundInGraphics, g0}, {vn_ret::FoundInGraphics, g0}}},
         {"restart backward",
-         VN_Document::kFindGraphics | VN_Document::kFindRestart | VN_Document::kFindBackward,
+         VN_FindFlags::Graphics | VN_FindFlags::Restart | VN_FindFlags::Backward,
          "pine",
          {{vn_ret::FoundInGraphics, g3}, {vn_ret::FoundInGraphics, g3}}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        Find(VN_Document::kFindRestart, "no such text");  // both positions back at the top
+        Find(VN_FindFlags::Restart, "no such text");  // both positions back at the top
         for (const Hit& want : k.expected)
             EXPECT_EQ(Find(k.flags, k.text), want);
     }

@@ -82,7 +82,7 @@ TEST(GrConcurrency, ThreadsReplayTheSameFileAtOnce) {
                 if (rc != vn_ret::Success || device.vertices != expected) ++mismatches;
                 CScanProgress search;
                 std::uint32_t offset = 0;
-                if (file.FindText(&search, offset, "Street 399", VN_GraphicsFile::kFindForward) !=
+                if (file.FindText(&search, offset, "Street 399", VN_SearchFlags::Forward) !=
                     vn_ret::FoundInGraphics)
                     ++mismatches;
             }

@@ -20,11 +20,11 @@ using namespace VN_GrFormat;
 
 constexpr std::uint32_t kRead = CZEB_File_w32::kModeRead | CZEB_File_w32::kModeOpenExisting;
 constexpr std::uint32_t kWrite = CZEB_File_w32::kModeWrite | CZEB_File_w32::kModeOpenExisting;
-constexpr std::uint32_t F = VN_GraphicsFile::kFindForward;
-constexpr std::uint32_t B = VN_GraphicsFile::kFindBackward;
-constexpr std::uint32_t W = VN_GraphicsFile::kFindWholeWord;
-constexpr std::uint32_t C = VN_GraphicsFile::kFindMatchCase;
-constexpr std::uint32_t N = VN_GraphicsFile::kFindContinue;
+constexpr VN_SearchFlags F = VN_SearchFlags::Forward;
+constexpr VN_SearchFlags B = VN_SearchFlags::Backward;
+constexpr VN_SearchFlags W = VN_SearchFlags::WholeWord;
+constexpr VN_SearchFlags C = VN_SearchFlags::MatchCase;
+constexpr VN_SearchFlags N = VN_SearchFlags::Continue;
 
 // The elements of the searched file, by index.
 enum Element { kAB, kXAB, kABC, kGlued, kMarker, kFence, kLower, kAccented, kTabbed, kCount };
@@ -60,7 +60,7 @@ TEST_F(TextSearchTest, FindsByFlagsFromAPosition) {
     constexpr int kNone = -1;
     struct Case {
         const char* pattern;
-        std::uint32_t flags;
+        VN_SearchFlags flags;
         int from;  // an element index, or kNone for offset 0
         vn_ret result;
         int found;
@@ -90,11 +90,11 @@ TEST_F(TextSearchTest, FindsByFlagsFromAPosition) {
          "coles",
          F | C, kNone, vn_ret::Failed, kNone},
         {"Q7", F | W, kNone, vn_ret::FoundInGraphics, kTabbed},  // a tab separates words
-        {"AB", 0, kNone, vn_ret::Failed, kNone},
+        {"AB", VN_SearchFlags::None, kNone, vn_ret::Failed, kNone},
     };
     CScanProgress progress;
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.pattern) + " flags " + std::to_string(c.flags));
+        SCOPED_TRACE(std::string(c.pattern) + " flags " + std::to_string(ToNumber(c.flags)));
         std::uint32_t offset = c.from == kNone ? 0 : grs[c.from];
         EXPECT_EQ(file.FindText(&progress, offset, c.pattern, c.flags), c.result);
         if (c.result == vn_ret::FoundInGraphics) {

@@ -72,11 +72,11 @@ struct SearchFile {
 
 // Every record found from the start (or the end), one search after the other.
 std::vector<std::uint32_t> FindAll(VN_NgfFile& ngf, const VN_DbFormat& format, const char* text,
-                                   std::uint32_t flags, CScanProgress* filter = nullptr) {
+                                   VN_SearchFlags flags, CScanProgress* filter = nullptr) {
     CScanProgress accepting;
     CScanProgress& progress = filter != nullptr ? *filter : accepting;
     std::vector<std::uint32_t> found;
-    std::uint32_t at = (flags & S::kSearchBackward) != 0 ? S::kSearchFromEnd : S::kSearchFromStart;
+    std::uint32_t at = VN_Has(flags, VN_SearchFlags::Backward) ? S::kSearchFromEnd : S::kSearchFromStart;
     for (int guard = 0; guard < 20; ++guard) {
         const vn_ret rc = ngf.Search(progress, &format, at, text, flags);
         if (rc != vn_ret::FoundInRecords) {
@@ -105,43 +105,45 @@ class NgfSearchTest : public ::testing::Test {
 TEST_F(NgfSearchTest, FindsTextsNumbersAndFlagsByTheirRules) {
     const struct {
         const char* text;
-        std::uint32_t flags;
+        VN_SearchFlags flags;
         std::vector<std::uint32_t> expected;
     } cases[] = {
-        {"AB", S::kSearchForward, Records({1, 2, 3})},  // the type 99 record is not in the format
-        {"AB", S::kSearchBackward, Records({3, 2, 1})},
-        {"AB", S::kSearchForward | S::kSearchWholeWord, Records({1})},
-        {"ab", S::kSearchForward | S::kSearchMatchCase, Records({3})},
-        {"ab", S::kSearchForward | S::kSearchMatchCase | S::kSearchWholeWord, {}},
-        {"sky", S::kSearchForward, Records({1})},         // a string-list item
-        {"12.5", S::kSearchForward, Records({1, 2, 4})},  // double 12.5, long 12 (truncated), text
-        {"12.5.", S::kSearchForward, {}},                 // not a number, and no text holds it
-        {".", S::kSearchForward, Records({4})},
-        {"1.1", S::kSearchForward, Records({1})},    // a float field holding 1.1
-        {"70001", S::kSearchForward, Records({1})},  // a long-list item
-        {"4464", S::kSearchForward, Records({2})},   // a short
-        {"70000", S::kSearchForward, {}},            // no short holds 70000, whatever its low 16 bits
-        {"N", S::kSearchForward, Records({2})},
-        {"n", S::kSearchForward, Records({3})},  // the flag compares the character as typed
-        {"Y", S::kSearchForward, Records({1, 6})},
-        {"y", S::kSearchForward, Records({1})},  // only the text "X AB Y" of record 1
-        {"", S::kSearchForward, {}},
+        {"AB", VN_SearchFlags::Forward, Records({1, 2, 3})},  // the type 99 record is not in the format
+        {"AB", VN_SearchFlags::Backward, Records({3, 2, 1})},
+        {"AB", VN_SearchFlags::Forward | VN_SearchFlags::WholeWord, Records({1})},
+        {"ab", VN_SearchFlags::Forward | VN_SearchFlags::MatchCase, Records({3})},
+        {"ab", VN_SearchFlags::Forward | VN_SearchFlags::MatchCase | VN_SearchFlags::WholeWord, {}},
+        {"sky", VN_SearchFlags::Forward, Records({1})},         // a string-list item
+        {"12.5", VN_SearchFlags::Forward, Records({1, 2, 4})},  // double 12.5, long 12 (truncated), text
+        {"12.5.", VN_SearchFlags::Forward, {}},                 // not a number, and no text holds it
+        {".", VN_SearchFlags::Forward, Records({4})},
+        {"1.1", VN_SearchFlags::Forward, Records({1})},    // a float field holding 1.1
+        {"70001", VN_SearchFlags::Forward, Records({1})},  // a long-list item
+        {"4464", VN_SearchFlags::Forward, Records({2})},   // a short
+        {"70000", VN_SearchFlags::Forward, {}},            // no short holds 70000, whatever its low 16 bits
+        {"N", VN_SearchFlags::Forward, Records({2})},
+        {"n", VN_SearchFlags::Forward, Records({3})},  // the flag compares the character as typed
+        {"Y", VN_SearchFlags::Forward, Records({1, 6})},
+        {"y", VN_SearchFlags::Forward, Records({1})},  // only the text "X AB Y" of record 1
+        {"", VN_SearchFlags::Forward, {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FindAll(m_ngf, m_format, c.text, c.flags), c.expected) << "'" << c.text << "' " << c.flags;
+        EXPECT_EQ(FindAll(m_ngf, m_format, c.text, c.flags), c.expected)
+            << "'" << c.text << "' " << ToNumber(c.flags);
 }
 
 TEST_F(NgfSearchTest, TheFirstRecordIsExaminedFromTheStartButNotFoundAgainWhenContinuing) {
     CScanProgress progress;
     std::uint32_t at = S::kSearchFromStart;
-    ASSERT_EQ(m_ngf.Search(progress, &m_format, at, "X AB", S::kSearchForward), vn_ret::FoundInRecords);
+    ASSERT_EQ(m_ngf.Search(progress, &m_format, at, "X AB", VN_SearchFlags::Forward), vn_ret::FoundInRecords);
     EXPECT_EQ(at, 25u);
     EXPECT_DOUBLE_EQ(progress.GetProgress(), 25.0 / m_data.file.Size());
-    EXPECT_EQ(m_ngf.Search(progress, &m_format, at, "X AB", S::kSearchForward), vn_ret::Failed);
+    EXPECT_EQ(m_ngf.Search(progress, &m_format, at, "X AB", VN_SearchFlags::Forward), vn_ret::Failed);
     at = 25;  // continuing after a hit at 25
-    EXPECT_EQ(m_ngf.Search(progress, &m_format, at, "X AB", S::kSearchForward), vn_ret::Failed);
+    EXPECT_EQ(m_ngf.Search(progress, &m_format, at, "X AB", VN_SearchFlags::Forward), vn_ret::Failed);
     at = S::kSearchFromEnd;
-    ASSERT_EQ(m_ngf.Search(progress, &m_format, at, "QUIET", S::kSearchBackward), vn_ret::FoundInRecords);
+    ASSERT_EQ(m_ngf.Search(progress, &m_format, at, "QUIET", VN_SearchFlags::Backward),
+              vn_ret::FoundInRecords);
     EXPECT_EQ(at, m_data.r[6]);  // the last record, from the end
 }
 
@@ -154,18 +156,18 @@ TEST_F(NgfSearchTest, TheRecordFilterDecidesWhichTypesAreSearched) {
         }
         std::vector<std::uint32_t> seen;
     } filter;
-    EXPECT_TRUE(FindAll(m_ngf, m_format, "AB", S::kSearchForward, &filter).empty());
+    EXPECT_TRUE(FindAll(m_ngf, m_format, "AB", VN_SearchFlags::Forward, &filter).empty());
     EXPECT_EQ(filter.seen, (std::vector<std::uint32_t>{12, 12, 12, 12, 99, 12}));
 }
 
 TEST_F(NgfSearchTest, RefusesWhatItCannotSearch) {
     CScanProgress progress;
     std::uint32_t at = 0;
-    EXPECT_EQ(m_ngf.Search(progress, nullptr, at, "AB", S::kSearchForward), vn_ret::Refused);
-    EXPECT_EQ(m_ngf.Search(progress, &m_format, at, nullptr, S::kSearchForward), vn_ret::Refused);
-    EXPECT_EQ(m_ngf.Search(progress, &m_format, at, "AB", S::kSearchWholeWord), vn_ret::Failed);
+    EXPECT_EQ(m_ngf.Search(progress, nullptr, at, "AB", VN_SearchFlags::Forward), vn_ret::Refused);
+    EXPECT_EQ(m_ngf.Search(progress, &m_format, at, nullptr, VN_SearchFlags::Forward), vn_ret::Refused);
+    EXPECT_EQ(m_ngf.Search(progress, &m_format, at, "AB", VN_SearchFlags::WholeWord), vn_ret::Failed);
     VN_NgfFile closed;
-    EXPECT_EQ(closed.Search(progress, &m_format, at, "AB", S::kSearchForward), vn_ret::NotOpen);
+    EXPECT_EQ(closed.Search(progress, &m_format, at, "AB", VN_SearchFlags::Forward), vn_ret::NotOpen);
 }
 
 TEST_F(NgfSearchTest, ACancelFromAnotherThreadStopsTheSearch) {
@@ -190,7 +192,7 @@ TEST_F(NgfSearchTest, ACancelFromAnotherThreadStopsTheSearch) {
     std::atomic<vn_ret> result{vn_ret::Success};
     std::thread search([&] {
         std::uint32_t at = S::kSearchFromStart;
-        result = m_ngf.Search(progress, &m_format, at, "nothing like it", S::kSearchForward);
+        result = m_ngf.Search(progress, &m_format, at, "nothing like it", VN_SearchFlags::Forward);
     });
     {
         std::unique_lock<std::mutex> hold(progress.lock);
@@ -205,32 +207,32 @@ TEST_F(NgfSearchTest, ACancelFromAnotherThreadStopsTheSearch) {
     // The next search resets the file's event; one that brings its own event polls that one instead.
     CScanProgress plain;
     std::uint32_t at = S::kSearchFromStart;
-    EXPECT_EQ(m_ngf.Search(plain, &m_format, at, "AB", S::kSearchForward), vn_ret::FoundInRecords);
+    EXPECT_EQ(m_ngf.Search(plain, &m_format, at, "AB", VN_SearchFlags::Forward), vn_ret::FoundInRecords);
     CZEB_Event own;
     own.Set();
-    EXPECT_EQ(m_ngf.Search(plain, &m_format, at, "AB", S::kSearchForward, &own), vn_ret::Stopped);
+    EXPECT_EQ(m_ngf.Search(plain, &m_format, at, "AB", VN_SearchFlags::Forward, &own), vn_ret::Stopped);
 }
 
 TEST(NgfMatchText, MatchesOccurrencesWordsAndCase) {
     const struct {
         const char* search;
         std::string field;
-        std::uint32_t flags;
+        VN_SearchFlags flags;
         int expected;
     } cases[] = {
-        {"AB", "X AB Y", S::kSearchWholeWord, 1},
-        {"AB", "AB", S::kSearchWholeWord, 1},
-        {"AB", "XAB", S::kSearchWholeWord, 0},
-        {"AB", "ABC", S::kSearchWholeWord, 0},
-        {"AB", "XAB\tAB", S::kSearchWholeWord, 1},  // a later occurrence counts
-        {"AB", "ab", S::kSearchWholeWord, 1},
-        {"AB", "xaby", 0, 1},
-        {"ab", "AB", S::kSearchMatchCase, 0},
-        {"\x90T\x90", "\x82t\x82", 0, 1},  // OEM e-acute upper-cased through the ANSI page
-        {"", "anything", 0, 0},
-        {"LONGER", "LONG", 0, 0},
-        {"END", std::string(300, 'e') + " end", S::kSearchWholeWord, 1},
-        {"EEEF", std::string(300, 'e') + "f", 0, 1},
+        {"AB", "X AB Y", VN_SearchFlags::WholeWord, 1},
+        {"AB", "AB", VN_SearchFlags::WholeWord, 1},
+        {"AB", "XAB", VN_SearchFlags::WholeWord, 0},
+        {"AB", "ABC", VN_SearchFlags::WholeWord, 0},
+        {"AB", "XAB\tAB", VN_SearchFlags::WholeWord, 1},  // a later occurrence counts
+        {"AB", "ab", VN_SearchFlags::WholeWord, 1},
+        {"AB", "xaby", VN_SearchFlags::None, 1},
+        {"ab", "AB", VN_SearchFlags::MatchCase, 0},
+        {"\x90T\x90", "\x82t\x82", VN_SearchFlags::None, 1},  // OEM e-acute upper-cased through the ANSI page
+        {"", "anything", VN_SearchFlags::None, 0},
+        {"LONGER", "LONG", VN_SearchFlags::None, 0},
+        {"END", std::string(300, 'e') + " end", VN_SearchFlags::WholeWord, 1},
+        {"EEEF", std::string(300, 'e') + "f", VN_SearchFlags::None, 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(VN_NgfFile::MatchText(c.search, c.field.c_str(), c.flags), c.expected)

@@ -6,14 +6,14 @@
 #include "VN_Doc/VN_Document.h"
 #include "vn_draw/CFindRequest.h"
 
-// The find request's flags are handed to the document unchanged.
+// The find request's flags are the document's, bit for bit.
 static_assert(CRenderDocument::kFileReachable == VN_Document::kFileReachable);
-static_assert(CFindRequest::kSearchGraphics == VN_Document::kFindGraphics);
-static_assert(CFindRequest::kSearchRecords == VN_Document::kFindRecords);
-static_assert(CFindRequest::kRestart == VN_Document::kFindRestart);
-static_assert(CFindRequest::kBackward == VN_Document::kFindBackward);
-static_assert(CFindRequest::kWholeWord == VN_Document::kFindWholeWord);
-static_assert(CFindRequest::kMatchCase == VN_Document::kFindMatchCase);
+static_assert(CFindRequest::kSearchGraphics == ToNumber(VN_FindFlags::Graphics));
+static_assert(CFindRequest::kSearchRecords == ToNumber(VN_FindFlags::Records));
+static_assert(CFindRequest::kRestart == ToNumber(VN_FindFlags::Restart));
+static_assert(CFindRequest::kBackward == ToNumber(VN_FindFlags::Backward));
+static_assert(CFindRequest::kWholeWord == ToNumber(VN_FindFlags::WholeWord));
+static_assert(CFindRequest::kMatchCase == ToNumber(VN_FindFlags::MatchCase));
 
 namespace {
 
@@ -52,5 +52,6 @@ std::unique_ptr<CRenderJob> CVNRenderDocument::CreateRenderJob() {
 vn_ret CVNRenderDocument::FindText(uint32_t& position, uint32_t flags, const CZEB_String& text,
                                    CScanProgress& scan, const VN_DbFormat* format,
                                    const CZEB_EventBase* cancel) {
-    return m_document.FindText(position, flags, text.GetString(), scan, format, cancel);
+    return m_document.FindText(position, static_cast<VN_FindFlags>(flags), text.GetString(), scan, format,
+                               cancel);
 }

@@ -15,6 +15,7 @@
 #include "TolvanCore/CZEB_FileSystem.h"
 #include "TolvanCore/CZEB_String.h"
 #include "VN_Doc/VN_AttributeFile.h"
+#include "VN_Doc/VN_FindFlags.h"
 #include "VN_Doc/VN_GraphicsFile.h"
 #include "VN_Doc/VN_IndexFile.h"
 #include "VN_Doc/VN_NgfFile.h"
@@ -365,13 +366,6 @@ class VN_Document {
     const VN_CurrentItem& GetCurrentItem() const { return m_current; }
 
     // ---- Text search -------------------------------------------------------------------------------------
-    // FindText flags.
-    static constexpr std::uint32_t kFindGraphics = 16;
-    static constexpr std::uint32_t kFindRecords = 32;  // ignored for a standalone graphics file
-    static constexpr std::uint32_t kFindRestart = 64;  // from the start (backward: the end)
-    static constexpr std::uint32_t kFindBackward = 128;
-    static constexpr std::uint32_t kFindWholeWord = 0x100;
-    static constexpr std::uint32_t kFindMatchCase = 0x200;
     // The next occurrence of text after the last hit: the graphics file's texts and fence names first,
     // then the records' fields (format, else the default format; progress's record filter says which
     // record types take part). A continued search never finds its last hit again; once the graphics are
@@ -380,7 +374,7 @@ class VN_Document {
     // with position := Gr#; FoundInRecords (27) with position := Ngr#; NothingFound (28); Stopped (21),
     // the kept positions unchanged, by StopFind or by cancel (the caller's own stop of this search, or
     // null). Any thread; several at once on one document.
-    vn_ret FindText(std::uint32_t& position, std::uint32_t flags, const char* text, CScanProgress& progress,
+    vn_ret FindText(std::uint32_t& position, VN_FindFlags flags, const char* text, CScanProgress& progress,
                     const VN_DbFormat* format, const CZEB_EventBase* cancel = nullptr);
     // Stops the text searches of this document running now (later ones are not affected). Success. Any
     // thread.
@@ -451,9 +445,9 @@ class VN_Document {
     vn_ret CollectCandidates(const std::vector<HitRecord>& hits, CScanProgress& filter,
                              std::vector<std::uint32_t>& out);
 
-    vn_ret SearchGraphics(std::uint32_t& position, std::uint32_t flags, const char* text,
+    vn_ret SearchGraphics(std::uint32_t& position, VN_FindFlags flags, const char* text,
                           CScanProgress& progress, const CZEB_EventBase& stop, VN_FindPositions& positions);
-    vn_ret SearchRecords(std::uint32_t& position, std::uint32_t flags, const char* text,
+    vn_ret SearchRecords(std::uint32_t& position, VN_FindFlags flags, const char* text,
                          CScanProgress& progress, const VN_DbFormat* format, const CZEB_EventBase& stop,
                          VN_FindPositions& positions);
 

@@ -15,6 +15,7 @@
 #include "TolvanCore/CZEB_Mutex.h"
 #include "TolvanCore/CZEB_StopWatch.h"
 #include "TolvanCore/CZEB_String.h"
+#include "VN_Doc/VN_FindFlags.h"
 #include "VN_Doc/VN_GrFormat.h"
 #include "VN_Doc/VN_GrRecord.h"
 #include "VN_Doc/VN_Result.h"
@@ -53,14 +54,6 @@ class VN_GraphicsFile {
     static constexpr std::uint32_t kPartLine = 0x20;
     static constexpr std::uint32_t kPartMarker = 0x40;
     static constexpr std::uint32_t kPartAll = 0x3FFF;
-    // FindText's flags.
-    static constexpr std::uint32_t kFindForward = 1;
-    static constexpr std::uint32_t kFindBackward = 2;
-    static constexpr std::uint32_t kFindWholeWord = 4;
-    static constexpr std::uint32_t kFindMatchCase = 8;
-    // Continue behind the offset: the record there is not examined, also when the offset is 0 (a search
-    // that found the element at 0 and goes on from there must not find it again).
-    static constexpr std::uint32_t kFindContinue = 16;
 
     // fs: the file system of the underlying file (null: the current one at each call); must outlive this.
     explicit VN_GraphicsFile(CZEB_FileSystem* fs = nullptr);
@@ -161,14 +154,15 @@ class VN_GraphicsFile {
     // neither are skipped. The array belongs to the caller. Codes as DrawAllElements.
     vn_ret DrawElementList(CDrawDevice* device, CScanProgress* progress, std::uint32_t* grNumbers,
                            std::uint32_t count, const CZEB_EventBase* cancel = nullptr);
-    // Searches texts and fence names from offset (flags kFind...). A forward search from 0 examines the
-    // record at 0 unless kFindContinue is given; a forward search steps over obsolete (relocated) records.
+    // Searches texts and fence names from offset. A forward search from 0 examines the record at 0 unless
+    // Continue is given (a search that found the element at 0 and goes on from there must not find it
+    // again); a forward search steps over obsolete (relocated) records.
     // FoundInGraphics (26) with offset := the element's Gr#; Failed (22) when nothing (further) is found;
     // Stopped (21); NotOpen (12) for an empty or closed file; InvalidElement (2) when the position holds no
     // live element; MapFailed (16) at a damaged record; Refused (1) for a null text or progress. `cancel`:
     // the event of this search, or null for the file's cancel-search (which the search then resets at its
     // start).
-    vn_ret FindText(CScanProgress* progress, std::uint32_t& offset, const char* text, std::uint32_t flags,
+    vn_ret FindText(CScanProgress* progress, std::uint32_t& offset, const char* text, VN_SearchFlags flags,
                     const CZEB_EventBase* cancel = nullptr);
 
   private:

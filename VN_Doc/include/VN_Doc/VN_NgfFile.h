@@ -12,6 +12,7 @@
 #include "TolvanCore/CZEB_Event.h"
 #include "TolvanCore/CZEB_File_w32.h"
 #include "TolvanCore/CZEB_String.h"
+#include "VN_Doc/VN_FindFlags.h"
 #include "VN_Doc/VN_NgrRecord.h"
 #include "VN_Doc/VN_Result.h"
 
@@ -103,11 +104,6 @@ class VN_NgfFile {
     static constexpr std::uint32_t kPartFields = VN_NgrRecord::kPartFields;
     static constexpr std::uint32_t kPartAll = 0xFF;
 
-    // Search flags.
-    static constexpr std::uint32_t kSearchForward = 0x01;
-    static constexpr std::uint32_t kSearchBackward = 0x02;
-    static constexpr std::uint32_t kSearchWholeWord = 0x04;
-    static constexpr std::uint32_t kSearchMatchCase = 0x08;
     // Search positions: a forward search from any position below 25 examines the first record (25)
     // first; a search from a record's Ngr# continues after (or, backward, before) it. A backward search
     // from kSearchFromEnd examines the last record first.
@@ -186,14 +182,14 @@ class VN_NgfFile {
     // `cancel`: the event of this search, polled before each record; null uses the file's own
     // cancel-search event, which the search resets at its start. Runs on any thread.
     vn_ret Search(CScanProgress& progress, const VN_DbFormat* format, std::uint32_t& position,
-                  const char* text, std::uint32_t flags, const CZEB_EventBase* cancel = nullptr);
+                  const char* text, VN_SearchFlags flags, const CZEB_EventBase* cancel = nullptr);
     // Sets the file's cancel-search event; any thread. Success.
     vn_ret CancelSearch();
 
-    // 1 when fieldText matches searchText (already upper-cased, without kSearchMatchCase, and in the OEM
+    // 1 when fieldText matches searchText (already upper-cased, without MatchCase, and in the OEM
     // code page), else 0. The field is upper-cased in the ANSI code page first without match case.
     // Whole word: an occurrence counts only between the text's ends or white space.
-    static int MatchText(const char* searchText, const char* fieldText, std::uint32_t flags);
+    static int MatchText(const char* searchText, const char* fieldText, VN_SearchFlags flags);
 
   private:
     class TextSearch;

@@ -114,7 +114,7 @@ TEST_F(SampleTest, TheDrawingHoldsTheRequestedElementsOfEveryKind) {
 
     std::uint32_t offset = 0;
     CScanProgress progress;
-    EXPECT_EQ(file.FindText(&progress, offset, "(renamed)", VN_GraphicsFile::kFindForward),
+    EXPECT_EQ(file.FindText(&progress, offset, "(renamed)", VN_SearchFlags::Forward),
               vn_ret::FoundInGraphics);
 
     CDrawDevice device;  // draws nothing, but subdivides arcs and circles on the way
