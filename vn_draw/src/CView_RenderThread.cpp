@@ -48,15 +48,6 @@ void LowerPriority() {
     setpriority(PRIO_PROCESS, self, std::min(nice + CView_RenderThread::kBelowNormalNice, 19));
 }
 
-// A failure of the document's code (an exception from its readers) ends the render as failed.
-vn_ret RunJob(CRenderJob& job, const CBox& area, CDrawDevice& device, CScanProgress& filter) {
-    try {
-        return job.Render(area, device, filter);
-    } catch (...) {
-        return vn_ret::Failed;
-    }
-}
-
 }  // namespace
 
 CView_RenderThread::CView_RenderThread(CKorvoViewInterface& view) : m_view(view) {}
@@ -104,22 +95,11 @@ bool CView_RenderThread::RequestRender(CKorvoViewInterface& view, CRenderDocumen
 
     // The corners (left, bottom) and (right, top) in world units: a y-up box. The transform is read
     // under the lock because the user-interface thread changes it under the lock.
-    CDrawDevice& device = request->device->GetDrawDevice();
     {
+        CDrawDevice& device = request->device->GetDrawDevice();
         const CDeviceLock lock(device);
         if (!lock) return false;
-        CRect rect;
-        if (deviceRect) {
-            rect = *deviceRect;
-        } else {
-            CBox whole;
-            device.GetDeviceRect(&whole);
-            rect = CRect(whole.x1, whole.y1, whole.x2, whole.y2);
-        }
-        CPoint lowerLeft(rect.left, rect.bottom), upperRight(rect.right, rect.top);
-        device.DeviceToWorld(lowerLeft);
-        device.DeviceToWorld(upperRight);
-        request->area = CBox(lowerLeft.x, lowerLeft.y, upperRight.x, upperRight.y);
+        request->area = DeviceRectToArea(device, deviceRect);
     }
 
     if (synchronous) {
@@ -224,7 +204,9 @@ bool CView_RenderThread::OnRender(std::unique_ptr<RenderRequest> request, bool q
 
     CDrawDevice& device = request->device->GetDrawDevice();
     CBox area = Normalised(request->area);
-    bool visible = false;
+    // Merging keeps the device, document and filter: the render below serves the surviving request.
+    CScanProgress acceptAll;
+    CAreaRender render(*request->device, *request->document, request->filter ? *request->filter : acceptAll);
     {
         const CDeviceLock lock(device);
         if (!lock) return false;
@@ -237,37 +219,20 @@ bool CView_RenderThread::OnRender(std::unique_ptr<RenderRequest> request, bool q
                 request->area = area;
             }
         }
-        visible = device.SetClipRect(area);
+        render.SetArea(area);
     }
-
-    vn_ret result = vn_ret::Success;
-    if (visible) {
-        if (std::unique_ptr<CRenderJob> job = request->document->CreateRenderJob()) {
-            CScanProgress acceptAll;
-            CScanProgress& filter = request->filter ? *request->filter : acceptAll;
-            if (queued) Publish(job.get());
-            // A flush or quit that came in before the job was published could not stop it.
-            if (queued && (FlushWaiting() || m_quitting.load())) {
-                result = vn_ret::Stopped;
-            } else {
-                result = RunJob(*job, area, device, filter);
-            }
-            if (queued) Publish(nullptr);
-            job.reset();
-
-            if (result == vn_ret::Success) {
-                Invalidate(device, area);
-            } else if (const CDeviceLock lock(device); lock) {
-                // Whatever the render left in the colour batches is half of something: drop it.
-                request->device->DiscardBatches();
-            }
-        }
-    }
-    // After a failed or stopped render the clip box stays at the area.
-    if (result == vn_ret::Success) {
-        if (const CDeviceLock lock(device); lock) device.ResetClipRect();
-    }
+    if (render.Draw(queued ? this : nullptr).drawn) Invalidate(device, area);
     return true;
+}
+
+bool CView_RenderThread::Starting(CRenderJob& job) {
+    Publish(&job);
+    // A flush or quit that came in before the job was published could not stop it.
+    return !FlushWaiting() && !m_quitting.load();
+}
+
+void CView_RenderThread::Ended() {
+    Publish(nullptr);
 }
 
 void CView_RenderThread::Invalidate(CDrawDevice& device, const CBox& area) {

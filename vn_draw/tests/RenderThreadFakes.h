@@ -55,6 +55,8 @@ class FakeDevice : public CRenderDevice {
         // True when the calling thread holds the lock. Reads the owner under the lock's own rule: only
         // the owner can see itself there.
         bool HeldByCaller() const { return m_owner.load() == std::this_thread::get_id(); }
+        // Locks the calling thread holds; only meaningful on the thread that took them.
+        int Depth() const { return HeldByCaller() ? m_depth : 0; }
 
       private:
         std::recursive_mutex m_lock;

@@ -25,8 +25,9 @@
 #include "vn_device/CPoint.h"
 #include "vn_device/CRect.h"
 #include "vn_draw/DevGdiTargets.h"
+#include "vn_draw/RenderInterfaces.h"
 
-class CDevGDI : public CDrawDevice {
+class CDevGDI : public CDrawDevice, public CRenderDevice {
   public:
     // The largest batch limit, and what SetBatchLimit stores for values outside 0..kMaxBatchLimit.
     static constexpr int32_t kMaxBatchLimit = 16000;
@@ -54,6 +55,11 @@ class CDevGDI : public CDrawDevice {
     bool Unlock() override;
     // The drawing's extent as given to SetDrawingExtent.
     const CBox* GetExtentRect() const override;
+
+    // ---- CRenderDevice: what a render of a view draws into ---------------------------------------------
+    CDrawDevice& GetDrawDevice() override { return *this; }
+    // Flush without drawing (discard, no context). The caller holds the device lock.
+    void DiscardBatches() override { Flush(nullptr, true, false); }
 
     // ---- Construction and target -----------------------------------------------------------------------
     // The view's window; may be null. Must outlive its use by the device.

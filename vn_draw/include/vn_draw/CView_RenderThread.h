@@ -20,6 +20,7 @@
 #include "vn_draw/CFindRequest.h"
 #include "vn_draw/CKorvoViewInterface.h"
 #include "vn_draw/RenderInterfaces.h"
+#include "vn_draw/RenderRecipe.h"
 
 class CConfiguration;
 class CScanProgress;
@@ -67,7 +68,7 @@ struct BackgroundFindRequest {
 // The render thread takes the device lock only around its clip steps and invalidations (the document
 // takes it per element); FlushRequests and Quit wait for the render thread, so their caller must not
 // hold the device lock.
-class CView_RenderThread {
+class CView_RenderThread : private CRenderJobWatch {
   public:
     // How long FlushRequests waits for the thread's acknowledgement by default.
     static constexpr uint32_t kFlushTimeoutMs = 10000;
@@ -78,7 +79,7 @@ class CView_RenderThread {
     // not run until Start.
     explicit CView_RenderThread(CKorvoViewInterface& view);
     // Quit.
-    ~CView_RenderThread();
+    ~CView_RenderThread() override;
     CView_RenderThread(const CView_RenderThread&) = delete;
     CView_RenderThread& operator=(const CView_RenderThread&) = delete;
 
@@ -127,9 +128,14 @@ class CView_RenderThread {
   private:
     // ---- Render thread ------------------------------------------------------------------------------
     void Run();
-    // Handles one render request; `queued` is false for a synchronous render, which leaves the queue
-    // alone and is not published for FlushRequests. False when the request was dropped.
+    // Handles one render request (through CAreaRender); `queued` is false for a synchronous render,
+    // which leaves the queue alone and is not published for FlushRequests. False when the request was
+    // dropped.
     bool OnRender(std::unique_ptr<RenderRequest> request, bool queued);
+    // CRenderJobWatch of a queued render: publishes its job for FlushRequests and Quit; false when a
+    // flush or quit came in before the job was published (and so could not stop it).
+    bool Starting(CRenderJob& job) override;
+    void Ended() override;
     void OnFlush(const kernel::ThreadMessage& flush);
     void OnBackgroundFind(std::unique_ptr<BackgroundFindRequest> find);
     // The next waiting message, removed, when it is a render request that merges with `request`.

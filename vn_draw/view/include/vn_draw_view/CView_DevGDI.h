@@ -19,9 +19,8 @@
 #include "vn_draw/CDevGDI.h"
 #include "vn_draw/CKorvoViewInterface.h"
 #include "vn_draw/DevGdiTargets.h"
-#include "vn_draw/RenderInterfaces.h"
 
-// The window is the device's window (CDevWindow) and the render thread's device (CRenderDevice). Its
+// The window is the device's window (CDevWindow) and, through CDevGDI, the render thread's device. Its
 // backing image holds what the window shows: each paint converts the exposed part of the device's image
 // into it (with the mark shading and the rubber-band outline, as the device's copy to a window does) and
 // puts that part on screen; rubber bands are drawn into it between paints and shown by the next one.
@@ -36,7 +35,6 @@ class CView_DevGDI : public QWidget,
                      public CDevGDI,
                      public CKorvoViewInterface,
                      public CDevWindow,
-                     public CRenderDevice,
                      public ui::CMessageTarget {
   public:
     static constexpr uint32_t kBatchLimit = 5000;
@@ -68,10 +66,6 @@ class CView_DevGDI : public QWidget,
     void InvalidateDeviceRect(const CRect* deviceRect) override;
     CRenderDevice& GetRenderDevice() override { return *this; }
     QWidget* GetViewWidget() override { return this; }
-
-    // ---- CRenderDevice -------------------------------------------------------------------------------
-    CDrawDevice& GetDrawDevice() override { return *this; }
-    void DiscardBatches() override { Flush(nullptr, true, false); }
 
     // ---- CDevWindow (rubber bands: user-interface thread, under the device lock) ----------------------
     gdi::Rgb32Surface* AcquireSurface() override;
