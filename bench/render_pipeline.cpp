@@ -36,8 +36,11 @@
 #include "config/CConfiguration.h"
 #include "gdi/WidePen.h"
 #include "gdi_qt/Dib8Image.h"
+#include "vn_device/CDeviceLock.h"
 #include "vn_device/CDrawDevice.h"
 #include "vn_draw/CDevGDI.h"
+#include "vn_draw/CVNRenderDocument.h"
+#include "vn_draw/RenderRecipe.h"
 
 namespace {
 
@@ -92,21 +95,12 @@ struct Display {
     std::shared_ptr<CConfiguration> config = std::make_shared<CConfiguration>();
     CPaletteEx palette;
     Display() { config->BuildPalette(&palette); }
-    int32_t ScaleOf(const CDrawDevice& device) const {
-        return static_cast<int32_t>(device.GetDisplayScale(config->MonitorWidth, config->MonitorHeight,
-                                                           kWidth, kHeight, config->Unit));
-    }
-};
-
-// A window surface the device is sized against; only its presence matters to Resize.
-struct Surface {
-    std::vector<uint32_t> pixels = std::vector<uint32_t>(static_cast<size_t>(kWidth) * kHeight);
-    gdi::Rgb32Surface view{pixels.data(), kWidth, kHeight, kWidth};
+    int32_t ScaleOf(const CDrawDevice& device) const { return FrameDisplayScale(device, *config); }
 };
 
 // A GDI device drawing into a kWidth x kHeight image, showing the whole drawing on its background, with
 // the set's support files defined into it as a view applies its configuration.
-std::unique_ptr<CDevGDI> MakeDevice(const Display& display, const DrawingSet& set, const Surface& surface) {
+std::unique_ptr<CDevGDI> MakeDevice(const Display& display, const DrawingSet& set) {
     const CBox extent = set.Extent();
     auto device = std::make_unique<CDevGDI>(kBatchLimit);
     std::string error;
@@ -114,37 +108,28 @@ std::unique_ptr<CDevGDI> MakeDevice(const Display& display, const DrawingSet& se
         std::fprintf(stderr, "%s\n", error.c_str());
         std::exit(1);
     }
-    device->Lock();
-    device->SetTargetMode(TargetMode::Image);
-    device->SetPalette(&display.palette);
-    device->SetDrawingExtent(extent);
-    device->Resize(&surface.view, CRect(0, 0, kWidth, kHeight));
-    if (!device->ZoomToRect(extent)) {
+    if (!SetUpFrame(*device, {&display.palette, extent, extent, kWidth, kHeight})) {
         std::fprintf(stderr, "the drawing's extent gives no valid view\n");
         std::exit(1);
     }
-    device->ResetClipRect();
-    device->PaintBackground(nullptr, nullptr);
-    device->Unlock();
+    BeginFrame(*device);
     return device;
 }
 
-// One frame: background, the document's render of the full extent, the remaining batches.
-void RenderFrame(VN_Document& doc, const CBox& extent, CDevGDI& device, const Display& display) {
-    device.Lock();
-    device.PaintBackground(nullptr, nullptr);
-    device.Unlock();
+// The world area of the device's whole view, as a map view requests it.
+CBox WholeView(CDevGDI& device) {
+    const CDeviceLock lock(device);
+    return DeviceRectToArea(device, nullptr);
+}
+
+// One frame: background, the document's render of `area`, the remaining batches.
+void DrawFrame(VN_Document& doc, const CBox& area, CDevGDI& device, const Display& display) {
     CConfigScan scan(display.config, CConfigScanSwitches::Render(display.ScaleOf(device)));
-    VN_RenderCursor* cursor = doc.CreateRenderCursor();
-    const vn_ret rc = doc.RenderArea(cursor, extent, device, scan);
-    doc.DeleteRenderCursor(cursor);
-    if (rc != vn_ret::Success) {
+    CVNRenderDocument document(doc);
+    if (const vn_ret rc = RenderFrame(device, document, area, scan).result; rc != vn_ret::Success) {
         std::fprintf(stderr, "the render failed (%d)\n", static_cast<int>(rc));
         std::exit(1);
     }
-    device.Lock();
-    device.Flush(nullptr, false, false);
-    device.Unlock();
 }
 
 // ---- The polylines the peers draw ------------------------------------------------------------------
@@ -198,8 +183,8 @@ uint32_t Argb(const gdi::ColorTable& colors, uint8_t index) {
 struct Pipeline {
     Display display;
     DrawingSet set;
-    Surface surface;
     std::unique_ptr<CDevGDI> device;
+    CBox view;  // world units: what the device shows
     std::vector<ColorGroup> groups;
     gdi::ColorTable colors{};
     gdi::Dib8 background;                  // the device's background before any element is drawn
@@ -218,7 +203,8 @@ struct Pipeline {
         return count != nullptr ? std::strtoull(count, nullptr, 10) : 1000000;
     }
     explicit Pipeline(uint64_t elements) : set(elements) {
-        device = MakeDevice(display, set, surface);
+        device = MakeDevice(display, set);
+        view = WholeView(*device);
         colors = device->GetImage().Colors();
         background = device->GetImage();
         for (int32_t y = 0; y < kHeight; ++y) {
@@ -311,7 +297,7 @@ void SetCounters(benchmark::State& state) {
 void BM_DocumentToDevGdi(benchmark::State& state) {
     Pipeline& p = Pipeline::Get();
     for (auto _ : state) {
-        RenderFrame(p.set.Doc(), p.set.Extent(), *p.device, p.display);
+        DrawFrame(p.set.Doc(), p.view, *p.device, p.display);
         benchmark::DoNotOptimize(p.device->GetImage().Bits());
         benchmark::ClobberMemory();
     }
@@ -445,15 +431,17 @@ uint64_t ImageHash(const gdi::Dib8& image) {
 // FNV-1a of a frame of ours, of the full extent and of a view zoomed in eight times (where most lines
 // cross the clip box): a change to the device's code that alters a single pixel shows here.
 void PrintImageHashes(Pipeline& p) {
-    RenderFrame(p.set.Doc(), p.set.Extent(), *p.device, p.display);
+    DrawFrame(p.set.Doc(), p.view, *p.device, p.display);
     const uint64_t full = ImageHash(p.device->GetImage());
-    const std::unique_ptr<CDevGDI> zoomed = MakeDevice(p.display, p.set, p.surface);
+    const std::unique_ptr<CDevGDI> zoomed = MakeDevice(p.display, p.set);
     CBox extent = p.set.Extent();
-    zoomed->Lock();
-    zoomed->ZoomAt(8, extent.Center());
-    zoomed->ResetClipRect();
-    zoomed->Unlock();
-    RenderFrame(p.set.Doc(), p.set.Extent(), *zoomed, p.display);
+    {
+        const CDeviceLock lock(*zoomed);
+        zoomed->ZoomAt(8, extent.Center());
+        zoomed->ResetClipRect();
+    }
+    // The whole drawing is asked for: the document replays every element, clipped to the view.
+    DrawFrame(p.set.Doc(), p.set.Extent(), *zoomed, p.display);
     std::printf("Pictures of ours: full extent FNV-1a %016llx, zoomed in %016llx\n",
                 static_cast<unsigned long long>(full),
                 static_cast<unsigned long long>(ImageHash(zoomed->GetImage())));
@@ -462,9 +450,8 @@ void PrintImageHashes(Pipeline& p) {
 void WriteScreenshot(const char* path) {
     const Display display;
     DrawingSet set(50000);
-    const Surface surface;
-    const std::unique_ptr<CDevGDI> device = MakeDevice(display, set, surface);
-    RenderFrame(set.Doc(), set.Extent(), *device, display);
+    const std::unique_ptr<CDevGDI> device = MakeDevice(display, set);
+    DrawFrame(set.Doc(), WholeView(*device), *device, display);
     const gdi::Dib8& image = device->GetImage();
     if (!gdi_qt::CopyDib8(image, image.Bounds()).save(path, "PNG")) {
         std::fprintf(stderr, "cannot write %s\n", path);

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "TolvanCore/CScanProgress.h"
+#include "TolvanCore/CZEB_ErrorStack.h"
 #include "VN_Doc/VN_Document.h"
 #include "vn_device/CDeviceLock.h"
 #include "vn_device/CDrawDevice.h"
@@ -108,8 +109,15 @@ VN_Document::Route VN_Document::ChooseRoute(VN_RenderCursor& cursor, CBox& rect,
     if (!m_quadtree.IsLoaded()) return Route::WholeFile;
     // Width and Height normalise the box: the count and the batches get the normalised rectangle.
     const double area = static_cast<double>(rect.Width()) * static_cast<double>(rect.Height());
+    // A drawing without an extent has no share of it to compare: the render fails rather than
+    // replaying the whole file in silence.
     CBox extent;
-    GetExtents(extent);
+    if (const vn_ret rc = GetExtents(extent); rc != vn_ret::Success) {
+        theErrorStack.Push(VN_ErrorId::InvalidGraphicsFile, m_graphics.GetFileName().GetString(), 0,
+                           VN_Code(rc));
+        result = rc;
+        return Route::Done;
+    }
     const double extentArea = static_cast<double>(extent.Width()) * static_cast<double>(extent.Height());
     const bool coversDrawing = extentArea > 0.0 ? area / extentArea >= kWholeFileAreaRatio : area > 0.0;
     if (coversDrawing) return Route::WholeFile;

@@ -28,9 +28,11 @@
 #include "config/CConfigScan.h"
 #include "config/CConfiguration.h"
 #include "gdi_qt/Dib8Image.h"
+#include "vn_device/CDeviceLock.h"
 #include "vn_draw/CDevGDI.h"
 #include "vn_draw/CVNRenderDocument.h"
 #include "vn_draw/CView_RenderThread.h"
+#include "vn_draw/RenderRecipe.h"
 
 namespace {
 
@@ -119,18 +121,16 @@ std::optional<Options> Parse(int argc, char** argv) {
 }
 
 // The map view as far as a headless render needs one: its device, and the end of each render.
-class HeadlessView final : public CKorvoViewInterface, public CRenderDevice {
+class HeadlessView final : public CKorvoViewInterface {
   public:
     HeadlessView() : m_device(kBatchLimit) {}
 
     void PostViewMessage(uint32_t, uintptr_t, intptr_t) override {}
     void InvalidateDeviceRect(const CRect*) override {}
-    CRenderDevice& GetRenderDevice() override { return *this; }
+    CRenderDevice& GetRenderDevice() override { return m_device; }
     QWidget* GetViewWidget() override { return nullptr; }
     std::string GetDocumentTitle() const override { return {}; }
     void ApplyConfiguration(const CConfiguration&) override {}
-    CDrawDevice& GetDrawDevice() override { return m_device; }
-    void DiscardBatches() override { m_device.Flush(nullptr, true, false); }
 
     CDevGDI& Device() { return m_device; }
 
@@ -154,11 +154,9 @@ class ReportingDocument final : public CRenderDocument {
         return m_inner.FindText(position, flags, text, scan, format, cancel);
     }
 
-    // Waits for the next render's result. A synchronous request has returned when it is asked: a
-    // request whose area is not in view made no job and has nothing to report.
-    vn_ret Wait(bool synchronous) {
+    // Waits for the next render's result.
+    vn_ret Wait() {
         std::unique_lock<std::mutex> guard(m_lock);
-        if (synchronous && !m_result) return vn_ret::Success;
         m_done.wait(guard, [&] { return m_result.has_value(); });
         const vn_ret result = *m_result;
         m_result.reset();
@@ -228,22 +226,16 @@ int main(int argc, char** argv) {
 
     HeadlessView view;
     CDevGDI& device = view.Device();
-    std::vector<uint32_t> surfacePixels(1);  // Resize only asks whether there is a window surface
-    gdi::Rgb32Surface surface{surfacePixels.data(), 1, 1, 1};
-    device.Lock();
-    device.SetTargetMode(TargetMode::Image);
-    device.SetPalette(&palette);
-    device.SetDrawingExtent(extent);
-    device.Resize(&surface, CRect(0, 0, options.width, options.height));
-    const bool zoomed = device.ZoomToRect(window);
-    device.ResetClipRect();
-    const int32_t scale =
-        static_cast<int32_t>(device.GetDisplayScale(configuration->MonitorWidth, configuration->MonitorHeight,
-                                                    options.width, options.height, configuration->Unit));
-    device.Unlock();
-    if (!zoomed) {
+    if (!SetUpFrame(device, {&palette, extent, window, options.width, options.height})) {
         std::fprintf(stderr, "tolvan-render: the window gives no valid view\n");
         return 1;
+    }
+    int32_t scale = 0;
+    CBox area;  // the whole view, as a map view requests it
+    {
+        const CDeviceLock lock(device);
+        scale = FrameDisplayScale(device, *configuration);
+        area = DeviceRectToArea(device, nullptr);
     }
     if (!options.support.empty()) {
         const std::string dir = options.support + "/";
@@ -268,18 +260,20 @@ int main(int argc, char** argv) {
 
     std::vector<double> times;
     for (int run = 0; run < options.repeat; ++run) {
-        device.Lock();
-        device.PaintBackground(nullptr, nullptr);
-        device.Unlock();
         const auto start = std::chrono::steady_clock::now();
-        if (!thread.RequestRender(view, &reporting, filter, nullptr, !options.thread, 0)) {
-            std::fprintf(stderr, "tolvan-render: the drawing's files cannot be reached\n");
-            return 1;
+        vn_ret rc = vn_ret::Success;
+        if (options.thread) {
+            // The frame of the direct route, with its render on the view's thread.
+            BeginFrame(device);
+            if (!thread.RequestRender(view, &reporting, filter, nullptr, false, 0)) {
+                std::fprintf(stderr, "tolvan-render: the drawing's files cannot be reached\n");
+                return 1;
+            }
+            rc = reporting.Wait();
+            EndFrame(device);
+        } else {
+            rc = RenderFrame(device, renderDocument, area, *filter).result;
         }
-        const vn_ret rc = reporting.Wait(!options.thread);
-        device.Lock();
-        device.Flush(nullptr, false, false);
-        device.Unlock();
         times.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         if (rc != vn_ret::Success) return Fail("the render failed", rc);

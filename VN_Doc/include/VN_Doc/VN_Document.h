@@ -235,7 +235,8 @@ class VN_Document {
     vn_ret OpenIndexFiles(const std::string& path);
     vn_ret ReopenIndexFiles(const std::string& indexPath);
     // The way RenderArea takes for rect (normalised in place), with the buckets it meets on the quadtree
-    // way; Done with the result in `result` when the count ended the call.
+    // way; Done with the result in `result` when the count or the drawing's extent (whose failure is
+    // pushed as an invalid graphics file) ended the call.
     Route ChooseRoute(VN_RenderCursor& cursor, CBox& rect, std::uint32_t& bucketCount, vn_ret& result);
     vn_ret ReplayWholeFile(CDrawDevice& device, CScanProgress& progress, const CZEB_EventBase& stop);
     vn_ret ReplayQuadtree(VN_RenderCursor& cursor, CBox rect, CDrawDevice& device, CScanProgress& progress,

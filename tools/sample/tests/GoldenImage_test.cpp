@@ -22,9 +22,11 @@
 #include "config/CConfigScan.h"
 #include "config/CConfiguration.h"
 #include "gdi/Dib8.h"
-#include "gdi/Rgb32Surface.h"
 #include "gdi_qt/Dib8Image.h"
+#include "vn_device/CDeviceLock.h"
 #include "vn_draw/CDevGDI.h"
+#include "vn_draw/CVNRenderDocument.h"
+#include "vn_draw/RenderRecipe.h"
 
 namespace {
 
@@ -108,7 +110,8 @@ class GoldenImageTest : public ::testing::Test {
     }
 
     // Renders `window` (world units) fitted into a kWidth x kHeight device with the default
-    // configuration's palette, as a map view does: background, render, remaining batches.
+    // configuration's palette, as a map view does: background, a render of the whole view, remaining
+    // batches.
     std::unique_ptr<CDevGDI> Render(const CBox& window) {
         auto config = std::make_shared<CConfiguration>();
         CPaletteEx palette;
@@ -118,25 +121,17 @@ class GoldenImageTest : public ::testing::Test {
         // The sample configuration's fonts, line styles and symbols, as a view applies them.
         std::string error;
         EXPECT_EQ(tolvan_sample::DefineSupportFiles(s_files, device.get(), &error), vn_ret::Success) << error;
-        std::vector<uint32_t> windowPixels(static_cast<size_t>(kWidth) * kHeight);
-        const gdi::Rgb32Surface surface{windowPixels.data(), kWidth, kHeight, kWidth};
-        device->Lock();
-        device->SetTargetMode(TargetMode::Image);
-        device->SetPalette(&palette);
-        device->SetDrawingExtent(m_extent);
-        device->Resize(&surface, CRect(0, 0, kWidth, kHeight));
-        EXPECT_TRUE(device->ZoomToRect(window));
-        device->ResetClipRect();
-        device->PaintBackground(nullptr, nullptr);
-        device->Unlock();
-
+        EXPECT_TRUE(SetUpFrame(*device, {&palette, m_extent, window, kWidth, kHeight}));
+        CBox area;
+        {
+            const CDeviceLock lock(*device);
+            area = DeviceRectToArea(*device, nullptr);
+        }
         CConfigScan scan(config, CConfigScanSwitches::Render(5000));
-        VN_RenderCursor* cursor = m_doc.CreateRenderCursor();
-        EXPECT_EQ(m_doc.RenderArea(cursor, window, *device, scan), vn_ret::Success);
-        m_doc.DeleteRenderCursor(cursor);
-        device->Lock();
-        device->Flush(nullptr, false, false);
-        device->Unlock();
+        CVNRenderDocument document(m_doc);
+        const CAreaOutcome outcome = RenderFrame(*device, document, area, scan);
+        EXPECT_EQ(outcome.result, vn_ret::Success);
+        EXPECT_TRUE(outcome.drawn);
         return device;
     }
 
