@@ -76,12 +76,46 @@ std::string UniqueSuffix() {
     return suffix;
 }
 
+// Open gives only regular files (and folders when O_DIRECTORY asks for one): EISDIR for a folder, EACCES
+// for a FIFO, socket or device.
+int KindRefusal(mode_t mode, bool folder) {
+    if (folder) return S_ISDIR(mode) ? 0 : ENOTDIR;
+    if (S_ISREG(mode)) return 0;
+    return S_ISDIR(mode) ? EISDIR : EACCES;
+}
+
 class PosixFileSystem final : public CZEB_FileSystem {
   public:
     int Open(const std::string& path, int flags, uint32_t mode, int& fd) override {
         fd = -1;
         const NativePath native(path);
-        return Retry([&] { return fd = ::open(native.c_str(), flags, static_cast<mode_t>(mode)); });
+        // O_TMPFILE names the folder in which an unnamed regular file is made.
+        const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
+        const bool folder = !unnamed && (flags & O_DIRECTORY) != 0;
+        // What exists and is not of the kind asked for is refused before it is opened: opening a device
+        // may do something, and opening a FIFO waits for its other end.
+        struct stat st {};
+        if (::stat(native.c_str(), &st) == 0) {
+            if (const int refusal = KindRefusal(st.st_mode, folder || unnamed)) return refusal;
+        }
+        // O_NONBLOCK: a FIFO put there in the meantime must not block the open either.
+        int opened = -1;
+        const auto open = [&] {
+            return opened = ::open(native.c_str(), flags | O_NONBLOCK | O_NOCTTY, static_cast<mode_t>(mode));
+        };
+        if (const int error = Retry(open)) return error;
+        int error = Retry([&] { return ::fstat(opened, &st); });
+        if (error == 0) error = KindRefusal(st.st_mode, folder);
+        if (error == 0 && (flags & O_NONBLOCK) == 0) {
+            const int status = ::fcntl(opened, F_GETFL);
+            if (status == -1 || ::fcntl(opened, F_SETFL, status & ~O_NONBLOCK) == -1) error = errno;
+        }
+        if (error != 0) {
+            ::close(opened);
+            return error;
+        }
+        fd = opened;
+        return 0;
     }
     int Close(int fd) override {
         // Linux releases the descriptor even when close reports an error, so it is never retried.

@@ -4,11 +4,10 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "SampleFiles.h"
+#include "TolvanCore/CZEB_FileRead.h"
 #include "VN_Doc/VN_GrRecord.h"
 #include "VN_Doc/VN_GraphicsFile.h"
 #include "VN_Doc/VN_LayerHandler.h"
@@ -41,12 +40,13 @@ constexpr SampleFont kFonts[] = {
     {"SCRIPT", "script.fnt", "scripts.jhf"},
 };
 
+// A Hershey font is a few hundred kilobytes; anything beyond this is no font.
+constexpr uint64_t kMaxHersheyBytes = uint64_t{16} << 20;
+
 bool ReadHershey(const std::string& path, StrokeGlyphs& glyphs) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseHersheyFont(text.str(), glyphs);
+    std::vector<uint8_t> bytes;
+    if (CZEB_ReadFilePrefix(CZEB_FileSystem::Current(), path, kMaxHersheyBytes, bytes) != 0) return false;
+    return ParseHersheyFont(std::string(bytes.begin(), bytes.end()), glyphs);
 }
 
 // ---- Line styles: one period of each pattern, L units along x ----

@@ -1,11 +1,16 @@
 // Line styles, quick symbols and stroke fonts recorded from their support files into a device.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+
 #include "kernel/CodePage.h"
+#include "kernel_testing/FifoTrap.h"
 #include "support/SupportBuilders.h"
 #include "vn_support/CFontTable.h"
 #include "vn_support/CLineStyleTable.h"
 #include "vn_support/CQuickSymbolTable.h"
+#include "vn_support/CSymbolFile.h"
 
 using support_test::RecordingDevice;
 using support_test::ShapePoints;
@@ -196,6 +201,40 @@ TEST(FontTable, NamesAndPaths) {
     EXPECT_EQ(device.FindFont(1), nullptr);
     CFontTable empty;
     EXPECT_EQ(empty.Define(&device), vn_ret::NotOpen);
+}
+
+// A FIFO in the place of any support file fails its reader at once; the name lists (fonts.idx,
+// styles.stx, quick.qsx) used to wait on it for ever.
+TEST(SupportFiles, AFifoInThePlaceOfAFileIsRefusedWithoutWaiting) {
+    struct Case {
+        const char* fifo;
+        std::function<vn_ret(const TempDir&)> load;
+    };
+    const Case cases[] = {
+        {"fonts.idx", [](const TempDir& d) { return CFontTable().SetFile(d.Path("fonts.idx").c_str()); }},
+        {"styles.stx",
+         [](const TempDir& d) { return CLineStyleTable().SetFile(d.Path("styles.stl").c_str()); }},
+        {"styles.stl",
+         [](const TempDir& d) { return CLineStyleTable().SetFile(d.Path("styles.stl").c_str()); }},
+        {"quick.qsx",
+         [](const TempDir& d) { return CQuickSymbolTable().SetFile(d.Path("quick.qsy").c_str()); }},
+        {"quick.qsy",
+         [](const TempDir& d) { return CQuickSymbolTable().SetFile(d.Path("quick.qsy").c_str()); }},
+        {"symbols.idx", [](const TempDir& d) { return CSymbolFile().Open(d.Path("symbols.grf").c_str()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fifo);
+        TempDir dir;
+        dir.WriteText("styles.stx", "SOLID\n");
+        dir.Write("styles.stl", StrokeTableBytes(Entries(2), false));
+        dir.WriteText("quick.qsx", "Pole\n");
+        dir.Write("quick.qsy", StrokeTableBytes(Entries(2), false));
+        std::remove(dir.Path(c.fifo).c_str());
+        const tolvan_testing::FifoTrap fifo(dir.Path(c.fifo));
+        vn_ret rc = vn_ret::Success;
+        EXPECT_TRUE(fifo.Returns([&] { rc = c.load(dir); })) << "the reader waited on the FIFO";
+        EXPECT_NE(rc, vn_ret::Success);
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "TolvanCore/CZEB_Exception.h"
 #include "TolvanCore/CZEB_FileCopy.h"
 #include "TolvanCore/CZEB_FilePaths.h"
+#include "TolvanCore/CZEB_FileRead.h"
 #include "TolvanCore/CZEB_FileSystem.h"
 #include "VN_Doc/VN_Result.h"
 #include "archive/Archive.h"
@@ -58,27 +59,6 @@ std::string NewFilePath(const CZEB_String& path) {
     const std::string folder = FindFileCaseInsensitive(folderPart);
     if (folder.empty()) return {};
     return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
-// Reads the first maxBytes of a file; false when it cannot be opened or read.
-bool ReadPrefix(const std::string& path, uint64_t maxBytes, std::vector<uint8_t>& out) {
-    CZEB_FileSystem& fs = CZEB_FileSystem::Current();
-    int fd = -1;
-    if (fs.Open(path, O_RDONLY | O_CLOEXEC, 0, fd) != 0) return false;
-    CZEB_FileInfo info;
-    bool ok = fs.Info(fd, info) == 0 && info.IsRegular();
-    if (ok) {
-        out.resize(static_cast<size_t>(info.size < maxBytes ? info.size : maxBytes));
-        size_t have = 0;
-        while (ok && have < out.size()) {
-            size_t done = 0;
-            ok = fs.ReadAt(fd, out.data() + have, out.size() - have, have, done) == 0;
-            if (ok && done == 0) out.resize(have);  // the file shrank meanwhile
-            have += done;
-        }
-    }
-    fs.Close(fd);
-    return ok;
 }
 
 // True when the existing path is of the kind asked for (a folder, or a file).
@@ -172,11 +152,7 @@ bool CConfiguration::LoadLayerFile() {
     const std::string path = FindExisting(LayerNamesFile);
     if (path.empty() || CZEB_FileSystem::Current().Access(path, R_OK) != 0) return false;
     std::vector<uint8_t> bytes;
-    try {
-        if (!ReadPrefix(path, kMaxLayerFileBytes, bytes)) return false;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    if (CZEB_ReadFilePrefix(CZEB_FileSystem::Current(), path, kMaxLayerFileBytes, bytes) != 0) return false;
     int cause = 0;
     try {
         cause = CLayerFileCodec::Load(bytes, LevelLayers, FcodeLayers);

@@ -9,6 +9,7 @@
 #include "TolvanCore/CZEB_FaultFileSystem.h"
 #include "archive/Archive.h"
 #include "config/CConfiguration.h"
+#include "kernel_testing/FifoTrap.h"
 #include "support/ConfigTestFiles.h"
 
 using config_test::MessageRecorder;
@@ -177,6 +178,26 @@ TEST_F(LayerFile, LoadWithoutAFileClearsNamesAndLeavesTheFlag) {
         EXPECT_EQ(config.LayerFileLoaded, 0) << path;
     }
     EXPECT_EQ(messages.Total(), 0u);
+}
+
+// The layer names file read and written where a FIFO stands: both fail at once (the read used to wait on
+// it for ever), and the FIFO is left as it was.
+TEST_F(LayerFile, AFifoInThePlaceOfTheFileIsRefusedWithoutWaiting) {
+    const tolvan_testing::FifoTrap fifo(folder.Path("names.lyr"));
+    CConfiguration config;
+    NameLayers(config);
+    config.LayerNamesFile = fifo.Path().c_str();
+    bool loaded = true;
+    EXPECT_TRUE(fifo.Returns([&] { loaded = config.LoadLayerFile(); })) << "the read waited on the FIFO";
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(config.LayerFileLoaded, 0);
+    NameLayers(config);
+    bool saved = true;
+    EXPECT_TRUE(fifo.Returns([&] { saved = config.SaveLayerFile(); }));
+    EXPECT_FALSE(saved);
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.Path().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 // ---- The database format ----

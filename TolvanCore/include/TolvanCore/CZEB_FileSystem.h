@@ -35,7 +35,10 @@ class CZEB_FileSystem {
   public:
     virtual ~CZEB_FileSystem() = default;
 
-    // open(2); mode applies when flags create the file (the umask applies too).
+    // open(2); mode applies when flags create the file (the umask applies too). Only a regular file opens
+    // (or a folder, when flags hold O_DIRECTORY): a folder gives EISDIR, and a FIFO, socket or device
+    // EACCES without being opened, so that nothing waits for the other end of a FIFO. The descriptor is
+    // blocking unless flags hold O_NONBLOCK, and never becomes a controlling terminal.
     virtual int Open(const std::string& path, int flags, uint32_t mode, int& fd) = 0;
     virtual int Close(int fd) = 0;
     // One pread/pwrite: done receives the bytes moved (0 from ReadAt at the end of the file).
