@@ -12,12 +12,14 @@
 #include <gtest/gtest.h>
 
 #include "VN_Doc_testing/GrTestFiles.h"
+#include "kernel_testing/FileBytes.h"
+#include "kernel_testing/TempFolder.h"
 
 namespace {
 
-using tolvan_testing::GrReadFile;
-using tolvan_testing::GrTempDir;
-using tolvan_testing::GrWriteFile;
+using tolvan_testing::ReadFileBytes;
+using tolvan_testing::TempFolder;
+using tolvan_testing::WriteFileBytes;
 
 namespace A = VN_AtbLayout;
 using F = CZEB_File_w32;
@@ -41,12 +43,12 @@ std::vector<std::uint8_t> RecordBytes(std::uint16_t version, std::size_t size = 
 }
 
 TEST(AttributeFileOpen, AnEmptyFileOpenedForWritingGetsTheDefaultRecord) {
-    GrTempDir dir;
-    GrWriteFile(dir.Path("a.atb"), {});
+    TempFolder dir;
+    WriteFileBytes(dir.Path("a.atb"), "");
     VN_AttributeFile atb;
     ASSERT_EQ(atb.Open(dir.Path("a.atb").c_str(), F::kModeWrite | F::kModeOpenExisting), vn_ret::Success);
     atb.Close();
-    const std::vector<std::uint8_t> b = GrReadFile(dir.Path("a.atb"));
+    const std::vector<std::uint8_t> b = ReadFileBytes(dir.Path("a.atb"));
     ASSERT_EQ(b.size(), 1336u);
     EXPECT_EQ(U16(b, 0), 16);
     EXPECT_EQ(U16(b, 2), 102);
@@ -70,7 +72,7 @@ TEST(AttributeFileOpen, AnEmptyFileOpenedForWritingGetsTheDefaultRecord) {
 }
 
 TEST(AttributeFileOpen, AcceptsVersions101AndUpAndReportsTheRest) {
-    GrTempDir dir;
+    TempFolder dir;
     const struct {
         std::vector<std::uint8_t> bytes;
         vn_ret expected;
@@ -98,7 +100,7 @@ TEST(AttributeFileOpen, AcceptsVersions101AndUpAndReportsTheRest) {
          vn_ret::Success},
     };
     for (const auto& c : cases) {
-        GrWriteFile(dir.Path("a.atb"), c.bytes);
+        WriteFileBytes(dir.Path("a.atb"), c.bytes);
         ClearErrors();
         VN_AttributeFile atb;
         EXPECT_EQ(atb.Open(dir.Path("a.atb").c_str(), F::kModeRead), c.expected);
@@ -118,19 +120,19 @@ TEST(AttributeFileOpen, AcceptsVersions101AndUpAndReportsTheRest) {
 }
 
 TEST(AttributeFileCommit, WritesTheRecordKeepingBytesItDoesNotInterpret) {
-    GrTempDir dir;
+    TempFolder dir;
     std::vector<std::uint8_t> bytes = RecordBytes(101, A::kRecordSize101);
     bytes[100] = 0x5A;  // reserved
-    GrWriteFile(dir.Path("a.atb"), bytes);
+    WriteFileBytes(dir.Path("a.atb"), bytes);
     VN_AttributeFile atb;
     ASSERT_EQ(atb.Open(dir.Path("a.atb").c_str(), F::kModeWrite | F::kModeOpenExisting | F::kModeTempCopy),
               vn_ret::Success);
     EXPECT_EQ(atb.GetZoomScale(3), 0.0);  // a version-101 file has none
     ASSERT_EQ(atb.SetRange({100, 200, 300, 400}), vn_ret::Success);
-    EXPECT_EQ(GrReadFile(dir.Path("a.atb")), bytes);  // the working copy only
+    EXPECT_EQ(ReadFileBytes(dir.Path("a.atb")), bytes);  // the working copy only
     EXPECT_EQ(atb.Commit(), VN_AttributeFile::kCommitted);
     atb.Close();
-    const std::vector<std::uint8_t> saved = GrReadFile(dir.Path("a.atb"));
+    const std::vector<std::uint8_t> saved = ReadFileBytes(dir.Path("a.atb"));
     ASSERT_EQ(saved.size(), 1272u);
     EXPECT_EQ(saved[100], 0x5A);
     EXPECT_EQ(F64(saved, 214), 1.0);

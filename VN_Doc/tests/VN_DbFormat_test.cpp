@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "VN_Doc_testing/DbSchemaBuilder.h"
+#include "kernel_testing/TempFolder.h"
 
 namespace {
 
 using tolvan_testing::DbSchemaBuilder;
+using tolvan_testing::TempFolder;
 
 vn_ret LoadBuilt(VN_DbFormat& format, DbSchemaBuilder& schema) {
     return format.LoadFromBytes(schema.TableFile(), schema.FieldFile());
@@ -249,13 +251,8 @@ TEST(VN_DbTableEdit, AddReplaceAndRemoveFields) {
 
 class VN_DbFormatFiles : public testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/vn_dbformat_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-    std::string m_dir;
+    const TempFolder m_folder{"vn_dbformat"};
+    const std::string m_dir = m_folder.Path();
 };
 
 TEST_F(VN_DbFormatFiles, LoadsBothFilesOfOneBaseName) {

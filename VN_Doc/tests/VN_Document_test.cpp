@@ -13,14 +13,16 @@
 #include "VN_Doc/VN_KeyValue.h"
 #include "VN_Doc/VN_ValueList.h"
 #include "VN_Doc_testing/DocumentTestSet.h"
+#include "kernel_testing/FileBytes.h"
+#include "kernel_testing/TempFolder.h"
 
 namespace {
 
 using tolvan_testing::DocumentTestSet;
-using tolvan_testing::GrReadFile;
-using tolvan_testing::GrWriteFile;
+using tolvan_testing::ReadFileBytes;
 using tolvan_testing::ScopedAccessPrompt;
-using tolvan_testing::ScopedTempFolder;
+using tolvan_testing::TempFolder;
+using tolvan_testing::WriteFileBytes;
 
 using Files = DocumentTestSet::Files;
 
@@ -265,24 +267,24 @@ TEST_F(DocumentFileSetTest, FailuresCarryThePathAndTheOpensCode) {
 // An invalid attribute header fails with its own code (8), never 12, and the retry leaves no working
 // copy of the first attempt behind.
 TEST_F(DocumentFileSetTest, InvalidAttributeHeaderFailsWithItsOwnCodeAndLeavesNoCopy) {
-    ScopedTempFolder temp;
+    TempFolder temp{TempFolder::Tmpdir::Inside};
     DocumentTestSet set;
     set.AddMarkerPerCell();
     set.Write();
-    GrWriteFile(set.PathOf("atb", Files{}), std::vector<std::uint8_t>(1336, 0x11));
+    WriteFileBytes(set.PathOf("atb", Files{}), std::vector<std::uint8_t>(1336, 0x11));
     {
         VN_Document doc;
         EXPECT_EQ(doc.OpenFileSet(set.BasePath().c_str(), VN_Document::kOpenDrawing),
                   vn_ret::InvalidAttributeFile);
         EXPECT_EQ(DocumentErrors(), (std::vector<std::uint32_t>{12}));
-        EXPECT_EQ(temp.Files(), std::vector<std::string>{});
+        EXPECT_EQ(temp.Files("tmp"), std::vector<std::string>{});
     }
-    EXPECT_EQ(temp.Files(), std::vector<std::string>{});
+    EXPECT_EQ(temp.Files("tmp"), std::vector<std::string>{});
 }
 
 // CI runs as root: a read-only header is made so through the file layer's seam.
 TEST_F(DocumentFileSetTest, ReadOnlyAttributeHeaderOpensWithoutItsWorkingCopy) {
-    ScopedTempFolder temp;
+    TempFolder temp{TempFolder::Tmpdir::Inside};
     DocumentTestSet set;
     set.AddMarkerPerCell();
     set.Write();
@@ -293,35 +295,35 @@ TEST_F(DocumentFileSetTest, ReadOnlyAttributeHeaderOpensWithoutItsWorkingCopy) {
     EXPECT_GE(faults.CountFailures(), 1u);
     EXPECT_TRUE(doc.GetAttributeFile().IsOpen());
     EXPECT_EQ(DocumentErrors(), std::vector<std::uint32_t>{});
-    EXPECT_EQ(temp.Files().size(), 1u);  // the index working copy only: the header has no copy
+    EXPECT_EQ(temp.Files("tmp").size(), 1u);  // the index working copy only: the header has no copy
     // Saving the header then fails: it was opened read-only.
     EXPECT_EQ(doc.SaveAttributeFile(), vn_ret::Failed);
     EXPECT_EQ(DocumentErrors(), std::vector<std::uint32_t>{17});
 }
 
 TEST_F(DocumentFileSetTest, TemporaryFilesGoWithTheDocument) {
-    ScopedTempFolder temp;
+    TempFolder temp{TempFolder::Tmpdir::Inside};
     DocumentTestSet set;
     set.AddMarkerPerCell();
     set.Write();
     {
         VN_Document doc;
         ASSERT_EQ(doc.OpenFileSet(set.BasePath().c_str(), VN_Document::kOpenDrawing), vn_ret::Success);
-        EXPECT_EQ(temp.Files().size(), 2u);  // the header's copy and the index working copy
+        EXPECT_EQ(temp.Files("tmp").size(), 2u);  // the header's copy and the index working copy
     }
-    EXPECT_EQ(temp.Files(), std::vector<std::string>{});
+    EXPECT_EQ(temp.Files("tmp"), std::vector<std::string>{});
 }
 
 TEST_F(DocumentFileSetTest, ADocumentOpensOneSetOnly) {
-    ScopedTempFolder temp;
+    TempFolder temp{TempFolder::Tmpdir::Inside};
     DocumentTestSet set;
     set.AddMarkerPerCell();
     set.Write();
     VN_Document doc;
     ASSERT_EQ(doc.OpenFileSet(set.BasePath().c_str(), VN_Document::kOpenDrawing), vn_ret::Success);
-    const std::vector<std::string> copies = temp.Files();
+    const std::vector<std::string> copies = temp.Files("tmp");
     EXPECT_EQ(doc.OpenFileSet(set.BasePath().c_str(), VN_Document::kOpenDrawing), vn_ret::Refused);
-    EXPECT_EQ(temp.Files(), copies);
+    EXPECT_EQ(temp.Files("tmp"), copies);
     EXPECT_TRUE(doc.GetIndexWorkingCopy().IsOpen());
     VN_Document failed;
     EXPECT_EQ(failed.OpenFileSet((set.Folder() + "missing").c_str(), VN_Document::kOpenDrawing),
@@ -422,7 +424,7 @@ TEST_F(OverlaySaveTest, UnmodifiedSaveCommitsNothingAndSaveAsWritesTheCopies) {
     EXPECT_EQ(doc.Save(copy.c_str()), vn_ret::Success);
     // The companions on working copies go to the new name; the quadtree and the index have none.
     for (const char* extension : {"grf", "ngf", "atb"})
-        EXPECT_EQ(GrReadFile(copy + "." + extension), GrReadFile(Companion(extension))) << extension;
+        EXPECT_EQ(ReadFileBytes(copy + "." + extension), ReadFileBytes(Companion(extension))) << extension;
     EXPECT_FALSE(std::filesystem::exists(copy + ".qud"));
     EXPECT_FALSE(std::filesystem::exists(copy + ".idx"));
 }
@@ -496,12 +498,12 @@ TEST_F(IndexWorkingCopyTest, UnmodifiedCopyCommitsNothing) {
     CZEB_FaultFileSystem log;
     VN_Document doc(&log);
     ASSERT_EQ(doc.OpenFileSet(m_set.BasePath().c_str(), VN_Document::kOpenDrawing), vn_ret::Success);
-    const std::vector<std::uint8_t> before = GrReadFile(m_indexPath);
+    const std::vector<std::uint8_t> before = ReadFileBytes(m_indexPath);
     log.ClearCalls();
     EXPECT_EQ(doc.CommitIndex(), vn_ret::Success);
     EXPECT_EQ(log.CountCalls(CZEB_FileOp::Rename), 0u);
     EXPECT_EQ(log.CountCalls(CZEB_FileOp::Open), 0u);
-    EXPECT_EQ(GrReadFile(m_indexPath), before);
+    EXPECT_EQ(ReadFileBytes(m_indexPath), before);
 }
 
 TEST_F(IndexWorkingCopyTest, CommitReplacesTheIndexAndAFailedOneKeepsTheEdits) {
@@ -509,12 +511,12 @@ TEST_F(IndexWorkingCopyTest, CommitReplacesTheIndexAndAFailedOneKeepsTheEdits) {
     VN_Document doc(&faults);
     ASSERT_EQ(doc.OpenFileSet(m_set.BasePath().c_str(), VN_Document::kOpenDrawing), vn_ret::Success);
     AddName(doc.GetIndexWorkingCopy(), "North", 41);
-    const std::vector<std::uint8_t> before = GrReadFile(m_indexPath);
+    const std::vector<std::uint8_t> before = ReadFileBytes(m_indexPath);
 
     faults.Fail(CZEB_FileOp::Rename, EIO);
     EXPECT_EQ(doc.CommitIndex(), vn_ret::CopyFailed);
-    EXPECT_EQ(GrReadFile(m_indexPath), before);  // all or nothing: the index is as it was
-    ASSERT_TRUE(doc.GetIndexFile().IsOpen());    // both reopened, the document stays usable
+    EXPECT_EQ(ReadFileBytes(m_indexPath), before);  // all or nothing: the index is as it was
+    ASSERT_TRUE(doc.GetIndexFile().IsOpen());       // both reopened, the document stays usable
     ASSERT_TRUE(doc.GetIndexWorkingCopy().IsOpen());
     EXPECT_FALSE(HasNames(doc.GetIndexFile()));
     EXPECT_TRUE(HasNames(doc.GetIndexWorkingCopy()));
@@ -523,7 +525,7 @@ TEST_F(IndexWorkingCopyTest, CommitReplacesTheIndexAndAFailedOneKeepsTheEdits) {
     faults.ClearFaults();
     EXPECT_EQ(doc.CommitIndex(), vn_ret::Success);
     EXPECT_TRUE(HasNames(doc.GetIndexFile()));
-    EXPECT_EQ(GrReadFile(m_indexPath).size() % VN_IndexFile::kBlockSize, 0u);  // no growth reserve copied
+    EXPECT_EQ(ReadFileBytes(m_indexPath).size() % VN_IndexFile::kBlockSize, 0u);  // no growth reserve copied
 }
 
 TEST_F(IndexWorkingCopyTest, BeginIndexEditCopiesTheIndexIntoTheWorkingCopy) {

@@ -16,16 +16,18 @@
 #include "VN_Doc/VN_KeyValue.h"
 #include "VN_Doc_testing/DocumentTestSet.h"
 #include "VN_Doc_testing/HitTraceTestSet.h"
+#include "kernel_testing/FileBytes.h"
+#include "kernel_testing/TempFolder.h"
 
 namespace {
 
 using tolvan_testing::GrLine;
-using tolvan_testing::GrReadFile;
-using tolvan_testing::GrWriteFile;
 using tolvan_testing::HitTraceTestSet;
 using tolvan_testing::NgfFields;
 using tolvan_testing::PoleFields;
-using tolvan_testing::ScopedTempFolder;
+using tolvan_testing::ReadFileBytes;
+using tolvan_testing::TempFolder;
+using tolvan_testing::WriteFileBytes;
 
 constexpr std::uint16_t kPole = HitTraceTestSet::kPole;
 constexpr std::uint16_t kCable = HitTraceTestSet::kCable;
@@ -88,7 +90,7 @@ class FieldIndexTest : public ::testing::Test {
         return n;
     }
 
-    ScopedTempFolder temp;  // the working copy's folder
+    TempFolder temp{TempFolder::Tmpdir::Inside};  // the working copy's folder
     HitTraceTestSet set;
     CZEB_FaultFileSystem fs;
     VN_DbFormat format = HitTraceTestSet::Format();
@@ -109,13 +111,13 @@ TEST_F(FieldIndexTest, AnIndexOfTheDrawingIsUsedWithoutTouchingAnyFile) {
         ASSERT_EQ(index.CreateIndex(kPole, key), vn_ret::Success);
     };
     Open(files);
-    const std::vector<std::uint8_t> before = GrReadFile(set.PathOf("idx"));
+    const std::vector<std::uint8_t> before = ReadFileBytes(set.PathOf("idx"));
 
     EXPECT_EQ(doc.BuildFieldIndex(nullptr, kPole, 2), vn_ret::Success);
     EXPECT_EQ(Changes(), 0u);
     EXPECT_FALSE(doc.GetIndexFile().IsModified());
     EXPECT_FALSE(doc.GetIndexWorkingCopy().IsModified());
-    EXPECT_EQ(GrReadFile(set.PathOf("idx")), before);
+    EXPECT_EQ(ReadFileBytes(set.PathOf("idx")), before);
     VN_ValueList key;
     key.Add(PoleKey<VN_LongValue>(format, 2, 0));
     std::uint32_t root = 0;
@@ -126,10 +128,10 @@ TEST_F(FieldIndexTest, ANewIndexLandsOnlyInTheWorkingCopy) {
     set.AddElement(GrLine({{1, 1}, {2, 2}}));
     AddPoles();
     Open();
-    const std::vector<std::uint8_t> before = GrReadFile(set.PathOf("idx"));
+    const std::vector<std::uint8_t> before = ReadFileBytes(set.PathOf("idx"));
 
     ASSERT_EQ(doc.BuildFieldIndex(nullptr, kPole, 2), vn_ret::Success);
-    EXPECT_EQ(GrReadFile(set.PathOf("idx")), before);
+    EXPECT_EQ(ReadFileBytes(set.PathOf("idx")), before);
     EXPECT_FALSE(doc.GetIndexFile().IsModified());
     EXPECT_TRUE(doc.GetIndexWorkingCopy().IsModified());
     VN_ValueList key;
@@ -140,7 +142,7 @@ TEST_F(FieldIndexTest, ANewIndexLandsOnlyInTheWorkingCopy) {
 
     // Built once: the second call finds it and changes nothing.
     fs.ClearCalls();
-    const std::vector<std::uint8_t> copy = GrReadFile(doc.GetIndexWorkingCopy().GetFileName().GetString());
+    const std::vector<std::uint8_t> copy = ReadFileBytes(doc.GetIndexWorkingCopy().GetFileName().GetString());
     EXPECT_EQ(doc.BuildFieldIndex(nullptr, kPole, 2), vn_ret::Success);
     EXPECT_EQ(Changes(), 0u);
 }
@@ -263,7 +265,7 @@ TEST_F(FieldIndexTest, RefusalsAndMissingIndexes) {
 }
 
 TEST(FieldIndexWithoutWorkingCopyTest, TheReadOnlyIndexRefusesANewIndex) {
-    ScopedTempFolder temp;
+    TempFolder temp{TempFolder::Tmpdir::Inside};
     HitTraceTestSet set;
     set.AddElement(GrLine({{1, 1}, {2, 2}}));
     set.AddPole("P");
@@ -275,9 +277,9 @@ TEST(FieldIndexWithoutWorkingCopyTest, TheReadOnlyIndexRefusesANewIndex) {
     ClearErrors();
     ASSERT_EQ(doc.OpenFileSet(set.PathOf("grf").c_str(), VN_Document::kOpenDrawing), vn_ret::Success);
     ASSERT_FALSE(doc.GetIndexWorkingCopy().IsOpen());
-    const std::vector<std::uint8_t> before = GrReadFile(set.PathOf("idx"));
+    const std::vector<std::uint8_t> before = ReadFileBytes(set.PathOf("idx"));
     EXPECT_NE(doc.BuildFieldIndex(&format, kPole, 2), vn_ret::Success);
-    EXPECT_EQ(GrReadFile(set.PathOf("idx")), before);
+    EXPECT_EQ(ReadFileBytes(set.PathOf("idx")), before);
 }
 
 // ---- A build that fails midway ------------------------------------------------------------------------
@@ -325,7 +327,7 @@ TEST_F(FieldIndexTest, AFaultMidBuildLeavesNoIndexASearchWouldUse) {
         // Start the next case from an empty working copy.
         ASSERT_EQ(doc.GetIndexWorkingCopy().Close(), 1);
         const std::string copy = doc.GetIndexWorkingCopy().GetFileName().GetString();
-        GrWriteFile(copy, {});
+        WriteFileBytes(copy, "");
         ASSERT_EQ(doc.GetIndexWorkingCopy().Open(copy.c_str(),
                                                  CZEB_MappedFile::kRead | CZEB_MappedFile::kWrite, 128 * 512),
                   vn_ret::Success);

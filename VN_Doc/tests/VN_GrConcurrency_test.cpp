@@ -11,6 +11,7 @@
 #include "TolvanCore/CScanProgress.h"
 #include "VN_Doc/VN_GraphicsFile.h"
 #include "VN_Doc_testing/GrTestFiles.h"
+#include "kernel_testing/TempFolder.h"
 
 namespace {
 
@@ -19,15 +20,15 @@ using tolvan_testing::GrLine;
 using tolvan_testing::GrMarker;
 using tolvan_testing::GrRecordFile;
 using tolvan_testing::GrSymbol;
-using tolvan_testing::GrTempDir;
 using tolvan_testing::GrText;
+using tolvan_testing::TempFolder;
 
 using namespace VN_GrFormat;
 
 constexpr std::uint32_t kWrite = CZEB_File_w32::kModeWrite | CZEB_File_w32::kModeOpenExisting;
 
 // A few thousand elements of every kind: lines with arcs and pen lifts, circles, texts, symbols, markers.
-std::string WriteNetwork(const GrTempDir& dir, int blocks, std::vector<std::uint32_t>* texts = nullptr) {
+std::string WriteNetwork(const TempFolder& dir, int blocks, std::vector<std::uint32_t>* texts = nullptr) {
     GrRecordFile builder;
     for (int b = 0; b < blocks; ++b) {
         const std::int32_t x = b * 1000;
@@ -52,7 +53,7 @@ std::uint64_t CountVertices(VN_GraphicsFile& file) {
 }
 
 TEST(GrConcurrency, ThreadsReplayTheSameFileAtOnce) {
-    GrTempDir dir;
+    TempFolder dir;
     VN_GraphicsFile file;
     ASSERT_EQ(file.Open(WriteNetwork(dir, 400).c_str(), kWrite), vn_ret::Success);
     const std::uint64_t expected = CountVertices(file);
@@ -95,7 +96,7 @@ TEST(GrConcurrency, ThreadsReplayTheSameFileAtOnce) {
 }
 
 TEST(GrConcurrency, ReplaysGoOnWhileAWriterRelocatesAndAppends) {
-    GrTempDir dir;
+    TempFolder dir;
     std::vector<std::uint32_t> texts;
     VN_GraphicsFile file;
     ASSERT_EQ(file.Open(WriteNetwork(dir, 200, &texts).c_str(), kWrite), vn_ret::Success);
@@ -154,7 +155,7 @@ class WritingDevice : public GrCountingDevice {
 };
 
 TEST(GrConcurrency, APassFinishesOnTheMappingItStartedOn) {
-    GrTempDir dir;
+    TempFolder dir;
     VN_GraphicsFile file;
     ASSERT_EQ(file.Open(WriteNetwork(dir, 50).c_str(), kWrite), vn_ret::Success);
     const std::uint64_t expected = CountVertices(file);

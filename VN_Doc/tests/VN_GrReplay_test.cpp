@@ -10,6 +10,8 @@
 #include "VN_Doc/VN_GraphicsFile.h"
 #include "VN_Doc_testing/GrTestFiles.h"
 #include "VN_Doc_testing/GrfTestFile.h"
+#include "kernel_testing/FileBytes.h"
+#include "kernel_testing/TempFolder.h"
 
 namespace {
 
@@ -20,9 +22,9 @@ using tolvan_testing::GrMarker;
 using tolvan_testing::GrRecordFile;
 using tolvan_testing::GrRecordingDevice;
 using tolvan_testing::GrSymbol;
-using tolvan_testing::GrTempDir;
 using tolvan_testing::GrText;
-using tolvan_testing::GrWriteFile;
+using tolvan_testing::TempFolder;
+using tolvan_testing::WriteFileBytes;
 
 using namespace VN_GrFormat;
 using Calls = std::vector<std::string>;
@@ -42,7 +44,7 @@ class ReplayTest : public ::testing::Test {
     }
     void OpenBytes(std::span<const std::uint8_t> bytes, std::uint32_t mode = kRead) {
         const std::string path = dir.Path("plan.grf");
-        GrWriteFile(path, bytes);
+        WriteFileBytes(path, bytes);
         ASSERT_EQ(file.Open(path.c_str(), mode), vn_ret::Success);
     }
     Calls DrawAll() {
@@ -52,7 +54,7 @@ class ReplayTest : public ::testing::Test {
         return device.calls;
     }
 
-    GrTempDir dir;
+    TempFolder dir;
     VN_GraphicsFile file;
     std::vector<std::uint32_t> grs;
 };

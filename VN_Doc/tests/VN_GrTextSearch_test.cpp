@@ -7,14 +7,15 @@
 #include "TolvanCore/CScanProgress.h"
 #include "VN_Doc/VN_GraphicsFile.h"
 #include "VN_Doc_testing/GrTestFiles.h"
+#include "kernel_testing/TempFolder.h"
 
 namespace {
 
 using tolvan_testing::GrFence;
 using tolvan_testing::GrMarker;
 using tolvan_testing::GrRecordFile;
-using tolvan_testing::GrTempDir;
 using tolvan_testing::GrText;
+using tolvan_testing::TempFolder;
 
 using namespace VN_GrFormat;
 
@@ -50,7 +51,7 @@ class TextSearchTest : public ::testing::Test {
         ASSERT_EQ(file.Open(path.c_str(), kWrite), vn_ret::Success);
     }
 
-    GrTempDir dir;
+    TempFolder dir;
     std::string path;
     VN_GraphicsFile file;
     std::vector<std::uint32_t> grs;
@@ -152,7 +153,7 @@ TEST_F(TextSearchTest, FilterStopAndRefusals) {
 }
 
 TEST(GrTextSearch, StepOntoDamagedBytesGivesInvalidElement) {
-    GrTempDir dir;
+    TempFolder dir;
     GrRecordFile builder;
     for (int i = 0; i < 5; ++i)
         builder.Add(GrText(0, 0, "a"));

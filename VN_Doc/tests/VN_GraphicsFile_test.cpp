@@ -11,6 +11,8 @@
 #include "TolvanCore/CZEB_FaultFileSystem.h"
 #include "VN_Doc_testing/GrTestFiles.h"
 #include "VN_Doc_testing/GrfTestFile.h"
+#include "kernel_testing/FileBytes.h"
+#include "kernel_testing/TempFolder.h"
 
 namespace {
 
@@ -19,12 +21,12 @@ using tolvan_testing::GrfHeaderOfType;
 using tolvan_testing::GrfTestFile;
 using tolvan_testing::GrLine;
 using tolvan_testing::GrMarker;
-using tolvan_testing::GrReadFile;
 using tolvan_testing::GrRecordFile;
 using tolvan_testing::GrSymbol;
-using tolvan_testing::GrTempDir;
 using tolvan_testing::GrText;
-using tolvan_testing::GrWriteFile;
+using tolvan_testing::ReadFileBytes;
+using tolvan_testing::TempFolder;
+using tolvan_testing::WriteFileBytes;
 
 using namespace VN_GrFormat;
 namespace P = VN_GrPresence;
@@ -54,12 +56,12 @@ class GraphicsFileTest : public ::testing::Test {
         return live;
     }
 
-    GrTempDir dir;
+    TempFolder dir;
 };
 
 TEST_F(GraphicsFileTest, EmptyFileOpenedForWritingGetsTheSignature) {
     const std::string path = dir.Path("overlay.grf");
-    GrWriteFile(path, {});
+    WriteFileBytes(path, "");
     VN_GraphicsFile file;
     ASSERT_EQ(file.Open(path.c_str(), kWrite), vn_ret::Success);
     EXPECT_TRUE(file.IsOwnOverlay());
@@ -70,7 +72,7 @@ TEST_F(GraphicsFileTest, EmptyFileOpenedForWritingGetsTheSignature) {
     EXPECT_EQ(marker.GetElement().header.byteCount, 10u);
     file.Close();
 
-    const std::vector<std::uint8_t> bytes = GrReadFile(path);
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
     ASSERT_EQ(bytes.size(), 71u);
     const auto signature = SignatureElement();
     EXPECT_TRUE(std::equal(signature.begin(), signature.end(), bytes.begin()));
@@ -88,9 +90,9 @@ TEST_F(GraphicsFileTest, OpenChecksThatTheFirstRecordsChain) {
     broken.Mutable()[30 + kGrNumberOffset] = 0x55;  // second record's Gr# no longer its offset
     broken.AppendMarker(3, 3);
     const std::string brokenPath = dir.Path("broken.grf");
-    GrWriteFile(brokenPath, broken.Bytes());
+    WriteFileBytes(brokenPath, broken.Bytes());
     const std::string emptyPath = dir.Path("empty.grf");
-    GrWriteFile(emptyPath, {});
+    WriteFileBytes(emptyPath, "");
 
     VN_GraphicsFile file;
     EXPECT_EQ(file.Open(twoRecords.c_str(), kRead), vn_ret::Success);
@@ -267,7 +269,7 @@ TEST_F(GraphicsFileTest, SameLengthRewritesInPlaceLongerOneRelocates) {
     EXPECT_EQ(text.GetGrNumber(), oldSize);
     EXPECT_EQ(file.GetLastElement(), oldSize);
 
-    const std::vector<std::uint8_t> bytes = GrReadFile(path);
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
     const GrfElementHeader old =
         DecodeHeader(std::span<const std::uint8_t, kHeaderSize>(bytes.data() + textGr, kHeaderSize));
     EXPECT_EQ(old.flags & kFlagAltered, kFlagAltered);
@@ -316,7 +318,7 @@ TEST_F(GraphicsFileTest, InPlaceRewriteKeepsTheStoredExtraBlock) {
     raw.AppendMarker(1, 1);
     const std::uint32_t gr = raw.AppendMarker(5, 5, kFlagExtra);  // its block is 16 bytes of 0xEE
     const std::string path = dir.Path("extra.grf");
-    GrWriteFile(path, raw.Bytes());
+    WriteFileBytes(path, raw.Bytes());
     VN_GraphicsFile file;
     ASSERT_EQ(file.Open(path.c_str(), kWrite), vn_ret::Success);
     std::uint32_t offset = gr;
@@ -326,7 +328,7 @@ TEST_F(GraphicsFileTest, InPlaceRewriteKeepsTheStoredExtraBlock) {
     ASSERT_EQ(file.WriteElement(gr, marker), vn_ret::Success);
     EXPECT_EQ(marker.GetGrNumber(), gr);
     file.Close();
-    const std::vector<std::uint8_t> bytes = GrReadFile(path);
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
     ASSERT_EQ(bytes.size(), raw.Size());
     for (std::uint32_t i = gr + kHeaderSize; i < gr + kHeaderSize + kExtraBlockSize; ++i)
         EXPECT_EQ(bytes[i], 0xEE);
@@ -398,7 +400,7 @@ TEST_F(GraphicsFileTest, AnsiTextsSettingConvertsBothWays) {
             ASSERT_EQ(file.WriteElement(gr, record), vn_ret::Success);  // read-modify-write, unchanged
         }
         file.Close();
-        EXPECT_EQ(GrReadFile(path), original) << "ANSI texts " << c.ansi;
+        EXPECT_EQ(ReadFileBytes(path), original) << "ANSI texts " << c.ansi;
     }
 
     // With the setting off a text is stored as given.
@@ -408,7 +410,7 @@ TEST_F(GraphicsFileTest, AnsiTextsSettingConvertsBothWays) {
     VN_GrRecord ansi = GrText(0, 0, "\xE9");
     ASSERT_EQ(file.WriteElement(VN_GraphicsFile::kAppend, ansi), vn_ret::Success);
     file.Close();
-    EXPECT_EQ(GrReadFile(path)[ansi.GetGrNumber() + kHeaderSize + kTextFixedSize], 0xE9);
+    EXPECT_EQ(ReadFileBytes(path)[ansi.GetGrNumber() + kHeaderSize + kTextFixedSize], 0xE9);
 }
 
 TEST_F(GraphicsFileTest, HeaderElementGivesScaleAndRange) {
@@ -421,7 +423,7 @@ TEST_F(GraphicsFileTest, HeaderElementGivesScaleAndRange) {
     raw.Append(GrfHeaderOfType(kTypeHeader), body);
     raw.AppendMarker(5, 5);
     const std::string path = dir.Path("standalone.grf");
-    GrWriteFile(path, raw.Bytes());
+    WriteFileBytes(path, raw.Bytes());
 
     VN_GraphicsFile file;
     ASSERT_EQ(file.Open(path.c_str(), kRead), vn_ret::Success);

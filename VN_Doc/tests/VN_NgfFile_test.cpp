@@ -10,17 +10,19 @@
 #include "VN_Doc_testing/NgfTestFiles.h"
 #include "kernel/MemoryProfile.h"
 #include "kernel/Profile.h"
+#include "kernel_testing/FileBytes.h"
+#include "kernel_testing/TempFolder.h"
 
 namespace {
 
 using tolvan_testing::DbSchemaBuilder;
-using tolvan_testing::GrReadFile;
-using tolvan_testing::GrTempDir;
-using tolvan_testing::GrWriteFile;
 using tolvan_testing::NgfFields;
 using tolvan_testing::NgfPoleFile;
 using tolvan_testing::NgfPoleFormat;
 using tolvan_testing::NgfTestFile;
+using tolvan_testing::ReadFileBytes;
+using tolvan_testing::TempFolder;
+using tolvan_testing::WriteFileBytes;
 
 namespace L = VN_NgfLayout;
 using F = CZEB_File_w32;
@@ -28,8 +30,8 @@ using F = CZEB_File_w32;
 // ---- Opening ------------------------------------------------------------------------------------------
 
 TEST(NgfFileOpen, ANewEmptyFileOpenedForWritingGetsTheHeaderAndOpensValid) {
-    GrTempDir dir;
-    GrWriteFile(dir.Path("a.ngf"), {});
+    TempFolder dir;
+    WriteFileBytes(dir.Path("a.ngf"), "");
     VN_NgfFile ngf;
     ASSERT_EQ(ngf.Open(dir.Path("a.ngf").c_str(), F::kModeWrite | F::kModeOpenExisting), vn_ret::Success);
     EXPECT_EQ(ngf.GetDbFormatId(), 0u);
@@ -38,7 +40,7 @@ TEST(NgfFileOpen, ANewEmptyFileOpenedForWritingGetsTheHeaderAndOpensValid) {
     const std::vector<std::uint8_t> expected = {0x00, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x00,
                                                 0x00, 0x00, 0x00, 0x09, 0x00, 0x00, 0x00, 0x00, 0x00,
                                                 0x00, 0x00, 0x00, 0x40, 0x40, 0x00, 0x00};
-    EXPECT_EQ(GrReadFile(dir.Path("a.ngf")), expected);
+    EXPECT_EQ(ReadFileBytes(dir.Path("a.ngf")), expected);
 }
 
 TEST(NgfFileOpen, ChecksTheSizeAndTheFirstRecord) {
@@ -50,12 +52,12 @@ TEST(NgfFileOpen, ChecksTheSizeAndTheFirstRecord) {
         {24, 25, vn_ret::InvalidNgfFile}, {25, 0, vn_ret::Success},  {40, 7, vn_ret::Success},
         {41, 7, vn_ret::InvalidNgfFile},  {41, 25, vn_ret::Success}, {100, 26, vn_ret::InvalidNgfFile},
     };
-    GrTempDir dir;
+    TempFolder dir;
     for (const auto& c : cases) {
         NgfTestFile file(9);
         file.PutU32(25, c.at25);
         file.Truncate(c.size);
-        GrWriteFile(dir.Path("a.ngf"), file.Bytes());
+        WriteFileBytes(dir.Path("a.ngf"), file.Bytes());
         ClearErrors();
         VN_NgfFile ngf;
         EXPECT_EQ(ngf.Open(dir.Path("a.ngf").c_str(), F::kModeRead), c.expected) << c.size << " " << c.at25;
@@ -76,9 +78,9 @@ TEST(NgfFileOpen, ChecksTheSizeAndTheFirstRecord) {
 }
 
 TEST(NgfFileOpen, WritingTheFormatIdUpdatesTheFileAndTheKeptId) {
-    GrTempDir dir;
+    TempFolder dir;
     NgfPoleFile pole;
-    GrWriteFile(dir.Path("a.ngf"), pole.file.Bytes());
+    WriteFileBytes(dir.Path("a.ngf"), pole.file.Bytes());
     VN_NgfFile ngf;
     EXPECT_EQ(ngf.WriteDbFormatId(5), vn_ret::NotOpen);
     ASSERT_EQ(ngf.Open(dir.Path("a.ngf").c_str(), F::kModeRead | F::kModeWrite), vn_ret::Success);
@@ -86,7 +88,7 @@ TEST(NgfFileOpen, WritingTheFormatIdUpdatesTheFileAndTheKeptId) {
     EXPECT_EQ(ngf.WriteDbFormatId(0x01020304), vn_ret::Success);
     EXPECT_EQ(ngf.GetDbFormatId(), 0x01020304u);
     ngf.Close();
-    const std::vector<std::uint8_t> bytes = GrReadFile(dir.Path("a.ngf"));
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(dir.Path("a.ngf"));
     EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 15, bytes.begin() + 19),
               (std::vector<std::uint8_t>{0x04, 0x03, 0x02, 0x01}));
     EXPECT_EQ(bytes.size(), pole.file.Size());
@@ -106,8 +108,8 @@ TEST(NgfFileOpen, TheAnsiFontsSettingTurnsOemTextsIntoAnsi) {
     NgfTestFile file;
     const std::uint32_t r = file.AddRecord({3, NgfFields().Text(8, "Caf\x82").List(0).Bytes()});
     file.PutU32(r + 31 + 8, file.AddStringList({"\x82t\x82"}));
-    GrTempDir dir;
-    GrWriteFile(dir.Path("a.ngf"), file.Bytes());
+    TempFolder dir;
+    WriteFileBytes(dir.Path("a.ngf"), file.Bytes());
 
     auto profile = std::make_shared<kernel::MemoryProfile>();
     const std::shared_ptr<kernel::Profile> previous = kernel::ApplicationProfile();

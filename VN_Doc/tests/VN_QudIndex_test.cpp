@@ -12,14 +12,16 @@
 
 #include "VN_Doc_testing/GrTestFiles.h"
 #include "VN_Doc_testing/QudTestFile.h"
+#include "kernel_testing/FileBytes.h"
+#include "kernel_testing/TempFolder.h"
 
 namespace {
 
-using tolvan_testing::GrReadFile;
-using tolvan_testing::GrTempDir;
-using tolvan_testing::GrWriteFile;
 using tolvan_testing::QudGridTree;
 using tolvan_testing::QudTestFile;
+using tolvan_testing::ReadFileBytes;
+using tolvan_testing::TempFolder;
+using tolvan_testing::WriteFileBytes;
 
 namespace L = VN_QudLayout;
 using F = CZEB_File_w32;
@@ -67,10 +69,10 @@ struct HeaderCase {
 class QudHeaderTest : public ::testing::TestWithParam<HeaderCase> {};
 
 TEST_P(QudHeaderTest, OpensOnlyWithTheThreeHeaderWords) {
-    GrTempDir dir;
+    TempFolder dir;
     QudTestFile file;
     file.PutU16(GetParam().offset, GetParam().value);
-    GrWriteFile(dir.Path("a.qud"), file.Bytes());
+    WriteFileBytes(dir.Path("a.qud"), file.Bytes());
     VN_QudIndex index;
     EXPECT_EQ(index.Open(dir.Path("a.qud").c_str(), F::kModeRead), GetParam().expected);
     EXPECT_EQ(index.IsLoaded(), GetParam().expected == vn_ret::Success);
@@ -92,15 +94,15 @@ TEST(QudIndexOpen, RefusesFilesTooShortForTheHeaderAndClosesThem) {
         EXPECT_EQ(index.OpenBytes(file.Bytes()), vn_ret::InvalidQuadtree) << size;
         EXPECT_FALSE(index.IsLoaded());
     }
-    GrTempDir dir;
-    GrWriteFile(dir.Path("empty.qud"), {});
+    TempFolder dir;
+    WriteFileBytes(dir.Path("empty.qud"), "");
     VN_QudIndex index;
     EXPECT_EQ(index.Open(dir.Path("empty.qud").c_str(), F::kModeRead), vn_ret::InvalidQuadtree);
     EXPECT_FALSE(index.IsLoaded());
 }
 
 TEST(QudIndexOpen, WriteAndOpenAlwaysStillOpenReadOnlyAndNeverCreate) {
-    GrTempDir dir;
+    TempFolder dir;
     const std::string missing = dir.Path("missing.qud");
     const std::uint32_t mode = F::kModeWrite | F::kModeOpenAlways | F::kModeTempCopy;
     VN_QudIndex index;
@@ -108,12 +110,12 @@ TEST(QudIndexOpen, WriteAndOpenAlwaysStillOpenReadOnlyAndNeverCreate) {
     EXPECT_FALSE(std::ifstream(missing).good());
 
     QudTestFile file;
-    GrWriteFile(dir.Path("a.qud"), file.Bytes());
+    WriteFileBytes(dir.Path("a.qud"), file.Bytes());
     ASSERT_EQ(index.Open(dir.Path("a.qud").c_str(), mode), vn_ret::Success);
     EXPECT_TRUE(index.Commit());
     EXPECT_TRUE(index.Close());
     EXPECT_FALSE(index.IsLoaded());
-    EXPECT_EQ(GrReadFile(dir.Path("a.qud")),
+    EXPECT_EQ(ReadFileBytes(dir.Path("a.qud")),
               std::vector<std::uint8_t>(file.Bytes().begin(), file.Bytes().end()));
 }
 
@@ -461,9 +463,9 @@ TEST(QudIndexDamage, GetNodeChecksItsOffset) {
 }
 
 TEST(QudIndexLifetime, ACursorFinishesOnItsMappingAfterTheIndexCloses) {
-    GrTempDir dir;
+    TempFolder dir;
     QudTestFile file = QudGridTree(2, 100, 2);
-    GrWriteFile(dir.Path("a.qud"), file.Bytes());
+    WriteFileBytes(dir.Path("a.qud"), file.Bytes());
     VN_QudIndex index;
     ASSERT_EQ(index.Open(dir.Path("a.qud").c_str(), F::kModeRead), vn_ret::Success);
     CursorPtr cursor = MakeCursor(index);

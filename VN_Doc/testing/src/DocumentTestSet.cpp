@@ -10,6 +10,7 @@
 #include "VN_Doc/VN_GrFormat.h"
 #include "VN_Doc/VN_IndexFile.h"
 #include "VN_Doc_testing/NgfTestFiles.h"
+#include "kernel_testing/FileBytes.h"
 
 namespace tolvan_testing {
 
@@ -111,20 +112,21 @@ std::string DocumentTestSet::Write(const Files& files) {
         } else {
             graphics.Mutable().assign(m_graphics.Bytes().begin(), m_graphics.Bytes().end());
         }
-        GrWriteFile(PathOf("grf", files), graphics.Bytes());
+        WriteFileBytes(PathOf("grf", files), graphics.Bytes());
     }
-    if (files.quadtree) GrWriteFile(PathOf("qud", files), BuildQuadtree(files.emptyCellsAsBuckets).Bytes());
-    if (files.records) GrWriteFile(PathOf("ngf", files), NgfTestFile(77).Bytes());
+    if (files.quadtree)
+        WriteFileBytes(PathOf("qud", files), BuildQuadtree(files.emptyCellsAsBuckets).Bytes());
+    if (files.records) WriteFileBytes(PathOf("ngf", files), NgfTestFile(77).Bytes());
     if (files.attribute) {
         VN_AttributeFile header;
         header.SetRange(m_extent);
         VN_AttributeFile::Record record;
         header.BuildRecord(record);
-        GrWriteFile(PathOf("atb", files), record);
+        WriteFileBytes(PathOf("atb", files), record);
     }
     if (files.index) {
         const std::string path = PathOf("idx", files);
-        GrWriteFile(path, {});
+        WriteFileBytes(path, "");
         VN_IndexFile index;  // an empty file opened for writing becomes a valid, empty index
         if (index.Open(path.c_str(), CZEB_MappedFile::kRead | CZEB_MappedFile::kWrite, 0) != vn_ret::Success)
             throw std::runtime_error("cannot make the index " + path);
@@ -151,29 +153,6 @@ std::set<std::uint32_t> DrawnSet(const GrRecordingDevice& device) {
 void ShowWorld(CDrawDevice& device, const CBox& world) {
     device.SetViewRect(CBox(0, 0, 400, 400));
     if (!device.ZoomToRect(world)) throw std::runtime_error("the test view cannot show the world box");
-}
-
-ScopedTempFolder::ScopedTempFolder() {
-    if (const char* previous = std::getenv("TMPDIR")) {
-        m_previous = previous;
-        m_hadPrevious = true;
-    }
-    ::setenv("TMPDIR", m_folder.Path("").c_str(), 1);
-}
-
-ScopedTempFolder::~ScopedTempFolder() {
-    if (m_hadPrevious)
-        ::setenv("TMPDIR", m_previous.c_str(), 1);
-    else
-        ::unsetenv("TMPDIR");
-}
-
-std::vector<std::string> ScopedTempFolder::Files() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path("")))
-        if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 ScopedAccessPrompt::ScopedAccessPrompt(VN_AccessPrompt prompt)

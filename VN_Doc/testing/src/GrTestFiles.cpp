@@ -1,42 +1,12 @@
 // Test helpers of the graphics element file (see GrTestFiles.h).
 #include "VN_Doc_testing/GrTestFiles.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
 #include "VN_Doc/VN_GraphicsFile.h"
 
 namespace tolvan_testing {
-
-GrTempDir::GrTempDir() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/grtest-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    m_path = pattern;
-}
-
-GrTempDir::~GrTempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-}
-
-void GrWriteFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + path);
-}
-
-std::vector<std::uint8_t> GrReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 VN_GrRecord GrLine(std::initializer_list<VN_GrfPoint> vertices, std::initializer_list<std::uint8_t> listA,
                    std::initializer_list<std::uint8_t> listB) {

@@ -9,6 +9,7 @@
 #include "VN_Doc/VN_AttributeFile.h"
 #include "VN_Doc/VN_IndexFile.h"
 #include "VN_Doc_testing/QudTestFile.h"
+#include "kernel_testing/FileBytes.h"
 #include "vn_device/CMarkerTable.h"
 
 namespace tolvan_testing {
@@ -87,14 +88,14 @@ void HitTraceTestSet::Finish() {
 std::string HitTraceTestSet::Write(const Files& files) {
     Finish();
     m_graphics.WriteTo(PathOf("grf"));
-    GrWriteFile(PathOf("ngf"), m_records.Bytes());
+    WriteFileBytes(PathOf("ngf"), m_records.Bytes());
 
     CBox extent(0, 0, 400, 400);
     VN_AttributeFile header;
     header.SetRange(extent);
     VN_AttributeFile::Record record;
     header.BuildRecord(record);
-    GrWriteFile(PathOf("atb"), record);
+    WriteFileBytes(PathOf("atb"), record);
 
     if (files.quadtree) {
         QudTestFile tree;
@@ -109,11 +110,11 @@ std::string HitTraceTestSet::Write(const Files& files) {
             buckets[static_cast<std::size_t>(q)] = tree.AddBucket(entries);
         }
         tree.SetNode(QudTestFile::kRoot, buckets, files.split, files.split);
-        GrWriteFile(PathOf("qud"), tree.Bytes());
+        WriteFileBytes(PathOf("qud"), tree.Bytes());
     }
     if (files.index) {
         const std::string path = PathOf("idx");
-        GrWriteFile(path, {});
+        WriteFileBytes(path, "");
         VN_IndexFile index;  // an empty file opened for writing becomes a valid, empty index
         if (index.Open(path.c_str(), CZEB_MappedFile::kRead | CZEB_MappedFile::kWrite, 0) != vn_ret::Success)
             throw std::runtime_error("cannot make the index " + path);

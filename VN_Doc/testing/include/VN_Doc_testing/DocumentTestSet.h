@@ -1,6 +1,6 @@
 // Test builders of whole document file sets: markers laid out on a grid of quadtree cells, written as a
 // graphics file with its quadtree, record file, attribute header and index under names a case chooses;
-// and the small scopes the document tests need (a private temporary folder, an installed access prompt).
+// and the access prompt the document tests install.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include "VN_Doc_testing/GrTestFiles.h"
 #include "VN_Doc_testing/GrfTestFile.h"
 #include "VN_Doc_testing/QudTestFile.h"
+#include "kernel_testing/TempFolder.h"
 
 namespace tolvan_testing {
 
@@ -49,7 +50,8 @@ class DocumentTestSet {
     std::string Write() { return Write(Files{}); }
     // The path of a companion file as Write named it ("atb", "grf", ... by the drawing extension).
     std::string PathOf(const char* drawingExtension, const Files& files) const;
-    std::string Folder() const { return m_folder.Path(""); }
+    // The set's folder, with a trailing '/'.
+    std::string Folder() const { return m_folder.Path() + "/"; }
     std::string BasePath() const { return m_folder.Path(m_base); }
     const std::vector<std::uint32_t>& Markers() const { return m_markers; }
 
@@ -60,7 +62,7 @@ class DocumentTestSet {
     std::uint32_t BuildCell(QudTestFile& file, std::int32_t x0, std::int32_t y0, std::int32_t size,
                             bool emptyCellsAsBuckets) const;
 
-    GrTempDir m_folder;
+    TempFolder m_folder;
     const std::string m_base;
     GrfTestFile m_graphics;
     std::vector<std::uint32_t> m_markers;
@@ -73,22 +75,6 @@ std::vector<std::uint32_t> DrawnElements(const GrRecordingDevice& device);
 std::set<std::uint32_t> DrawnSet(const GrRecordingDevice& device);
 // Shows the world box on a 400 x 400 pixel view.
 void ShowWorld(CDrawDevice& device, const CBox& world);
-
-// Points $TMPDIR at a fresh folder for its lifetime, so a test sees the working copies it makes.
-class ScopedTempFolder {
-  public:
-    ScopedTempFolder();
-    ~ScopedTempFolder();
-    ScopedTempFolder(const ScopedTempFolder&) = delete;
-    ScopedTempFolder& operator=(const ScopedTempFolder&) = delete;
-    // The names of the files in the folder (not its folders), sorted.
-    std::vector<std::string> Files() const;
-
-  private:
-    GrTempDir m_folder;
-    std::string m_previous;
-    bool m_hadPrevious = false;
-};
 
 // Installs a file-access prompt for its lifetime and restores the one before.
 class ScopedAccessPrompt {

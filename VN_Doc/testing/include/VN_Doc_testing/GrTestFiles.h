@@ -1,6 +1,6 @@
-// Test helpers of the graphics element file, its records and its replay: a temporary folder, records
-// built with VN_GrRecord's setters and encoded as the writer stores them, and drawing devices that record
-// or count what a replay hands them.
+// Test helpers of the graphics element file, its records and its replay: records built with VN_GrRecord's
+// setters and encoded as the writer stores them, and drawing devices that record or count what a replay
+// hands them.
 #pragma once
 
 #include <atomic>
@@ -11,26 +11,10 @@
 #include <vector>
 
 #include "VN_Doc/VN_GrRecord.h"
+#include "kernel_testing/FileBytes.h"
 #include "vn_device/CDrawDevice.h"
 
 namespace tolvan_testing {
-
-// A fresh folder under $TMPDIR (else /tmp), removed with its files when the object goes.
-class GrTempDir {
-  public:
-    GrTempDir();
-    ~GrTempDir();
-    GrTempDir(const GrTempDir&) = delete;
-    GrTempDir& operator=(const GrTempDir&) = delete;
-
-    std::string Path(const std::string& name) const { return m_path + "/" + name; }
-
-  private:
-    std::string m_path;
-};
-
-void GrWriteFile(const std::string& path, std::span<const std::uint8_t> bytes);
-std::vector<std::uint8_t> GrReadFile(const std::string& path);
 
 // Records built with the typed setters.
 VN_GrRecord GrLine(std::initializer_list<VN_GrfPoint> vertices,
@@ -51,7 +35,7 @@ class GrRecordFile {
     void AddRaw(std::initializer_list<std::uint8_t> bytes) { m_bytes.insert(m_bytes.end(), bytes); }
     std::vector<std::uint8_t>& Bytes() { return m_bytes; }
     std::uint32_t Size() const { return static_cast<std::uint32_t>(m_bytes.size()); }
-    void WriteTo(const std::string& path) const { GrWriteFile(path, m_bytes); }
+    void WriteTo(const std::string& path) const { WriteFileBytes(path, m_bytes); }
 
   private:
     std::vector<std::uint8_t> m_bytes;

@@ -20,6 +20,7 @@
 #include "VN_Doc_testing/DbSchemaBuilder.h"
 #include "VN_Doc_testing/GrTestFiles.h"
 #include "VN_Doc_testing/NgfTestFiles.h"
+#include "kernel_testing/TempFolder.h"
 
 namespace tolvan_testing {
 
@@ -72,13 +73,13 @@ class HitTraceTestSet {
     std::string Write(const Files& files);
     std::string Write() { return Write(Files{}); }
     std::string PathOf(const char* extension) const { return m_folder.Path(m_base + "." + extension); }
-    std::string Folder() const { return m_folder.Path(""); }
+    std::string Folder() const { return m_folder.Path() + "/"; }
 
     // The schema above, loaded.
     static VN_DbFormat Format();
 
   private:
-    GrTempDir m_folder;
+    TempFolder m_folder;
     const std::string m_base;
     GrRecordFile m_graphics;
     std::vector<VN_GrRecord> m_elements;  // as added, for the quadtree's buckets
