@@ -10,14 +10,17 @@
 #include "VN_Doc_testing/DocumentTestSet.h"
 #include "VN_Doc_testing/HitTraceTestSet.h"
 #include "vn_device/CDeviceLock.h"
+#include "vn_device_testing/TestDevices.h"
 
 namespace {
 
+using tolvan_testing::DeviceOptions;
 using tolvan_testing::DocumentTestSet;
 using tolvan_testing::GrLine;
 using tolvan_testing::GrMarker;
-using tolvan_testing::HitTraceDevice;
 using tolvan_testing::HitTraceTestSet;
+using tolvan_testing::RecordingDevice;
+using tolvan_testing::ShowHitTraceView;
 
 namespace C = VN_TraceCommand;
 
@@ -38,6 +41,7 @@ VN_GrRecord Dash(std::int32_t x, std::int32_t y) {
 // Records with one element each (the start record R with two), connected as the case says.
 class ConnectTest : public ::testing::Test {
   protected:
+    ConnectTest() { ShowHitTraceView(device); }
     std::uint32_t Record(const char* name, std::uint32_t& element) {
         element = set.AddElement(Dash(10 + 10 * static_cast<std::int32_t>(records.size()), 50));
         const std::uint32_t ngr = set.AddPole(name);
@@ -57,14 +61,14 @@ class ConnectTest : public ::testing::Test {
         settings.upDepth = up;
         doc.SetConnectSettings(settings);
         doc.HighlightGr(VN_Document::kAllElements, device, 1, 0);
-        device.TakeDrawn();
+        device.TakeCalls(RecordingDevice::Kind::Polyline);
         return doc.ShowConnects(ngr, device);
     }
 
     HitTraceTestSet set;
     VN_DbFormat format = HitTraceTestSet::Format();
     VN_Document doc;
-    HitTraceDevice device;
+    RecordingDevice device{DeviceOptions().MutexLock()};
     std::map<std::string, std::uint32_t> records;
 };
 
@@ -114,11 +118,11 @@ TEST_F(ConnectTest, DepthsAndColours) {
         ASSERT_EQ(Show(k.down, k.up, R), vn_ret::Success);
         EXPECT_EQ(HighlightColours(device), k.expected);
         // Every highlighted element was redrawn once, in its highlight colour.
-        const std::vector<HitTraceDevice::Drawn> drawn = device.TakeDrawn();
+        const std::vector<RecordingDevice::Call> drawn = device.TakeCalls(RecordingDevice::Kind::Polyline);
         Colours redrawn;
-        for (const HitTraceDevice::Drawn& d : drawn) {
+        for (const RecordingDevice::Call& d : drawn) {
             EXPECT_EQ(redrawn.count(d.element), 0u) << d.element << " drawn twice";
-            redrawn[d.element] = d.colour;
+            redrawn[d.element] = d.color;
         }
         EXPECT_EQ(redrawn, k.expected);
         EXPECT_EQ(doc.GetCurrentItem().ngrNumber, R);
@@ -143,7 +147,7 @@ TEST_F(ConnectTest, CyclesEndAndNothingIsDrawnTwiceInOneDirection) {
     ASSERT_EQ(Show(50, 0, R), vn_ret::Success);
     EXPECT_EQ(HighlightColours(device), (Colours{{r, 2}, {a, 3}, {c, 3}, {x, 3}}));
     std::multiset<std::uint32_t> drawn;
-    for (const HitTraceDevice::Drawn& d : device.TakeDrawn())
+    for (const RecordingDevice::Call& d : device.TakeCalls(RecordingDevice::Kind::Polyline))
         drawn.insert(d.element);
     EXPECT_EQ(drawn, (std::multiset<std::uint32_t>{r, a, c, x}));
 
@@ -151,7 +155,7 @@ TEST_F(ConnectTest, CyclesEndAndNothingIsDrawnTwiceInOneDirection) {
     ASSERT_EQ(Show(50, 50, R), vn_ret::Success);
     EXPECT_EQ(HighlightColours(device), (Colours{{r, 2}, {a, 4}, {c, 4}, {x, 4}}));
     drawn.clear();
-    for (const HitTraceDevice::Drawn& d : device.TakeDrawn())
+    for (const RecordingDevice::Call& d : device.TakeCalls(RecordingDevice::Kind::Polyline))
         drawn.insert(d.element);
     EXPECT_EQ(drawn, (std::multiset<std::uint32_t>{r, a, a, c, c, x, x}));
 }
@@ -248,28 +252,29 @@ TEST_F(ConnectTest, HighlightsAddRemoveAndClear) {
     Open();
 
     EXPECT_EQ(doc.HighlightGr(VN_Document::kAllElements, device, 1, 0), vn_ret::Success);
-    EXPECT_TRUE(device.TakeDrawn().empty());  // nothing was highlighted: nothing drawn
+    EXPECT_TRUE(
+        device.TakeCalls(RecordingDevice::Kind::Polyline).empty());  // nothing was highlighted: nothing drawn
 
     ASSERT_EQ(doc.HighlightGr(a, device, 0, 16), vn_ret::Success);
     ASSERT_EQ(doc.HighlightNgr(A, device, 0, 17), vn_ret::Success);
     ASSERT_EQ(doc.HighlightGr(b, device, 0, 18), vn_ret::Success);
     EXPECT_EQ(HighlightColours(device), (Colours{{a, 17}, {b, 18}}));
-    std::vector<HitTraceDevice::Drawn> drawn = device.TakeDrawn();
+    std::vector<RecordingDevice::Call> drawn = device.TakeCalls(RecordingDevice::Kind::Polyline);
     ASSERT_EQ(drawn.size(), 3u);
-    EXPECT_EQ(drawn[1].colour, 17);
+    EXPECT_EQ(drawn[1].color, 17);
 
     ASSERT_EQ(doc.HighlightGr(b, device, 1, 0), vn_ret::Success);
     EXPECT_EQ(HighlightColours(device), (Colours{{a, 17}}));
-    drawn = device.TakeDrawn();
+    drawn = device.TakeCalls(RecordingDevice::Kind::Polyline);
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(drawn[0].element, b);
-    EXPECT_EQ(drawn[0].colour, 0);  // its own colour again
+    EXPECT_EQ(drawn[0].color, 0);  // its own colour again
 
     EXPECT_EQ(doc.HighlightNgr(bare, device, 0, 16), vn_ret::Success);
     EXPECT_EQ(doc.HighlightNgr(bare + 1, device, 0, 16), vn_ret::NoSuchRecord);
     ASSERT_EQ(doc.HighlightNgr(VN_Document::kAllElements, device, 1, 0), vn_ret::Success);
     EXPECT_TRUE(HighlightColours(device).empty());
-    drawn = device.TakeDrawn();
+    drawn = device.TakeCalls(RecordingDevice::Kind::Polyline);
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(drawn[0].element, a);
 }
@@ -283,16 +288,16 @@ TEST_F(ConnectTest, AHighlightRedrawsWhereverAStoppedRenderLeftTheClip) {
         device.SetClipRect(CBox(0, 0, 20, 20));
     }
     ASSERT_EQ(doc.HighlightGr(far, device, 0, 16), vn_ret::Success);
-    const std::vector<HitTraceDevice::Drawn> drawn = device.TakeDrawn();
+    const std::vector<RecordingDevice::Call> drawn = device.TakeCalls(RecordingDevice::Kind::Polyline);
     ASSERT_FALSE(drawn.empty());
-    for (const HitTraceDevice::Drawn& d : drawn) {
+    for (const RecordingDevice::Call& d : drawn) {
         EXPECT_EQ(d.element, far);
-        EXPECT_EQ(d.colour, 16);
+        EXPECT_EQ(d.color, 16);
     }
     CBox clip;
     device.GetClipRect(&clip);
     EXPECT_EQ(clip, CBox(0, 0, 20, 20));
-    EXPECT_EQ(device.LockDepth(), 0u);
+    EXPECT_EQ(device.LockDepth(), 0);
 }
 
 TEST(ConnectStandaloneTest, RecordsAreRefused) {
@@ -303,7 +308,8 @@ TEST(ConnectStandaloneTest, RecordsAreRefused) {
     set.Write(files);
     VN_Document doc;
     ASSERT_EQ(doc.OpenFileSet(set.BasePath().c_str(), VN_Document::kOpenDrawing), vn_ret::Success);
-    HitTraceDevice device;
+    RecordingDevice device(DeviceOptions().MutexLock());
+    ShowHitTraceView(device);
     EXPECT_EQ(doc.ShowConnects(25, device), vn_ret::NotForStandalone);
     EXPECT_EQ(doc.HighlightNgr(25, device, 0, 16), vn_ret::NotForStandalone);
 }

@@ -10,12 +10,14 @@
 #include "TolvanCore/CZEB_ErrorStack.h"
 #include "VN_Doc/VN_Document.h"
 #include "VN_Doc_testing/DocumentTestSet.h"
+#include "vn_device_testing/DeviceFixtures.h"
+#include "vn_device_testing/TestDevices.h"
 
 namespace {
 
+using tolvan_testing::DeviceOptions;
 using tolvan_testing::DocumentTestSet;
-using tolvan_testing::DrawnElements;
-using tolvan_testing::GrRecordingDevice;
+using tolvan_testing::RecordingDevice;
 using tolvan_testing::ShowWorld;
 
 using Files = DocumentTestSet::Files;
@@ -68,7 +70,7 @@ class RenderedDrawing {
 
     DocumentTestSet m_set;
     VN_Document m_doc;
-    GrRecordingDevice m_device;
+    RecordingDevice m_device{DeviceOptions().TakePrimitives()};
     std::vector<std::uint32_t> m_cells;  // Gr# of the markers, cell (i, j) at j * 4 + i
 };
 
@@ -203,10 +205,10 @@ TEST(RenderRouteTest, WhichWayAWindowIsDrawn) {
             }
             if (stopCount && c.counted) {
                 EXPECT_EQ(rc, vn_ret::Stopped);
-                EXPECT_TRUE(t.m_device.calls.empty());
+                EXPECT_TRUE(t.m_device.Calls().empty());
             } else {
                 EXPECT_EQ(rc, vn_ret::Success);
-                EXPECT_EQ(DrawnElements(t.m_device), expected);
+                EXPECT_EQ(t.m_device.Elements(), expected);
                 EXPECT_EQ(progress.GetPhaseCount(), c.phases);
             }
             EXPECT_EQ(progress.GetPhase(), 0u);
@@ -221,11 +223,11 @@ TEST_F(RenderTest, WithoutAQuadtreeEveryWindowReplaysTheWholeFile) {
     files.quadtree = false;
     Open(Layout::MarkerPerCell, files);
     for (const CBox window : {CBox(0, 0, 10, 10), CBox(5000, 5000, 6000, 6000), CBox(1, 1, 1, 1)}) {
-        m_device.calls.clear();
+        m_device.Clear();
         CursorPtr cursor = MakeCursor(m_doc);
         CScanProgress progress;
         EXPECT_EQ(m_doc.RenderArea(cursor.get(), window, m_device, progress), vn_ret::Success);
-        EXPECT_EQ(DrawnElements(m_device), All());
+        EXPECT_EQ(m_device.Elements(), All());
     }
 }
 
@@ -234,13 +236,13 @@ TEST_F(RenderTest, WithoutAQuadtreeEveryWindowReplaysTheWholeFile) {
 
 TEST_F(RenderTest, AStopDuringTheCountGivesStoppedAndDrawsNothing) {
     Open();
-    GrRecordingDevice device(true);  // records the clip steps' locks too
+    RecordingDevice device(DeviceOptions().TakePrimitives().RecordLocks());  // the clip steps' locks too
     ShowWorld(device, CBox(0, 0, kExtent, kExtent));
     CursorPtr cursor = MakeCursor(m_doc);
     VN_QudIndex::StopQuery(cursor->GetQudCursor());  // what StopRender does to the walk the count uses
     CScanProgress progress;
     EXPECT_EQ(m_doc.RenderArea(cursor.get(), CBox(100, 100, 900, 900), device, progress), vn_ret::Stopped);
-    EXPECT_TRUE(device.calls.empty());
+    EXPECT_TRUE(device.Calls().empty());
     EXPECT_EQ(progress.GetPhaseCount(), 1u);  // never set up for batches
 }
 
@@ -253,12 +255,12 @@ TEST_F(RenderTest, AStopMadeBeforeTheRenderStartsIsKept) {
         // A later cursor and its render do not clear the earlier stop.
         CursorPtr other = MakeCursor(m_doc);
         CScanProgress progress;
-        m_device.calls.clear();
+        m_device.Clear();
         EXPECT_EQ(m_doc.RenderArea(other.get(), window, m_device, progress), vn_ret::Success);
-        EXPECT_FALSE(m_device.calls.empty());
-        m_device.calls.clear();
+        EXPECT_FALSE(m_device.Calls().empty());
+        m_device.Clear();
         EXPECT_EQ(m_doc.RenderArea(stopped.get(), window, m_device, progress), vn_ret::Stopped);
-        EXPECT_TRUE(m_device.calls.empty());
+        EXPECT_TRUE(m_device.Calls().empty());
     }
 }
 
@@ -275,7 +277,7 @@ TEST_F(RenderTest, AStopDuringTheDrawEndsThatRenderAtTheNextElement) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_device.calls.clear();
+        m_device.Clear();
         CursorPtr cursor = MakeCursor(m_doc);
         CursorPtr bystander = MakeCursor(m_doc);
         HookedProgress progress;
@@ -290,7 +292,7 @@ TEST_F(RenderTest, AStopDuringTheDrawEndsThatRenderAtTheNextElement) {
         std::vector<std::uint32_t> expected;
         for (std::uint32_t i : c.drawnBeforeStop)
             expected.push_back(m_cells[i]);
-        EXPECT_EQ(DrawnElements(m_device), expected);
+        EXPECT_EQ(m_device.Elements(), expected);
         EXPECT_FALSE(cursor->IsBusy());
         EXPECT_FALSE(bystander->IsStopped());
     }
@@ -302,7 +304,7 @@ TEST_F(RenderTest, NullCursorsAndLockFailures) {
     EXPECT_EQ(m_doc.DeleteRenderCursor(nullptr), vn_ret::Refused);
     EXPECT_EQ(m_doc.RenderArea(nullptr, CBox(0, 0, kExtent, kExtent), m_device, progress), vn_ret::Refused);
 
-    GrRecordingDevice locked(true);
+    RecordingDevice locked(DeviceOptions().TakePrimitives().RecordLocks());
     ShowWorld(locked, CBox(0, 0, kExtent, kExtent));
     locked.failLocks = true;
     CursorPtr cursor = MakeCursor(m_doc);
@@ -310,11 +312,11 @@ TEST_F(RenderTest, NullCursorsAndLockFailures) {
     EXPECT_EQ(m_doc.RenderArea(cursor.get(), CBox(100, 100, 900, 900), locked, progress), vn_ret::Failed);
     EXPECT_EQ(m_doc.RenderArea(cursor.get(), CBox(0, 0, kExtent, kExtent), locked, progress),
               vn_ret::Success);
-    EXPECT_TRUE(DrawnElements(locked).empty());
+    EXPECT_TRUE(locked.Elements().empty());
     locked.failLocks = false;
     EXPECT_EQ(m_doc.RenderArea(cursor.get(), CBox(100, 100, 900, 900), locked, progress), vn_ret::Success);
-    EXPECT_EQ(DrawnElements(locked), std::vector<std::uint32_t>{m_cells[0]});
-    EXPECT_EQ(locked.depth, 0);  // every lock released
+    EXPECT_EQ(locked.Elements(), std::vector<std::uint32_t>{m_cells[0]});
+    EXPECT_EQ(locked.LockDepth(), 0);  // every lock released
 }
 
 // ---- Scans
@@ -352,7 +354,7 @@ TEST_F(RenderTest, StopScanStopsTheRunningScanOnly) {
     CScanProgress progress;
     EXPECT_EQ(m_doc.RenderArea(render.get(), CBox(0, 0, kExtent, kExtent), m_device, progress),
               vn_ret::Success);
-    EXPECT_EQ(DrawnElements(m_device), All());
+    EXPECT_EQ(m_device.Elements(), All());
 }
 
 TEST_F(RenderTest, AScanOnACursorStopsByThatCursor) {

@@ -11,22 +11,26 @@
 #include "TolvanCore/CScanProgress.h"
 #include "VN_Doc/VN_Document.h"
 #include "VN_Doc_testing/DocumentTestSet.h"
+#include "vn_device_testing/DeviceFixtures.h"
+#include "vn_device_testing/TestDevices.h"
 
 namespace {
 
+using tolvan_testing::CountingDevice;
+using tolvan_testing::DeviceOptions;
 using tolvan_testing::DocumentTestSet;
-using tolvan_testing::GrCountingDevice;
 using tolvan_testing::ShowWorld;
 
 constexpr std::int32_t kExtent = DocumentTestSet::kExtent;
 
 // A counting device that, at the first element it is handed, runs a hook (announce, then wait).
-class GatedDevice : public GrCountingDevice {
+class GatedDevice : public CountingDevice {
   public:
-    explicit GatedDevice(std::function<void()> atFirstElement) : m_atFirst(std::move(atFirstElement)) {}
+    explicit GatedDevice(std::function<void()> atFirstElement)
+        : CountingDevice(DeviceOptions().TakePrimitives()), m_atFirst(std::move(atFirstElement)) {}
     void DrawMarker(const CPoint* point) override {
         if (vertices == 0) m_atFirst();
-        GrCountingDevice::DrawMarker(point);
+        CountingDevice::DrawMarker(point);
     }
 
   private:
@@ -45,7 +49,7 @@ class DocumentThreadsTest : public ::testing::Test {
     }
 
     std::uint64_t LoneRender(const CBox& window) {
-        GrCountingDevice device;
+        CountingDevice device(DeviceOptions().TakePrimitives());
         ShowWorld(device, CBox(0, 0, kExtent, kExtent));
         VN_RenderCursor* cursor = m_doc.CreateRenderCursor();
         CScanProgress progress;
@@ -142,7 +146,7 @@ TEST_F(DocumentThreadsTest, ConcurrentRendersAndScansDrawWhatALoneRenderDraws) {
         threads.emplace_back([&, t] {
             for (int round = 0; round < kRounds; ++round) {
                 const std::size_t w = static_cast<std::size_t>(t + round) % std::size(windows);
-                GrCountingDevice device;
+                CountingDevice device(DeviceOptions().TakePrimitives());
                 ShowWorld(device, CBox(0, 0, kExtent, kExtent));
                 VN_RenderCursor* cursor = m_doc.CreateRenderCursor();
                 CScanProgress progress;

@@ -12,10 +12,12 @@
 #include "VN_Doc/VN_GraphicsFile.h"
 #include "VN_Doc_testing/GrTestFiles.h"
 #include "kernel_testing/TempFolder.h"
+#include "vn_device_testing/TestDevices.h"
 
 namespace {
 
-using tolvan_testing::GrCountingDevice;
+using tolvan_testing::CountingDevice;
+using tolvan_testing::DeviceOptions;
 using tolvan_testing::GrLine;
 using tolvan_testing::GrMarker;
 using tolvan_testing::GrRecordFile;
@@ -46,7 +48,7 @@ std::string WriteNetwork(const TempFolder& dir, int blocks, std::vector<std::uin
 }
 
 std::uint64_t CountVertices(VN_GraphicsFile& file) {
-    GrCountingDevice device;
+    CountingDevice device(DeviceOptions().TakePrimitives());
     CScanProgress progress;
     EXPECT_EQ(file.DrawAllElements(&device, &progress), vn_ret::Success);
     return device.vertices;
@@ -65,7 +67,7 @@ TEST(GrConcurrency, ThreadsReplayTheSameFileAtOnce) {
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             for (int round = 0; round < 10; ++round) {
-                GrCountingDevice device;
+                CountingDevice device(DeviceOptions().TakePrimitives());
                 CScanProgress progress;
                 vn_ret rc;
                 if ((t + round) % 2 == 0) {
@@ -120,7 +122,7 @@ TEST(GrConcurrency, ReplaysGoOnWhileAWriterRelocatesAndAppends) {
     for (int t = 0; t < 3; ++t) {
         readers.emplace_back([&] {
             do {
-                GrCountingDevice device;
+                CountingDevice device(DeviceOptions().TakePrimitives());
                 CScanProgress progress;
                 if (file.DrawAllElements(&device, &progress) != vn_ret::Success) ++failures;
                 // Each pass sees the file as it was when it started: nothing is lost but the texts
@@ -139,11 +141,12 @@ TEST(GrConcurrency, ReplaysGoOnWhileAWriterRelocatesAndAppends) {
 
 // A device that writes to the file while a pass draws into it: the pass keeps the mapping it started on,
 // even though every write makes the file map anew.
-class WritingDevice : public GrCountingDevice {
+class WritingDevice : public CountingDevice {
   public:
-    explicit WritingDevice(VN_GraphicsFile& file) : m_file(file) {}
+    explicit WritingDevice(VN_GraphicsFile& file)
+        : CountingDevice(DeviceOptions().TakePrimitives()), m_file(file) {}
     void DrawPolyline(int count, const CPoint* points) override {
-        GrCountingDevice::DrawPolyline(count, points);
+        CountingDevice::DrawPolyline(count, points);
         VN_GrRecord marker = GrMarker(1, 1);
         if (m_file.WriteElement(VN_GraphicsFile::kAppend, marker) != vn_ret::Success) ++failures;
         if (m_file.Remap(true) != vn_ret::Success) ++failures;

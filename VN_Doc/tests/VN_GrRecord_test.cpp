@@ -8,6 +8,7 @@
 #include <string>
 
 #include "VN_Doc_testing/GrTestFiles.h"
+#include "vn_device/CDrawDevice.h"
 
 namespace {
 

@@ -12,17 +12,19 @@
 #include "VN_Doc_testing/GrfTestFile.h"
 #include "kernel_testing/FileBytes.h"
 #include "kernel_testing/TempFolder.h"
+#include "vn_device_testing/TestDevices.h"
 
 namespace {
 
+using tolvan_testing::DeviceOptions;
 using tolvan_testing::GrfHeaderOfType;
 using tolvan_testing::GrfTestFile;
 using tolvan_testing::GrLine;
 using tolvan_testing::GrMarker;
 using tolvan_testing::GrRecordFile;
-using tolvan_testing::GrRecordingDevice;
 using tolvan_testing::GrSymbol;
 using tolvan_testing::GrText;
+using tolvan_testing::RecordingDevice;
 using tolvan_testing::TempFolder;
 using tolvan_testing::WriteFileBytes;
 
@@ -48,10 +50,10 @@ class ReplayTest : public ::testing::Test {
         ASSERT_EQ(file.Open(path.c_str(), mode), vn_ret::Success);
     }
     Calls DrawAll() {
-        GrRecordingDevice device;
+        RecordingDevice device(DeviceOptions().TakePrimitives());
         CScanProgress progress;
         EXPECT_EQ(file.DrawAllElements(&device, &progress), vn_ret::Success);
-        return device.calls;
+        return device.Log();
     }
 
     TempFolder dir;
@@ -132,23 +134,23 @@ TEST_F(ReplayTest, TextsSymbolsAndMarkersReachTheDevice) {
 
 TEST_F(ReplayTest, EachElementIsDrawnBetweenLockAndUnlock) {
     OpenRecords({GrMarker(1, 1), GrLine({{0, 0}, {1, 1}})});
-    GrRecordingDevice device(true);
+    RecordingDevice device(DeviceOptions().TakePrimitives().RecordLocks());
     CScanProgress progress;
     ASSERT_EQ(file.DrawAllElements(&device, &progress), vn_ret::Success);
-    EXPECT_EQ(device.calls, (Calls{"lock", "marker 0 #1 (1,1)", "unlock", "lock",
+    EXPECT_EQ(device.Log(), (Calls{"lock", "marker 0 #1 (1,1)", "unlock", "lock",
                                    "line " + std::to_string(grs[1]) + " (0,0)(1,1)", "unlock"}));
     EXPECT_DOUBLE_EQ(progress.GetProgress(), 1.0);
 
-    device.calls.clear();
+    device.Clear();
     device.failLocks = true;  // an element whose device cannot be locked is not drawn; the pass goes on
     EXPECT_EQ(file.DrawAllElements(&device, &progress), vn_ret::Success);
-    EXPECT_TRUE(device.calls.empty());
+    EXPECT_TRUE(device.Calls().empty());
 }
 
 // A device whose polylines fail as a full batch that cannot grow does.
-class ThrowingDevice : public GrRecordingDevice {
+class ThrowingDevice : public RecordingDevice {
   public:
-    ThrowingDevice() : GrRecordingDevice(true) {}
+    ThrowingDevice() : RecordingDevice(DeviceOptions().TakePrimitives().RecordLocks()) {}
     void DrawPolyline(int, const CPoint*) override { throw std::bad_alloc(); }
 };
 
@@ -166,8 +168,8 @@ TEST_F(ReplayTest, AnElementWhoseDrawThrowsLeavesTheDeviceUnlocked) {
         EXPECT_THROW(c.list ? file.DrawElementList(&device, &progress, list.data(), 3)
                             : file.DrawAllElements(&device, &progress),
                      std::bad_alloc);
-        EXPECT_EQ(device.depth, 0);
-        EXPECT_EQ(device.calls, (Calls{"lock", "marker 0 #1 (1,1)", "unlock", "lock", "unlock"}));
+        EXPECT_EQ(device.LockDepth(), 0);
+        EXPECT_EQ(device.Log(), (Calls{"lock", "marker 0 #1 (1,1)", "unlock", "lock", "unlock"}));
     }
 }
 
@@ -185,10 +187,10 @@ TEST_F(ReplayTest, TheFilterChoosesTheElements) {
     VN_GrRecord dropped = GrMarker(2, 2);
     dropped.SetFcode(500);
     OpenRecords({kept, dropped, kept});
-    GrRecordingDevice device;
+    RecordingDevice device(DeviceOptions().TakePrimitives());
     RejectFcode filter(500);
     ASSERT_EQ(file.DrawAllElements(&device, &filter), vn_ret::Success);
-    EXPECT_EQ(device.calls.size(), 2u);
+    EXPECT_EQ(device.Calls().size(), 2u);
 }
 
 TEST_F(ReplayTest, ObsoleteAndDamagedBytesAreSteppedOver) {
@@ -221,10 +223,10 @@ TEST_F(ReplayTest, RelocatedElementIsDrawnOnceInBothPasses) {
     // A list: the old Gr# leads to the new version once, and the entry then holds the new Gr#; two
     // entries that both hold the obsolete record are each followed.
     std::uint32_t list[] = {oldGr, oldGr, 3, grs[2]};
-    GrRecordingDevice device;
+    RecordingDevice device(DeviceOptions().TakePrimitives());
     CScanProgress progress;
     ASSERT_EQ(file.DrawElementList(&device, &progress, list, 4), vn_ret::Success);
-    EXPECT_EQ(device.calls, (Calls{moved, moved, "marker " + std::to_string(grs[2]) + " #1 (9,9)"}));
+    EXPECT_EQ(device.Log(), (Calls{moved, moved, "marker " + std::to_string(grs[2]) + " #1 (9,9)"}));
     EXPECT_EQ(list[0], newGr);
     EXPECT_EQ(list[1], newGr);
     EXPECT_EQ(list[2], 3u);  // held nothing: skipped
@@ -242,37 +244,37 @@ TEST_F(ReplayTest, AFollowedEntryIsNotFollowedAgain) {
     raw.RewriteHeader(b, AlteredHeader(header, a));
     OpenBytes(raw.Bytes());
     std::uint32_t list[] = {a};
-    GrRecordingDevice device;
+    RecordingDevice device(DeviceOptions().TakePrimitives());
     CScanProgress progress;
     EXPECT_EQ(file.DrawElementList(&device, &progress, list, 1), vn_ret::Success);
-    EXPECT_TRUE(device.calls.empty());
+    EXPECT_TRUE(device.Calls().empty());
 }
 
 TEST_F(ReplayTest, ASetCancelEventStopsBeforeAnythingIsDrawn) {
     OpenRecords({GrMarker(1, 1), GrMarker(2, 2)});
-    GrRecordingDevice device;
+    RecordingDevice device(DeviceOptions().TakePrimitives());
     CScanProgress progress;
     std::uint32_t list[] = {0};
 
     ASSERT_EQ(file.CancelDraw(), vn_ret::Success);
     EXPECT_EQ(file.DrawAllElements(&device, &progress), vn_ret::Stopped);
     EXPECT_EQ(file.DrawElementList(&device, &progress, list, 1), vn_ret::Stopped);
-    EXPECT_TRUE(device.calls.empty());
+    EXPECT_TRUE(device.Calls().empty());
     // The file's event stays set until the next render cursor.
     EXPECT_EQ(file.DrawAllElements(&device, &progress), vn_ret::Stopped);
     EXPECT_EQ(file.CreateCursor(), 1u);
     EXPECT_EQ(file.DrawAllElements(&device, &progress), vn_ret::Success);
-    EXPECT_EQ(device.calls.size(), 2u);
+    EXPECT_EQ(device.Calls().size(), 2u);
 
     // A pass with an event of its own answers to that one only: one view's stop never stops another's.
     CZEB_Event mine;
-    device.calls.clear();
+    device.Clear();
     ASSERT_EQ(file.CancelDraw(), vn_ret::Success);
     EXPECT_EQ(file.DrawAllElements(&device, &progress, &mine), vn_ret::Success);
     mine.Set();
     file.CreateCursor();
     EXPECT_EQ(file.DrawAllElements(&device, &progress, &mine), vn_ret::Stopped);
-    EXPECT_EQ(device.calls.size(), 2u);
+    EXPECT_EQ(device.Calls().size(), 2u);
 }
 
 TEST_F(ReplayTest, DamagedRecordEndsThePassWithTheDeviceUnlocked) {
@@ -290,22 +292,22 @@ TEST_F(ReplayTest, DamagedRecordEndsThePassWithTheDeviceUnlocked) {
 
     for (const GrfTestFile* damaged : {&raw, &cut}) {
         OpenBytes(damaged->Bytes());
-        GrRecordingDevice device(true);
+        RecordingDevice device(DeviceOptions().TakePrimitives().RecordLocks());
         CScanProgress progress;
         EXPECT_EQ(file.DrawAllElements(&device, &progress), vn_ret::MapFailed);
-        EXPECT_EQ(device.depth, 0);
-        EXPECT_EQ(device.calls, (Calls{"lock", "marker 0 #7 (1,1)", "unlock"}));
+        EXPECT_EQ(device.LockDepth(), 0);
+        EXPECT_EQ(device.Log(), (Calls{"lock", "marker 0 #7 (1,1)", "unlock"}));
         std::uint32_t list[] = {damaged == &raw ? bad : last};
-        device.calls.clear();
+        device.Clear();
         EXPECT_EQ(file.DrawElementList(&device, &progress, list, 1), vn_ret::MapFailed);
-        EXPECT_EQ(device.depth, 0);
-        EXPECT_TRUE(device.calls.empty());
+        EXPECT_EQ(device.LockDepth(), 0);
+        EXPECT_TRUE(device.Calls().empty());
     }
     EXPECT_EQ(header.grNumber, last);
 }
 
 TEST_F(ReplayTest, RefusalsBeforeAnyDrawing) {
-    GrRecordingDevice device;
+    RecordingDevice device(DeviceOptions().TakePrimitives());
     CScanProgress progress;
     std::uint32_t list[] = {0};
     EXPECT_EQ(file.DrawAllElements(&device, &progress), vn_ret::NotOpen);

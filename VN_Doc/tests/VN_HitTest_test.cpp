@@ -14,17 +14,20 @@
 #include "VN_Doc_testing/DocumentTestSet.h"
 #include "VN_Doc_testing/HitTraceTestSet.h"
 #include "vn_device/CDeviceLock.h"
+#include "vn_device_testing/TestDevices.h"
 
 namespace {
 
+using tolvan_testing::DeviceOptions;
 using tolvan_testing::DocumentTestSet;
 using tolvan_testing::GrLine;
 using tolvan_testing::GrMarker;
-using tolvan_testing::HitTraceDevice;
 using tolvan_testing::HitTraceTestSet;
 using tolvan_testing::HookedScan;
 using tolvan_testing::NgfFields;
+using tolvan_testing::RecordingDevice;
 using tolvan_testing::ScopedAccessPrompt;
+using tolvan_testing::ShowHitTraceView;
 
 constexpr std::uint16_t kPole = HitTraceTestSet::kPole;
 constexpr std::uint16_t kCable = HitTraceTestSet::kCable;
@@ -45,6 +48,7 @@ std::vector<std::uint32_t> TakeAll(VN_Document& doc) {
 
 class HitTestFixture : public ::testing::Test {
   protected:
+    HitTestFixture() { ShowHitTraceView(device); }
     void Open(HitTraceTestSet::Files files = {}, std::uint32_t mode = VN_Document::kOpenDrawing) {
         ClearErrors();
         set.Write(files);
@@ -54,7 +58,7 @@ class HitTestFixture : public ::testing::Test {
     HitTraceTestSet set;
     VN_DbFormat format = HitTraceTestSet::Format();
     VN_Document doc;
-    HitTraceDevice device;  // one world unit per pixel
+    RecordingDevice device{DeviceOptions().MutexLock()};  // one world unit per pixel
 };
 
 TEST_F(HitTestFixture, TheQuadtreeIsAskedForTheSquareOfHalfTheTolerance) {
@@ -161,7 +165,7 @@ TEST_F(HitTestFixture, TheHitTestUsesTheWholeViewAndPutsTheClipBoxBack) {
     device.GetClipRect(&clip);
     EXPECT_EQ(clip, CBox(300, 300, 310, 310));
     EXPECT_EQ(device.GetMode(), DeviceMode::Draw);
-    EXPECT_EQ(device.LockDepth(), 0u);
+    EXPECT_EQ(device.LockDepth(), 0);
 }
 
 TEST_F(HitTestFixture, AFailedElementReadLeavesNoCandidate) {
@@ -206,13 +210,13 @@ TEST_F(HitTestFixture, UnreachableFilesAndAFailingLockChangeNothing) {
     int asked = 0;
     const ScopedAccessPrompt prompt([&](const CZEB_String&, const CZEB_String&) {
         ++asked;
-        EXPECT_EQ(device.LockDepth(), 0u);
+        EXPECT_EQ(device.LockDepth(), 0);
         return VN_AccessAnswer::Abort;
     });
-    const int locksBefore = device.lockCalls.load();
+    const int locksBefore = device.LockCalls();
     EXPECT_EQ(doc.HitTest(50, 50, device), vn_ret::ReadFailed);
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(device.lockCalls.load(), locksBefore);
+    EXPECT_EQ(device.LockCalls(), locksBefore);
     EXPECT_EQ(doc.GetCandidateCount(), 1u);
     (void)line;
 }
@@ -263,7 +267,8 @@ TEST(HitTestStandaloneTest, EveryHitIsACandidate) {
     VN_Document doc;
     ASSERT_EQ(doc.OpenFileSet(set.BasePath().c_str(), VN_Document::kOpenDrawing), vn_ret::Success);
     ASSERT_TRUE(doc.IsStandalone());
-    HitTraceDevice device;
+    RecordingDevice device(DeviceOptions().MutexLock());
+    ShowHitTraceView(device);
     CSymbolDef seven = *device.FindMarker(2);  // the builder's markers are number 7
     seven.SetNumber(7);
     device.AddMarker(seven);
@@ -321,7 +326,7 @@ TEST_F(HitTestFixture, ARenderDrawingMeanwhileNeitherLosesElementsNorAddsHits) {
 
     EXPECT_EQ(rendered, vn_ret::Success);
     EXPECT_EQ(TakeAll(doc), std::vector<std::uint32_t>{target});
-    const std::multiset<std::uint32_t> drawn = device.DrawnElements();
+    const std::vector<std::uint32_t> drawn = device.Elements(RecordingDevice::Kind::Polyline);
     EXPECT_EQ(drawn.size(), all.size());
     EXPECT_EQ(std::set<std::uint32_t>(drawn.begin(), drawn.end()),
               std::set<std::uint32_t>(all.begin(), all.end()));

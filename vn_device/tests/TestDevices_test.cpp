@@ -51,7 +51,7 @@ TEST(RecordingDevice, TakenPrimitivesStopAtTheDeviceInTheLogsTextForm) {
     ASSERT_EQ(device.Polylines().size(), 1u);
     EXPECT_EQ(device.Polylines()[0].color, 3);
     EXPECT_EQ(device.Calls(Kind::String).at(0).text, "ab");
-    EXPECT_EQ(device.Elements(), (std::multiset<std::uint32_t>{7, 7, 7, 7, 7, 7, 7}));
+    EXPECT_EQ(device.Elements(), (std::vector<std::uint32_t>{7, 7, 7, 7, 7, 7, 7}));
 }
 
 TEST(RecordingDevice, ReplayedPrimitivesReachThePlainDeviceToo) {
@@ -105,7 +105,8 @@ TEST(TestDevice, AMutexLockIsHeldByOneThreadAtATime) {
     other.join();
     EXPECT_FALSE(otherHeld);
     EXPECT_TRUE(otherLocked);
-    EXPECT_EQ(device.TakeCalls().size(), 1u);
+    EXPECT_EQ(device.Snapshot().size(), 1u);
+    EXPECT_EQ(device.TakeCalls(Kind::Marker).size(), 0u);
     EXPECT_TRUE(device.Snapshot().empty());
     EXPECT_EQ(device.LockCalls(), 2);
 }

@@ -135,26 +135,6 @@ std::string DocumentTestSet::Write(const Files& files) {
     return PathOf("grf", files);
 }
 
-std::vector<std::uint32_t> DrawnElements(const GrRecordingDevice& device) {
-    std::vector<std::uint32_t> drawn;
-    for (const std::string& call : device.calls) {
-        const std::size_t blank = call.find(' ');
-        if (blank == std::string::npos || call.compare(0, blank, "lock") == 0) continue;
-        drawn.push_back(static_cast<std::uint32_t>(std::strtoul(call.c_str() + blank + 1, nullptr, 10)));
-    }
-    return drawn;
-}
-
-std::set<std::uint32_t> DrawnSet(const GrRecordingDevice& device) {
-    const std::vector<std::uint32_t> drawn = DrawnElements(device);
-    return std::set<std::uint32_t>(drawn.begin(), drawn.end());
-}
-
-void ShowWorld(CDrawDevice& device, const CBox& world) {
-    device.SetViewRect(CBox(0, 0, 400, 400));
-    if (!device.ZoomToRect(world)) throw std::runtime_error("the test view cannot show the world box");
-}
-
 ScopedAccessPrompt::ScopedAccessPrompt(VN_AccessPrompt prompt)
     : m_previous(VN_Document::SetAccessPrompt(std::move(prompt))) {}
 

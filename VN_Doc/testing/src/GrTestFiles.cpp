@@ -1,7 +1,6 @@
 // Test helpers of the graphics element file (see GrTestFiles.h).
 #include "VN_Doc_testing/GrTestFiles.h"
 
-#include <sstream>
 #include <stdexcept>
 
 #include "VN_Doc/VN_GraphicsFile.h"
@@ -54,73 +53,6 @@ std::uint32_t GrRecordFile::Add(const VN_GrRecord& record) {
         throw std::invalid_argument("record cannot be encoded");
     m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
     return gr;
-}
-
-namespace {
-
-std::string Point(const CPoint& p) {
-    return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
-}
-
-std::string Exact(const double* centre) {
-    if (centre == nullptr) return "";
-    std::ostringstream out;
-    out.precision(17);
-    out << " exact=(" << centre[0] << "," << centre[1] << ")";
-    return out.str();
-}
-
-}  // namespace
-
-std::string GrRecordingDevice::Prefix(const char* what) const {
-    return std::string(what) + " " + std::to_string(GetElementNumber()) + " ";
-}
-
-void GrRecordingDevice::DrawCircle(const CPoint* points) {
-    calls.push_back(Prefix("circle") + Point(points[0]) + Point(points[1]));
-}
-
-void GrRecordingDevice::DrawArcReverse(const CPoint* points, const double* exactCentre) {
-    calls.push_back(Prefix("arcrev") + Point(points[0]) + Point(points[1]) + Point(points[2]) +
-                    Exact(exactCentre));
-}
-
-void GrRecordingDevice::DrawArc(const CPoint* points, const double* exactCentre) {
-    calls.push_back(Prefix("arc") + Point(points[0]) + Point(points[1]) + Point(points[2]) +
-                    Exact(exactCentre));
-}
-
-void GrRecordingDevice::DrawMarker(const CPoint* point) {
-    calls.push_back(Prefix("marker") + "#" + std::to_string(GetMarkerNumber()) + " " + Point(*point));
-}
-
-void GrRecordingDevice::DrawPolyline(int count, const CPoint* points) {
-    std::string call = Prefix("line");
-    for (int i = 0; i < count; ++i)
-        call += Point(points[i]);
-    calls.push_back(call);
-}
-
-void GrRecordingDevice::DrawSymbol(CPoint point) {
-    calls.push_back(Prefix("symbol") + "#" + std::to_string(GetSymbolNumber()) + " " + Point(point));
-}
-
-void GrRecordingDevice::DrawString(std::string_view text, CPoint point) {
-    calls.push_back(Prefix("text") + "font=" + std::to_string(GetFont()) + " '" + std::string(text) + "' " +
-                    Point(point));
-}
-
-bool GrRecordingDevice::Lock() {
-    if (failLocks) return false;
-    ++depth;
-    if (m_withLocks) calls.push_back("lock");
-    return true;
-}
-
-bool GrRecordingDevice::Unlock() {
-    --depth;
-    if (m_withLocks) calls.push_back("unlock");
-    return true;
 }
 
 }  // namespace tolvan_testing

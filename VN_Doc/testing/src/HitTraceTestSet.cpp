@@ -11,6 +11,7 @@
 #include "VN_Doc_testing/QudTestFile.h"
 #include "kernel_testing/FileBytes.h"
 #include "vn_device/CMarkerTable.h"
+#include "vn_device_testing/DeviceFixtures.h"
 
 namespace tolvan_testing {
 
@@ -159,49 +160,9 @@ std::vector<std::uint8_t> PoleFields(const std::string& name, std::int32_t heigh
     return fields.Bytes();
 }
 
-HitTraceDevice::HitTraceDevice(std::int32_t side) {
-    CMarkerTable().Define(*this);
-    SetViewRect(CBox(0, 0, side, side));
-    if (!ZoomToRect(CBox(0, 0, side, side))) throw std::runtime_error("the test view cannot show its world");
-}
-
-void HitTraceDevice::DrawPolyline(int /*count*/, const CPoint* /*points*/) {
-    // Called under the lock by every drawing thread.
-    m_drawn.push_back({GetElementNumber(), GetDrawColor()});
-}
-
-bool HitTraceDevice::Lock() {
-    ++lockCalls;
-    if (failLocks) return false;
-    m_mutex.lock();
-    ++m_depth;
-    return true;
-}
-
-bool HitTraceDevice::Unlock() {
-    --m_depth;
-    m_mutex.unlock();
-    return true;
-}
-
-std::vector<HitTraceDevice::Drawn> HitTraceDevice::TakeDrawn() {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
-    std::vector<Drawn> drawn;
-    drawn.swap(m_drawn);
-    return drawn;
-}
-
-std::multiset<std::uint32_t> HitTraceDevice::DrawnElements() {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
-    std::multiset<std::uint32_t> elements;
-    for (const Drawn& d : m_drawn)
-        elements.insert(d.element);
-    return elements;
-}
-
-std::size_t HitTraceDevice::LockDepth() {
-    const std::lock_guard<std::recursive_mutex> hold(m_mutex);
-    return static_cast<std::size_t>(m_depth);
+void ShowHitTraceView(CDrawDevice& device, std::int32_t side) {
+    CMarkerTable().Define(device);
+    ShowWorld(device, side, side, CBox(0, 0, side, side));
 }
 
 }  // namespace tolvan_testing

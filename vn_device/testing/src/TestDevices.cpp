@@ -65,7 +65,7 @@ bool TestDevice::HeldByCaller() const {
 namespace {
 
 RecordingDevice::Call MakeCall(RecordingDevice::Kind kind, std::vector<CPoint> points = {},
-                               std::uint32_t number = 0) {
+                               std::int64_t number = 0) {
     RecordingDevice::Call call;
     call.kind = kind;
     call.points = std::move(points);
@@ -118,7 +118,7 @@ void RecordingDevice::DrawPolyline(int count, const CPoint* points) {
 }
 
 void RecordingDevice::DrawSymbol(CPoint point) {
-    Record(MakeCall(Kind::Symbol, {point}, static_cast<std::uint32_t>(GetSymbolNumber())));
+    Record(MakeCall(Kind::Symbol, {point}, GetSymbolNumber()));
     if (Replays()) CDrawDevice::DrawSymbol(point);
 }
 
@@ -154,11 +154,11 @@ std::vector<CPoint> RecordingDevice::AllPoints() const {
     return all;
 }
 
-std::multiset<std::uint32_t> RecordingDevice::Elements(std::optional<Kind> kind) const {
-    std::multiset<std::uint32_t> elements;
+std::vector<std::uint32_t> RecordingDevice::Elements(std::optional<Kind> kind) const {
+    std::vector<std::uint32_t> elements;
     for (const Call& call : Snapshot()) {
         if (call.kind == Kind::Lock || call.kind == Kind::Unlock) continue;
-        if (!kind || call.kind == *kind) elements.insert(call.element);
+        if (!kind || call.kind == *kind) elements.push_back(call.element);
     }
     return elements;
 }
@@ -181,11 +181,13 @@ std::vector<RecordingDevice::Call> RecordingDevice::Snapshot() const {
     return Guarded([&] { return m_calls; });
 }
 
-std::vector<RecordingDevice::Call> RecordingDevice::TakeCalls() {
-    return Guarded([&] {
+std::vector<RecordingDevice::Call> RecordingDevice::TakeCalls(std::optional<Kind> kind) {
+    std::vector<Call> taken = Guarded([&] {
         m_polylines.clear();
         return std::exchange(m_calls, {});
     });
+    if (kind) std::erase_if(taken, [&](const Call& call) { return call.kind != *kind; });
+    return taken;
 }
 
 namespace {

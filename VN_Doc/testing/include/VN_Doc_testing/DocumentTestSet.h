@@ -70,12 +70,6 @@ class DocumentTestSet {
     CBox m_extent{0, 0, kExtent, kExtent};
 };
 
-// The Gr# of every element the device drew ("marker <gr> ..." and the other primitives), in call order.
-std::vector<std::uint32_t> DrawnElements(const GrRecordingDevice& device);
-std::set<std::uint32_t> DrawnSet(const GrRecordingDevice& device);
-// Shows the world box on a 400 x 400 pixel view.
-void ShowWorld(CDrawDevice& device, const CBox& world);
-
 // Installs a file-access prompt for its lifetime and restores the one before.
 class ScopedAccessPrompt {
   public:

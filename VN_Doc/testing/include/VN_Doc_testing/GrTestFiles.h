@@ -1,9 +1,7 @@
 // Test helpers of the graphics element file, its records and its replay: records built with VN_GrRecord's
-// setters and encoded as the writer stores them, and drawing devices that record or count what a replay
-// hands them.
+// setters and encoded as the writer stores them, and whole files of them.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -12,7 +10,6 @@
 
 #include "VN_Doc/VN_GrRecord.h"
 #include "kernel_testing/FileBytes.h"
-#include "vn_device/CDrawDevice.h"
 
 namespace tolvan_testing {
 
@@ -39,56 +36,6 @@ class GrRecordFile {
 
   private:
     std::vector<std::uint8_t> m_bytes;
-};
-
-// A device that writes down every primitive it is handed, one line of text each, in call order:
-//   "line <gr> (x,y)(x,y)..."          Polyline
-//   "arc <gr> (f)(c)(l)[ exact=(x,y)]"  Arc (clockwise); "arcrev ..." ArcReverse
-//   "circle <gr> (c)(p)"                Circle
-//   "text <gr> font=<f> '<bytes>' (x,y)"
-//   "symbol <gr> #<n> (x,y)"            "marker <gr> #<n> (x,y)"
-// and, when `withLocks` is set, "lock" and "unlock". Lock fails while `failLocks` is set.
-class GrRecordingDevice : public CDrawDevice {
-  public:
-    explicit GrRecordingDevice(bool withLocks = false) : m_withLocks(withLocks) {}
-
-    void DrawCircle(const CPoint* points) override;
-    void DrawArcReverse(const CPoint* points, const double* exactCentre) override;
-    void DrawArc(const CPoint* points, const double* exactCentre) override;
-    void DrawMarker(const CPoint* point) override;
-    void DrawPolyline(int count, const CPoint* points) override;
-    void DrawSymbol(CPoint point) override;
-    void DrawString(std::string_view text, CPoint point) override;
-    bool Lock() override;
-    bool Unlock() override;
-
-    std::vector<std::string> calls;
-    int depth = 0;  // locks held
-    bool failLocks = false;
-
-  private:
-    std::string Prefix(const char* what) const;
-    const bool m_withLocks;
-};
-
-// A device that only counts what it is handed (vertices of polylines, three per arc, two per circle,
-// one per text, symbol and marker) and the elements drawn. For many threads: each has its own device.
-class GrCountingDevice : public CDrawDevice {
-  public:
-    void DrawCircle(const CPoint*) override { vertices += 2; }
-    void DrawArcReverse(const CPoint*, const double*) override { vertices += 3; }
-    void DrawArc(const CPoint*, const double*) override { vertices += 3; }
-    void DrawMarker(const CPoint*) override { ++vertices; }
-    void DrawPolyline(int count, const CPoint*) override { vertices += static_cast<std::uint64_t>(count); }
-    void DrawSymbol(CPoint) override { ++vertices; }
-    void DrawString(std::string_view, CPoint) override { ++vertices; }
-    bool Lock() override {
-        ++locks;
-        return true;
-    }
-
-    std::uint64_t vertices = 0;
-    std::uint64_t locks = 0;
 };
 
 }  // namespace tolvan_testing

@@ -1,14 +1,11 @@
 // Test builders of the document's record, index, hit-test, text-search and connectivity tests: a drawing
 // set of chosen elements and records (links, parents and children), an optional one-split quadtree and a
-// schema; and a drawing device with a real recursive lock that writes down what it draws and in which
-// colour.
+// schema; and the view of the device they draw into.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +18,8 @@
 #include "VN_Doc_testing/GrTestFiles.h"
 #include "VN_Doc_testing/NgfTestFiles.h"
 #include "kernel_testing/TempFolder.h"
+#include "vn_device/CDrawDevice.h"
+#include "vn_device_testing/TestDevices.h"
 
 namespace tolvan_testing {
 
@@ -98,35 +97,11 @@ std::vector<std::uint8_t> PoleFields(const std::string& name, std::int32_t heigh
                                      std::int16_t year = 0, float load = 0.0f, char treated = 'N',
                                      std::uint32_t tagsList = 0);
 
-// A drawing device whose Lock is a real recursive mutex, as the GDI device's is. Every polyline drawn
-// (markers, symbols and texts are replayed into polylines) is written down as {element, colour}.
-class HitTraceDevice : public CDrawDevice {
-  public:
-    struct Drawn {
-        std::uint32_t element;
-        std::uint8_t colour;
-    };
-    // Shows the world box (0, 0) .. (side, side) on a side x side pixel view: one world unit per pixel.
-    explicit HitTraceDevice(std::int32_t side = 400);
-
-    void DrawPolyline(int count, const CPoint* points) override;
-    bool Lock() override;
-    bool Unlock() override;
-
-    // Taken under the lock.
-    std::vector<Drawn> TakeDrawn();
-    // Elements drawn, each as often as drawn.
-    std::multiset<std::uint32_t> DrawnElements();
-    // Locks held by Lock() (taken without counting itself).
-    std::size_t LockDepth();
-    bool failLocks = false;
-    std::atomic<int> lockCalls{0};
-
-  private:
-    std::recursive_mutex m_mutex;
-    int m_depth = 0;  // guarded by m_mutex
-    std::vector<Drawn> m_drawn;
-};
+// Readies the device of the hit, trace and highlight tests (a RecordingDevice with
+// DeviceOptions().MutexLock(), whose lock is a real recursive mutex as the GDI device's is): defines the
+// built-in markers and shows the world box (0, 0) .. (side, side) on a side x side pixel view, one world unit
+// per pixel.
+void ShowHitTraceView(CDrawDevice& device, std::int32_t side = 400);
 
 // A scan object of one call whose filters run hooks.
 class HookedScan : public CScanProgress {

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -114,7 +113,7 @@ class RecordingDevice : public TestDevice {
         std::uint32_t element = 0;  // GetElementNumber()
         std::uint8_t color = 0;     // GetDrawColor(): the highlight's index for a highlighted element
         // The font of a text, the symbol of a symbol, the marker of a marker; else 0.
-        std::uint32_t number = 0;
+        std::int64_t number = 0;
         // A polyline's vertices; a circle's centre and a point on it; an arc's first point, centre and
         // last point; the point of a marker, symbol or text. Empty for locks.
         std::vector<CPoint> points;
@@ -142,15 +141,16 @@ class RecordingDevice : public TestDevice {
     std::vector<Call> Calls(Kind kind) const;
     // The vertices of every polyline, in order.
     std::vector<CPoint> AllPoints() const;
-    // The element of every call of the kind, as often as it was made (every primitive when none).
-    std::multiset<std::uint32_t> Elements(std::optional<Kind> kind = std::nullopt) const;
+    // The element of every call of the kind (of every primitive when none is given), in call order.
+    std::vector<std::uint32_t> Elements(std::optional<Kind> kind = std::nullopt) const;
     // One line of text per call, as DescribeCall writes it.
     std::vector<std::string> Log() const;
     void Clear();
 
-    // Under the device's guard: a copy of the record, or the record handed over and forgotten.
+    // Under the device's guard: a copy of the record, or the record handed over and forgotten (all of
+    // it, though only the calls of the kind are handed over when one is given).
     std::vector<Call> Snapshot() const;
-    std::vector<Call> TakeCalls();
+    std::vector<Call> TakeCalls(std::optional<Kind> kind = std::nullopt);
 
   private:
     void Record(Call call);
