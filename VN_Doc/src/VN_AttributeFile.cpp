@@ -3,7 +3,6 @@
 #include "VN_Doc/VN_AttributeFile.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -11,6 +10,8 @@
 #include "VN_Doc/VN_GrFormat.h"
 
 namespace A = VN_AtbLayout;
+using kernel::LoadF32;
+using kernel::StoreF32;
 using VN_GrFormat::LoadF64;
 using VN_GrFormat::LoadI16;
 using VN_GrFormat::LoadU16;
@@ -20,13 +21,6 @@ using VN_GrFormat::StoreU16;
 using VN_GrFormat::StoreU32;
 
 namespace {
-
-float LoadF32(const std::uint8_t* p) {
-    return std::bit_cast<float>(LoadU32(p));
-}
-void StoreF32(std::uint8_t* p, float v) {
-    StoreU32(p, std::bit_cast<std::uint32_t>(v));
-}
 
 std::uint32_t Now() {
     return static_cast<std::uint32_t>(std::time(nullptr));

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -12,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "VN_Doc_testing/GrTestFiles.h"
+#include "kernel/LittleEndian.h"
 #include "kernel_testing/FileBytes.h"
 #include "kernel_testing/TempFolder.h"
 
@@ -25,13 +25,13 @@ namespace A = VN_AtbLayout;
 using F = CZEB_File_w32;
 
 std::uint16_t U16(const std::vector<std::uint8_t>& b, std::size_t at) {
-    return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
+    return kernel::LoadU16(b.data() + at);
 }
 std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t at) {
-    return U16(b, at) | (static_cast<std::uint32_t>(U16(b, at + 2)) << 16);
+    return kernel::LoadU32(b.data() + at);
 }
 double F64(const std::vector<std::uint8_t>& b, std::size_t at) {
-    return std::bit_cast<double>(U32(b, at) | (static_cast<std::uint64_t>(U32(b, at + 4)) << 32));
+    return kernel::LoadF64(b.data() + at);
 }
 
 std::vector<std::uint8_t> RecordBytes(std::uint16_t version, std::size_t size = A::kRecordSize) {
@@ -166,9 +166,7 @@ TEST(AttributeFileScale, TakesOnlyPositiveFiniteScalesWhoseIntegerPartIsAMultipl
 TEST(AttributeFileScale, AStoredScaleThatCannotDivideIsReplacedByTheDefault) {
     for (const double stored : {0.0, -5.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
         std::vector<std::uint8_t> bytes = RecordBytes(102);
-        const auto bits = std::bit_cast<std::uint64_t>(stored);
-        for (int i = 0; i < 8; ++i)
-            bytes[278 + i] = static_cast<std::uint8_t>(bits >> (8 * i));
+        kernel::StoreF64(bytes.data() + 278, stored);
         VN_AttributeFile atb;
         ASSERT_EQ(atb.AcceptRecord(bytes), vn_ret::Success);
         EXPECT_EQ(atb.GetScale(), 100.0) << stored;
@@ -211,11 +209,8 @@ TEST(AttributeFileRange, ConversionsStayInsideThe32BitRange) {
     };
     for (const auto& c : cases) {
         std::vector<std::uint8_t> bytes = RecordBytes(102);
-        for (const std::size_t at : {std::size_t{214}, std::size_t{246}}) {
-            const auto bits = std::bit_cast<std::uint64_t>(c.units);
-            for (int i = 0; i < 8; ++i)
-                bytes[at + i] = static_cast<std::uint8_t>(bits >> (8 * i));
-        }
+        for (const std::size_t at : {std::size_t{214}, std::size_t{246}})
+            kernel::StoreF64(bytes.data() + at, c.units);
         VN_AttributeFile atb;
         ASSERT_EQ(atb.AcceptRecord(bytes), vn_ret::Success);
         CBox range;

@@ -9,6 +9,7 @@
 #include "VN_Doc/VN_AttributeFile.h"
 #include "VN_Doc/VN_IndexFile.h"
 #include "VN_Doc_testing/QudTestFile.h"
+#include "kernel/LittleEndian.h"
 #include "kernel_testing/FileBytes.h"
 #include "vn_device/CMarkerTable.h"
 #include "vn_device_testing/DeviceFixtures.h"
@@ -18,11 +19,6 @@ namespace tolvan_testing {
 namespace {
 
 constexpr std::uint32_t kNgrNumberAt = 16;  // in an element's 20-byte header
-
-void Put32(std::vector<std::uint8_t>& bytes, std::uint32_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        bytes.at(at + static_cast<std::uint32_t>(i)) = static_cast<std::uint8_t>(value >> (8 * i));
-}
 
 // Bucket i of a root split at (s, s): 0 low x low y, 1 high x low y, 2 low x high y, 3 high x high y.
 bool MeetsQuadrant(const CBox& box, std::int32_t s, int quadrant) {
@@ -61,7 +57,9 @@ void HitTraceTestSet::Link(std::uint32_t ngr, std::uint32_t gr, std::int16_t gra
 }
 
 void HitTraceTestSet::SetElementNgr(std::uint32_t gr, std::uint32_t ngr) {
-    Put32(m_graphics.Bytes(), gr + kNgrNumberAt, ngr);
+    std::vector<std::uint8_t>& bytes = m_graphics.Bytes();
+    if (gr + kNgrNumberAt + 4 > bytes.size()) throw std::out_of_range("no element at that Gr#");
+    kernel::StoreU32(bytes.data() + gr + kNgrNumberAt, ngr);
 }
 
 void HitTraceTestSet::Connect(std::uint32_t parent, std::uint32_t child) {

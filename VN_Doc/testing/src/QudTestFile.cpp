@@ -7,23 +7,11 @@ namespace tolvan_testing {
 
 namespace L = VN_QudLayout;
 
-QudTestFile::QudTestFile(std::uint16_t kind) : m_bytes(2 * L::kBlockSize, 0) {
+QudTestFile::QudTestFile(std::uint16_t kind) : m_bytes(2 * L::kBlockSize) {
     PutU16(L::kHeaderKind, kind);
     PutU16(L::kHeaderTag, L::kHeaderTagValue);
     PutU16(L::kRootBlockTag, L::kRootBlockTagValue);
     m_nextNode = L::kRootOffset + L::kNodeSize;
-}
-
-void QudTestFile::PutU16(std::uint32_t offset, std::uint16_t value) {
-    if (offset + 2 > m_bytes.size()) m_bytes.resize(offset + 2);
-    m_bytes[offset] = static_cast<std::uint8_t>(value);
-    m_bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void QudTestFile::PutU32(std::uint32_t offset, std::uint32_t value) {
-    if (offset + 4 > m_bytes.size()) m_bytes.resize(offset + 4);
-    for (int i = 0; i < 4; ++i)
-        m_bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
 void QudTestFile::SetNode(std::uint32_t offset, std::array<std::uint32_t, 4> children, std::int32_t splitX,
@@ -35,8 +23,8 @@ void QudTestFile::SetNode(std::uint32_t offset, std::array<std::uint32_t, 4> chi
 }
 
 std::uint32_t QudTestFile::NewBlock() {
-    const auto offset = static_cast<std::uint32_t>(m_bytes.size());
-    m_bytes.resize(m_bytes.size() + L::kBlockSize, 0);
+    const std::uint32_t offset = Size();
+    m_bytes.Fill(L::kBlockSize);
     return offset;
 }
 

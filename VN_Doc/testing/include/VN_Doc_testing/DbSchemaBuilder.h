@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "kernel_testing/ByteBuilder.h"
+
 namespace tolvan_testing {
 
 class DbSchemaBuilder {
@@ -24,16 +26,16 @@ class DbSchemaBuilder {
     // A field entry of another table id (ends the current table's run).
     DbSchemaBuilder& FieldOfTable(std::uint16_t id, std::uint8_t type, std::uint8_t length, const char* name);
 
-    std::vector<std::uint8_t>& TableFile() { return m_tables; }
-    std::vector<std::uint8_t>& FieldFile() { return m_fields; }
+    std::vector<std::uint8_t>& TableFile() { return m_tables.Bytes(); }
+    std::vector<std::uint8_t>& FieldFile() { return m_fields.Bytes(); }
     std::size_t FieldEntryOffset(std::size_t j) const { return 32 + 94 * j; }
 
     // Writes <base>.idx and <base>.fmt.
     void WriteFiles(const std::string& base) const;
 
   private:
-    std::vector<std::uint8_t> m_tables;
-    std::vector<std::uint8_t> m_fields;
+    ByteBuilder m_tables;
+    ByteBuilder m_fields;
     std::uint16_t m_currentId = 0;
 };
 

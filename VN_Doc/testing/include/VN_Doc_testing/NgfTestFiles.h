@@ -11,6 +11,7 @@
 
 #include "VN_Doc/VN_DbFormat.h"
 #include "VN_Doc/VN_NgfFile.h"
+#include "kernel_testing/ByteBuilder.h"
 
 namespace tolvan_testing {
 
@@ -25,10 +26,10 @@ class NgfFields {
     NgfFields& Flag(char value, std::uint32_t length = 1);
     NgfFields& List(std::uint32_t blockOffset);  // the u32 offset of a list block (0 for none)
     NgfFields& Raw(std::initializer_list<std::uint8_t> bytes);
-    const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
+    const std::vector<std::uint8_t>& Bytes() const { return m_bytes.Bytes(); }
 
   private:
-    std::vector<std::uint8_t> m_bytes;
+    ByteBuilder m_bytes;
 };
 
 class NgfTestFile {
@@ -55,18 +56,19 @@ class NgfTestFile {
     // Rewrites the record's 16-byte block (for blocks added after the record).
     void SetRecordBlocks(std::uint32_t record, std::uint32_t parents, std::uint32_t children,
                          std::uint32_t links);
-    void PutU32(std::uint32_t offset, std::uint32_t value);
-    void PutU16(std::uint32_t offset, std::uint16_t value);
-    void Truncate(std::uint32_t size) { m_bytes.resize(size); }
+    // Stores at an offset, growing the file with zeros first when it is shorter.
+    void PutU32(std::uint32_t offset, std::uint32_t value) { m_bytes.PutU32(offset, value); }
+    void PutU16(std::uint32_t offset, std::uint16_t value) { m_bytes.PutU16(offset, value); }
+    void Truncate(std::uint32_t size) { m_bytes.Resize(size); }
 
-    std::span<const std::uint8_t> Bytes() const { return m_bytes; }
-    std::uint32_t Size() const { return static_cast<std::uint32_t>(m_bytes.size()); }
+    std::span<const std::uint8_t> Bytes() const { return m_bytes.Bytes(); }
+    std::uint32_t Size() const { return static_cast<std::uint32_t>(m_bytes.Size()); }
 
   private:
     std::uint32_t AppendBlock(std::uint8_t kind, std::uint32_t type, std::uint16_t flags,
                               std::span<const std::uint8_t> fixedRest, std::span<const std::uint8_t> payload);
 
-    std::vector<std::uint8_t> m_bytes;
+    ByteBuilder m_bytes;
 };
 
 // The schema of the pole fixture: table 12 "Pole" with one field of each of the nine kinds (Name

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "VN_Doc/VN_QudIndex.h"
+#include "kernel_testing/ByteBuilder.h"
 
 namespace tolvan_testing {
 
@@ -27,17 +28,18 @@ class QudTestFile {
     // A new bucket block holding the entries; the stored count is claimedCount when given.
     std::uint32_t AddBucket(const std::vector<std::uint32_t>& entries, int claimedCount = -1);
 
-    void PutU16(std::uint32_t offset, std::uint16_t value);
-    void PutU32(std::uint32_t offset, std::uint32_t value);
-    void Truncate(std::uint32_t size) { m_bytes.resize(size); }
+    // Stores at an offset, growing the file with zeros first when it is shorter.
+    void PutU16(std::uint32_t offset, std::uint16_t value) { m_bytes.PutU16(offset, value); }
+    void PutU32(std::uint32_t offset, std::uint32_t value) { m_bytes.PutU32(offset, value); }
+    void Truncate(std::uint32_t size) { m_bytes.Resize(size); }
 
-    std::span<const std::uint8_t> Bytes() const { return m_bytes; }
-    std::uint32_t Size() const { return static_cast<std::uint32_t>(m_bytes.size()); }
+    std::span<const std::uint8_t> Bytes() const { return m_bytes.Bytes(); }
+    std::uint32_t Size() const { return static_cast<std::uint32_t>(m_bytes.Size()); }
 
   private:
     std::uint32_t NewBlock();
 
-    std::vector<std::uint8_t> m_bytes;
+    ByteBuilder m_bytes;
     std::uint32_t m_nextNode = 0;  // next free node offset in the current node block, 0 when full
 };
 
