@@ -27,6 +27,10 @@ foreach(test_source IN LISTS sample_tests)
     tolvan_apply_options(tolvan_sample_${test_name})
     gtest_discover_tests(tolvan_sample_${test_name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "tolvan_sample.")
 endforeach()
+# The golden-image test reads its checked-in pictures where they lie in the source tree.
+target_compile_definitions(tolvan_sample_GoldenImage_test PRIVATE
+                           TOLVAN_GOLDEN_DIR="${CMAKE_CURRENT_SOURCE_DIR}/sample/tests/data")
+target_link_libraries(tolvan_sample_GoldenImage_test PRIVATE platform_kernel_testing)
 
 # The program itself writes a small set.
 add_test(NAME tolvan_sample_cli COMMAND tolvan-sample --out ${CMAKE_CURRENT_BINARY_DIR}/sample-cli --elements 200 --seed 5)
