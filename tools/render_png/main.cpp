@@ -3,31 +3,29 @@
 // render. With --thread the render runs on a view's render thread instead of the calling thread; with
 // --all every element is drawn, whatever the configuration's filter says. --support DIR loads the fonts,
 // line styles, quick symbols and symbols that the sample generator writes into DIR, as a map view does
-// when it applies a configuration.
+// when it applies a configuration. A developer tool; the command line is in RenderOptions.h.
 //   tolvan-render DRAWING --out FILE.png [--size WxH] [--window X1,Y1,X2,Y2] [--repeat N] [--thread]
 //                 [--all] [--support DIR]
 #include <QImage>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <climits>
 #include <condition_variable>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "RenderOptions.h"
 #include "SampleBundle.h"
 #include "TolvanCore/CScanProgress.h"
 #include "VN_Doc/VN_Document.h"
 #include "config/CConfigScan.h"
 #include "config/CConfiguration.h"
 #include "gdi_qt/Dib8Image.h"
+#include "kernel/CodePage.h"
 #include "vn_device/CDeviceLock.h"
 #include "vn_draw/CDevGDI.h"
 #include "vn_draw/CVNRenderDocument.h"
@@ -37,88 +35,6 @@
 namespace {
 
 constexpr uint32_t kBatchLimit = 5000;
-
-struct Options {
-    std::string drawing;
-    std::string out;
-    int32_t width = 800;
-    int32_t height = 600;
-    std::optional<CBox> window;  // world units; default: the drawing's extent
-    int repeat = 1;
-    bool thread = false;
-    bool all = false;
-    std::string support;  // folder of the sample support files; empty: none
-};
-
-void Usage(FILE* out) {
-    std::fprintf(out,
-                 "usage: tolvan-render DRAWING --out FILE.png [--size WxH] [--window X1,Y1,X2,Y2]\n"
-                 "                     [--repeat N] [--thread] [--all] [--support DIR]\n"
-                 "  DRAWING           the drawing's graphics file (or its path without extension)\n"
-                 "  --out FILE.png    the picture: the 8-bit image through its colour table\n"
-                 "  --size WxH        image size in pixels (default 800x600, each 1..32767)\n"
-                 "  --window ...      world rectangle to show (default: the drawing's extent)\n"
-                 "  --repeat N        render N times and print the times (default 1)\n"
-                 "  --thread          render on a view's render thread\n"
-                 "  --all             draw every element (default: the default configuration's filter)\n"
-                 "  --support DIR     load the sample support files of DIR (fonts, line styles, symbols)\n");
-}
-
-bool ParseInts(const char* text, char separator, int64_t* out, size_t count) {
-    if (!text) return false;
-    for (size_t i = 0; i < count; ++i) {
-        char* end = nullptr;
-        errno = 0;
-        const long long value = std::strtoll(text, &end, 10);
-        if (errno != 0 || end == text) return false;
-        out[i] = value;
-        const char expected = i + 1 < count ? separator : '\0';
-        if (*end != expected) return false;
-        text = end + 1;
-    }
-    return true;
-}
-
-std::optional<Options> Parse(int argc, char** argv) {
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        int64_t v[4] = {};
-        if (arg == "--thread") {
-            options.thread = true;
-            continue;
-        }
-        if (arg == "--all") {
-            options.all = true;
-            continue;
-        }
-        if (arg == "--out" && value) {
-            options.out = value;
-        } else if (arg == "--support" && value) {
-            options.support = value;
-        } else if (arg == "--size" && ParseInts(value, 'x', v, 2) && v[0] >= 1 && v[1] >= 1 &&
-                   v[0] <= gdi::Dib8::kMaxSide && v[1] <= gdi::Dib8::kMaxSide) {
-            options.width = static_cast<int32_t>(v[0]);
-            options.height = static_cast<int32_t>(v[1]);
-        } else if (arg == "--window" && ParseInts(value, ',', v, 4) &&
-                   std::all_of(v, v + 4, [](int64_t x) { return x >= INT32_MIN && x <= INT32_MAX; })) {
-            options.window = CBox(static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1]),
-                                  static_cast<int32_t>(v[2]), static_cast<int32_t>(v[3]));
-        } else if (arg == "--repeat" && ParseInts(value, '\0', v, 1) && v[0] >= 1 && v[0] <= 100000) {
-            options.repeat = static_cast<int>(v[0]);
-        } else if (arg[0] != '-' && options.drawing.empty()) {
-            options.drawing = arg;
-            continue;
-        } else {
-            std::fprintf(stderr, "tolvan-render: bad argument '%s'\n", arg.c_str());
-            return std::nullopt;
-        }
-        ++i;
-    }
-    if (options.drawing.empty() || options.out.empty()) return std::nullopt;
-    return options;
-}
 
 // The map view as far as a headless render needs one: its device, and the end of each render.
 class HeadlessView final : public CKorvoViewInterface {
@@ -202,12 +118,12 @@ int Fail(const char* what, vn_ret rc) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::optional<Options> parsed = Parse(argc, argv);
-    if (!parsed) {
-        Usage(stderr);
-        return 2;
+    const RenderCommandLine commandLine = ParseRenderCommandLine(Utf8Arguments(argc, argv));
+    if (!commandLine.options) {
+        std::fputs(commandLine.text.c_str(), commandLine.exitCode == 0 ? stdout : stderr);
+        return commandLine.exitCode;
     }
-    const Options& options = *parsed;
+    const RenderOptions& options = *commandLine.options;
 
     VN_Document document;
     if (const vn_ret rc = document.OpenFileSet(options.drawing.c_str(), VN_Document::kOpenDrawing);
@@ -281,14 +197,14 @@ int main(int argc, char** argv) {
     thread.Quit();
 
     const QImage picture = gdi_qt::CopyDib8(device.GetImage(), device.GetImage().Bounds());
-    if (picture.isNull() || !picture.save(QString::fromStdString(options.out), "PNG")) {
-        std::fprintf(stderr, "tolvan-render: cannot write %s\n", options.out.c_str());
+    if (picture.isNull() || !picture.save(options.out, "PNG")) {
+        std::fprintf(stderr, "tolvan-render: cannot write %s\n", options.out.toUtf8().constData());
         return 1;
     }
     std::sort(times.begin(), times.end());
     std::printf("%s: %dx%d, window (%d, %d, %d, %d), %s: best %.2f ms, median %.2f ms of %zu\n",
-                options.drawing.c_str(), options.width, options.height, window.x1, window.y1, window.x2,
-                window.y2, options.thread ? "render thread" : "direct", times.front(),
+                kernel::AnsiToUtf8(options.drawing).c_str(), options.width, options.height, window.x1,
+                window.y1, window.x2, window.y2, options.thread ? "render thread" : "direct", times.front(),
                 times[times.size() / 2], times.size());
     return 0;
 }
