@@ -53,8 +53,10 @@ TEST(CConfiguration, DefaultsOfTheRecord) {
 
 TEST(CConfiguration, ColourNamesComeFromTheStringTable) {
     kernel::SetResourceLanguage(kernel::ResourceLanguage::English);
-    if (kernel::LoadResString(CConfiguration::kDefaultColorNameIds[0]).empty())
-        GTEST_SKIP() << "the string table holds no colour names yet (ids 33458-33475)";
+    // A missing entry is a fault of the string table, not a reason to skip: every id must have a text.
+    for (int i = 0; i < CConfiguration::kColors; ++i)
+        ASSERT_FALSE(kernel::LoadResString(CConfiguration::kDefaultColorNameIds[i]).empty())
+            << "no text for colour " << i << " (id " << CConfiguration::kDefaultColorNameIds[i] << ")";
     const char* const english[] = {"Background", "White",   "Red",       "Green",    "Blue",   "Yellow",
                                    "Cyan",       "Magenta", "Grey",      "Offwhite", "Orange", "Pink",
                                    "Dark red",   "Khaki",   "Dark blue", "Purple"};
