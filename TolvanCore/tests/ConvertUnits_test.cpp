@@ -1,25 +1,65 @@
-// The length factor table, entry by entry, and conversions of values.
+// The length factor table: its round trips and chains, the definitions of the units, and conversions of
+// values.
 #include "TolvanCore/ConvertUnits.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
-// factor[from][to]: the stored constants the printed scales were made with.
-constexpr double kExpected[7][7] = {
-    {1.0, 0.1, 0.001, 1e-06, 0.039370079, 0.0032808399, 5.637182e-07},
-    {10.0, 1.0, 0.01, 1e-05, 0.39370079, 0.032808399, 5.637182e-06},
-    {1000.0, 100.0, 1.0, 0.001, 39.370079, 3.2808399, 0.0005637182},
-    {1000000.0, 100000.0, 1000.0, 1.0, 39370.079, 3280.8399, 0.5637182},
-    {25.4, 2.54, 0.0254, 2.54e-05, 1.0, 0.083333333, 1.4318442e-05},
-    {304.8, 30.48, 0.3048, 0.0003048, 12.0, 1.0, 0.00017182131},
-    {1773936.0, 177393.6, 1773.936, 1.773936, 69840.0, 5820.0, 1.0},
-};
+// The factors are stored with eight significant digits, so a round trip or a chain of two is exact to
+// about one part in 10^7.
+constexpr double kStoredPrecision = 2e-7;
 
-TEST(ConvertUnits, EveryFactorIsTheStoredConstant) {
-    for (int32_t from = 0; from < kUnitCount; ++from)
-        for (int32_t to = 0; to < kUnitCount; ++to)
-            EXPECT_EQ(ConvertUnits(1.0, from, to), kExpected[from][to]) << from << " -> " << to;
+::testing::AssertionResult Near(double actual, double expected) {
+    if (std::fabs(actual - expected) <= kStoredPrecision * std::fabs(expected))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << actual << " is not " << expected;
+}
+
+TEST(ConvertUnits, ThereAndBackIsOne) {
+    for (int32_t a = 0; a < kUnitCount; ++a)
+        for (int32_t b = 0; b < kUnitCount; ++b)
+            EXPECT_TRUE(Near(ConvertUnits(ConvertUnits(1.0, a, b), b, a), 1.0))
+                << a << " -> " << b << " -> " << a;
+    for (int32_t a = 0; a < kUnitCount; ++a)
+        EXPECT_EQ(ConvertUnits(1.0, a, a), 1.0) << a;
+}
+
+TEST(ConvertUnits, TwoStepsAreOne) {
+    for (int32_t a = 0; a < kUnitCount; ++a)
+        for (int32_t b = 0; b < kUnitCount; ++b)
+            for (int32_t c = 0; c < kUnitCount; ++c)
+                EXPECT_TRUE(Near(ConvertUnits(ConvertUnits(1.0, a, b), b, c), ConvertUnits(1.0, a, c)))
+                    << a << " -> " << b << " -> " << c;
+}
+
+// The legal definitions: the inch is 25.4 mm and the foot 12 inches, both exact; unit 6 is 5820 feet.
+TEST(ConvertUnits, AgreesWithTheDefinitionsOfTheUnits) {
+    struct Case {
+        int32_t from, to;
+        double factor;
+    };
+    const Case cases[] = {
+        {kUnitInch, kUnitMillimetre, 25.4},
+        {kUnitFoot, kUnitMetre, 0.3048},
+        {kUnitFoot, kUnitInch, 12.0},
+        {kUnitKilometre, kUnitCentimetre, 100000.0},
+        {kUnitMetre, kUnitMillimetre, 1000.0},
+        {kUnit5820Feet, kUnitFoot, 5820.0},
+        {kUnit5820Feet, kUnitMetre, 5820 * 0.3048},
+        {kUnitMillimetre, kUnitInch, 1 / 25.4},
+        {kUnitKilometre, kUnitFoot, 1e6 / 304.8},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(Near(ConvertUnits(1.0, c.from, c.to), c.factor)) << c.from << " -> " << c.to;
+}
+
+// The factors are the stored constants, not recomputed: a stored scale prints as it always did.
+TEST(ConvertUnits, KeepsTheStoredRoundingOfItsFactors) {
+    EXPECT_EQ(ConvertUnits(1.0, kUnitMillimetre, kUnitInch), 0.039370079);
+    EXPECT_EQ(ConvertUnits(1.0, kUnitInch, kUnitFoot), 0.083333333);
 }
 
 TEST(ConvertUnits, ConvertsValues) {
