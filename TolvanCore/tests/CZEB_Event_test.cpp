@@ -77,19 +77,39 @@ TEST(CZEB_Event, WorkerPollingSeesStopAndPriorWrites) {
     EXPECT_EQ(reasonSeen, 21);
 }
 
+// Waiters that began before the Set are released by it, and by nothing earlier. A waiter that came
+// late finds the event set and returns at once, which proves nothing about waking, so the round is
+// repeated until at least one waiter truly waited.
 TEST(CZEB_Event, SetReleasesEveryWaiter) {
-    CZEB_Event event;
-    std::atomic<int> released{0};
-    std::vector<std::thread> waiters;
-    for (int i = 0; i < 4; ++i)
-        waiters.emplace_back([&] {
-            if (event.Wait(CZEB_INFINITE)) released.fetch_add(1);
-        });
-    std::this_thread::sleep_for(10ms);
-    event.Set();
-    for (auto& t : waiters)
-        t.join();
-    EXPECT_EQ(released.load(), 4);
+    constexpr int kWaiters = 4;
+    int roundsWithAWaiter = 0;
+    for (int round = 0; round < 20 && roundsWithAWaiter == 0; ++round) {
+        CZEB_Event event;
+        std::atomic<bool> setCalled{false};
+        std::atomic<int> ready{0}, released{0}, waited{0}, wokenEarly{0};
+        std::vector<std::thread> waiters;
+        for (int i = 0; i < kWaiters; ++i)
+            waiters.emplace_back([&] {
+                ready.fetch_add(1);
+                const bool before = !setCalled.load();
+                if (!event.Wait(CZEB_INFINITE)) return;
+                released.fetch_add(1);
+                if (!before) return;
+                waited.fetch_add(1);
+                if (!setCalled.load()) wokenEarly.fetch_add(1);
+            });
+        while (ready.load() < kWaiters)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(10ms);
+        setCalled.store(true);
+        event.Set();
+        for (auto& t : waiters)
+            t.join();
+        EXPECT_EQ(released.load(), kWaiters);
+        EXPECT_EQ(wokenEarly.load(), 0) << "a wait returned before the event was set";
+        if (waited.load() > 0) ++roundsWithAWaiter;
+    }
+    EXPECT_EQ(roundsWithAWaiter, 1) << "no waiter was ever waiting when the event was set";
 }
 
 TEST(CZEB_EventHandle, TimedWaitEndsWhenAnotherThreadSets) {
