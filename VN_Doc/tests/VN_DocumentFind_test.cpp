@@ -1,7 +1,9 @@
 // Tests of the document's incremental text search: graphics first, then records, each hit once, the
 // wrap to the top (the first element and the first record included), direction, restart and stopping.
-#include <atomic>
+#include <algorithm>
+#include <functional>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -166,18 +168,27 @@ TEST_F(FindTest, AStopEndsTheRunningSearchOnlyAndKeepsThePositions) {
     EXPECT_GT(position, r0);
 }
 
+// Two views search one document while a third thread stops them. Each search gives one of the hits a lone
+// search gives, or nothing found, or stopped; afterwards no stop is left behind and the search still
+// cycles from the top.
 TEST_F(FindTest, SearchesOfTwoViewsMayRunAtOnce) {
-    std::atomic<int> hits{0};
-    auto view = [&] {
+    std::vector<Hit> alone;
+    for (Hit hit = Find(kBoth); hit.result != vn_ret::NothingFound; hit = Find(kBoth))
+        alone.push_back(hit);
+    ASSERT_EQ(alone.size(), 5u);  // the two elements, the two poles and Mrs Pine
+
+    constexpr int kSearches = 50;
+    std::vector<Hit> seen[2];
+    auto view = [&](std::vector<Hit>& results) {
         HookedScan own;
-        for (int i = 0; i < 50; ++i) {
-            std::uint32_t position = 0;
-            const vn_ret rc = doc.FindText(position, kBoth, "pine", own, nullptr);
-            if (rc == vn_ret::FoundInGraphics || rc == vn_ret::FoundInRecords) ++hits;
+        for (int i = 0; i < kSearches; ++i) {
+            Hit hit{vn_ret::Failed, 0xDEAD};
+            hit.result = doc.FindText(hit.position, kBoth, "pine", own, nullptr);
+            results.push_back(hit);
         }
     };
-    std::thread a(view);
-    std::thread b(view);
+    std::thread a(view, std::ref(seen[0]));
+    std::thread b(view, std::ref(seen[1]));
     std::thread stopper([&] {
         for (int i = 0; i < 20; ++i)
             doc.StopFind();
@@ -185,7 +196,20 @@ TEST_F(FindTest, SearchesOfTwoViewsMayRunAtOnce) {
     a.join();
     b.join();
     stopper.join();
-    EXPECT_GT(hits.load(), 0);
+
+    int hits = 0;
+    for (const std::vector<Hit>& results : seen) {
+        ASSERT_EQ(results.size(), static_cast<std::size_t>(kSearches));
+        for (const Hit& hit : results) {
+            if (hit.result == vn_ret::NothingFound || hit.result == vn_ret::Stopped) continue;
+            EXPECT_NE(std::find(alone.begin(), alone.end(), hit), alone.end()) << hit;
+            ++hits;
+        }
+    }
+    EXPECT_GT(hits, 0);
+    // No stop outlives the searches it was meant for: a new search runs, and a restart finds the first hit.
+    EXPECT_EQ(Find(kBoth | VN_FindFlags::Restart), alone[0]);
+    EXPECT_EQ(Find(kBoth), alone[1]);
 }
 
 TEST(FindStandaloneTest, RecordsAreNotSearchedInAStandaloneGraphicsFile) {

@@ -169,21 +169,32 @@ TEST(DeviceLibraries, GetLibraryItemReportsDefaultsWithoutInserting) {
 
 TEST(DeviceLibraries, LookUpsRunBesideARender) {
     // The attribute list asks for names on the interface thread while a render replays symbols; the
-    // look-up only reads, so it cannot race with the render (checked under TSan).
+    // look-up only reads, so it cannot race with the render (checked under TSan), and it answers what it
+    // answers with no render running.
     RecordingDevice d;
     ShowWorld(d, 500, 500, CBox(0, 0, 1000, 1000));
     d.AddSymbol(MakeDefinition(4, 10, {{{-10, 0}, {10, 0}}}));
     d.SetSymbolNumber(4);
     d.SetSymbolScale({100.0, 100.0});
-    std::thread reader([&d] {
+    LibraryItem alone[2];
+    int aloneResult[2];
+    for (int key = 0; key < 2; ++key)
+        aloneResult[key] = d.GetLibraryItem(DeviceLibrary::Symbols, &alone[key], key);
+    int differing = 0;
+    std::thread reader([&] {
         for (int i = 0; i < 2000; ++i) {
             LibraryItem item;
-            d.GetLibraryItem(DeviceLibrary::Symbols, &item, i % 2);
+            const int key = i % 2;
+            const int result = d.GetLibraryItem(DeviceLibrary::Symbols, &item, key);
+            if (result != aloneResult[key] || item.id != alone[key].id ||
+                std::strcmp(item.name, alone[key].name) != 0)
+                ++differing;
         }
     });
     for (int i = 0; i < 2000; ++i)
         d.Symbol(CPoint(500, 500));
     reader.join();
+    EXPECT_EQ(differing, 0);
     EXPECT_EQ(d.Polylines().size(), 2000u);
     std::vector<LibraryItem> list;
     d.ListLibrary(DeviceLibrary::Symbols, list, false);
