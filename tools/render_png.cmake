@@ -18,48 +18,31 @@ tolvan_apply_options(tolvan_render_RenderOptions_test)
 gtest_discover_tests(tolvan_render_RenderOptions_test DISCOVERY_TIMEOUT 60 TEST_PREFIX "tolvan_render.")
 
 # A small generated set renders, and the render thread draws the same pixels as a direct render.
-set(render_png_dir ${CMAKE_CURRENT_BINARY_DIR}/render-png)
-add_test(NAME tolvan_render_sample
-         COMMAND tolvan-sample --out ${render_png_dir} --elements 400 --seed 7)
-set_tests_properties(tolvan_render_sample PROPERTIES FIXTURES_SETUP tolvan_render_set)
-add_test(NAME tolvan_render_direct
-         COMMAND tolvan-render ${render_png_dir}/plan.grf --out ${render_png_dir}/direct.png --size 320x240)
-add_test(NAME tolvan_render_thread
-         COMMAND tolvan-render ${render_png_dir}/plan.grf --out ${render_png_dir}/thread.png --size 320x240
-                 --thread)
-set_tests_properties(tolvan_render_direct tolvan_render_thread PROPERTIES
-                     FIXTURES_REQUIRED tolvan_render_set FIXTURES_SETUP tolvan_render_pngs
-                     ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-add_test(NAME tolvan_render_same_pixels
-         COMMAND ${CMAKE_COMMAND} -E compare_files ${render_png_dir}/direct.png ${render_png_dir}/thread.png)
-set_tests_properties(tolvan_render_same_pixels PROPERTIES FIXTURES_REQUIRED tolvan_render_pngs)
+set(render_sample $<TARGET_FILE:tolvan-sample> --out @DIR@ --elements 400 --seed 7)
+tolvan_add_folder_test(tolvan_render_thread_draws_the_direct_pixels
+    COMMAND ${render_sample}
+    COMMAND $<TARGET_FILE:tolvan-render> @DIR@/plan.grf --out @DIR@/direct.png --size 320x240
+    COMMAND $<TARGET_FILE:tolvan-render> @DIR@/plan.grf --out @DIR@/thread.png --size 320x240 --thread
+    COMMAND ${CMAKE_COMMAND} -E compare_files @DIR@/direct.png @DIR@/thread.png)
 
 # The arguments are UTF-8: a set in a folder whose name has an accented letter renders the same
 # picture, and a name with no Windows-1252 form is refused with its reason.
-set(render_png_accented "${CMAKE_CURRENT_BINARY_DIR}/render-png-Réseau")
-add_test(NAME tolvan_render_accented_copy
-         COMMAND ${CMAKE_COMMAND} -E copy_directory ${render_png_dir} ${render_png_accented})
-set_tests_properties(tolvan_render_accented_copy PROPERTIES FIXTURES_REQUIRED tolvan_render_set
-                     FIXTURES_SETUP tolvan_render_accented_set)
-add_test(NAME tolvan_render_accented
-         COMMAND tolvan-render ${render_png_accented}/plan.grf --out ${render_png_accented}/direct.png
-                 --size 320x240)
-set_tests_properties(tolvan_render_accented PROPERTIES FIXTURES_REQUIRED tolvan_render_accented_set
-                     FIXTURES_SETUP tolvan_render_accented_png ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-add_test(NAME tolvan_render_accented_same_pixels
-         COMMAND ${CMAKE_COMMAND} -E compare_files ${render_png_dir}/direct.png ${render_png_accented}/direct.png)
-set_tests_properties(tolvan_render_accented_same_pixels PROPERTIES
-                     FIXTURES_REQUIRED "tolvan_render_pngs;tolvan_render_accented_png")
-add_test(NAME tolvan_render_refuses_name
-         COMMAND tolvan-render "${render_png_dir}/Карта/plan.grf"
-                 --out ${render_png_dir}/refused.png)
+tolvan_add_folder_test(tolvan_render_accented_same_pixels
+    COMMAND $<TARGET_FILE:tolvan-sample> --out @DIR@/plain --elements 400 --seed 7
+    COMMAND ${CMAKE_COMMAND} -E copy_directory @DIR@/plain @DIR@/render-png-Réseau
+    COMMAND $<TARGET_FILE:tolvan-render> @DIR@/plain/plan.grf --out @DIR@/plain/direct.png --size 320x240
+    COMMAND $<TARGET_FILE:tolvan-render> @DIR@/render-png-Réseau/plan.grf --out @DIR@/render-png-Réseau/direct.png
+            --size 320x240
+    COMMAND ${CMAKE_COMMAND} -E compare_files @DIR@/plain/direct.png @DIR@/render-png-Réseau/direct.png)
+tolvan_add_folder_test(tolvan_render_refuses_name
+    COMMAND $<TARGET_FILE:tolvan-render> @DIR@/Карта/plan.grf --out @DIR@/refused.png)
 set_tests_properties(tolvan_render_refuses_name PROPERTIES
-                     PASS_REGULAR_EXPRESSION "has a character with no Windows-1252 form"
-                     ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+                     PASS_REGULAR_EXPRESSION "has a character with no Windows-1252 form")
 
 # With the sample's support files loaded, symbols, line styles and stroke texts draw too.
-add_test(NAME tolvan_render_support
-         COMMAND tolvan-render ${render_png_dir}/plan.grf --out ${render_png_dir}/support.png --size 320x240
-                 --support ${render_png_dir})
-set_tests_properties(tolvan_render_support PROPERTIES FIXTURES_REQUIRED tolvan_render_set
+tolvan_add_folder_test(tolvan_render_support
+    COMMAND ${render_sample}
+    COMMAND $<TARGET_FILE:tolvan-render> @DIR@/plan.grf --out @DIR@/support.png --size 320x240 --support @DIR@)
+set_tests_properties(tolvan_render_thread_draws_the_direct_pixels tolvan_render_accented_same_pixels
+                     tolvan_render_refuses_name tolvan_render_support PROPERTIES
                      ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -33,10 +33,12 @@ target_compile_definitions(tolvan_sample_GoldenImage_test PRIVATE
 target_link_libraries(tolvan_sample_GoldenImage_test PRIVATE platform_kernel_testing)
 
 # The program itself writes a small set.
-add_test(NAME tolvan_sample_cli COMMAND tolvan-sample --out ${CMAKE_CURRENT_BINARY_DIR}/sample-cli --elements 200 --seed 5)
+tolvan_add_folder_test(tolvan_sample_cli COMMAND $<TARGET_FILE:tolvan-sample> --out @DIR@ --elements 200 --seed 5)
 # Its arguments are UTF-8: a folder named in Western European letters is taken, one with no Windows-1252
 # form (here Cyrillic) is refused with a message, before anything is written.
-add_test(NAME tolvan_sample_cli_accented COMMAND tolvan-sample --out ${CMAKE_CURRENT_BINARY_DIR}/sample-cli-Réseau --elements 50)
-add_test(NAME tolvan_sample_cli_refuses_unmapped_name COMMAND tolvan-sample --out ${CMAKE_CURRENT_BINARY_DIR}/sample-cli-Сеть)
+tolvan_add_folder_test(tolvan_sample_cli_accented
+    COMMAND $<TARGET_FILE:tolvan-sample> --out @DIR@/sample-cli-Réseau --elements 50)
+tolvan_add_folder_test(tolvan_sample_cli_refuses_unmapped_name
+    COMMAND $<TARGET_FILE:tolvan-sample> --out @DIR@/sample-cli-Сеть)
 set_tests_properties(tolvan_sample_cli_refuses_unmapped_name PROPERTIES
     PASS_REGULAR_EXPRESSION "has no Windows-1252 form")
