@@ -65,8 +65,8 @@ TEST_F(CZEB_ErrorStackTest, MissingDataIsAnEmptyTextAndCopiesOwnTheirs) {
     EXPECT_NE(assigned.GetData(), original.GetData());
     CZEB_ErrorRecord moved(std::move(assigned));
     EXPECT_STREQ(moved.GetData(), "text");
-    EXPECT_STREQ(assigned.GetData(),
-                 "");  // NOLINT(bugprone-use-after-move): a moved-from record stays readable
+    // A moved-from record stays readable, and empty.
+    EXPECT_STREQ(assigned.GetData(), "");  // NOLINT(bugprone-use-after-move)
 }
 
 TEST_F(CZEB_ErrorStackTest, LongModulePathKeepsItsFirst259Characters) {

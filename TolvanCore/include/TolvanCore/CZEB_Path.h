@@ -22,8 +22,9 @@ struct CZEB_PathParts {
 class CZEB_Path : public CZEB_String {
   public:
     CZEB_Path() = default;
-    CZEB_Path(const CZEB_String& path) : CZEB_String(path) {}  // NOLINT: shares the string's text
-    CZEB_Path(const char* path) : CZEB_String(path) {}         // NOLINT
+    // Texts convert to paths freely; a path shares the string's text.
+    CZEB_Path(const CZEB_String& path) : CZEB_String(path) {}  // NOLINT(google-explicit-constructor)
+    CZEB_Path(const char* path) : CZEB_String(path) {}         // NOLINT(google-explicit-constructor)
     CZEB_Path(const CZEB_String& drive, const CZEB_String& dir, const CZEB_String& fname,
               const CZEB_String& ext);
     using CZEB_String::operator=;
