@@ -2,6 +2,8 @@
 // in-memory profile and through the QSettings file alike.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <random>
 
@@ -69,6 +71,34 @@ TEST(ConfigRoundTrip, BothProfilesGiveAnEqualConfiguration) {
             EXPECT_TRUE(fromFile == fromMemory) << section;
         }
     }
+    std::filesystem::remove_all(std::filesystem::path(ini).parent_path());
+}
+
+// A Tolvan.ini without write bits is read-only for root too: the configuration is not written into it,
+// the write reports failure, and the file stays as it was.
+TEST(ConfigRoundTrip, AProfileWithoutWriteBitsRefusesTheConfiguration) {
+    const std::string ini = TempIni();
+    {
+        ui::QSettingsProfile file(ini);
+        ASSERT_TRUE(Edited("Water").WriteProfile(file));
+    }
+    ASSERT_EQ(::chmod(ini.c_str(), 0444), 0);
+    const auto size = std::filesystem::file_size(ini);
+    const auto written = std::filesystem::last_write_time(ini);
+    CConfiguration changed = Edited("Water");
+    changed.BlinkRate = 250;
+    {
+        ui::QSettingsProfile file(ini);
+        EXPECT_FALSE(changed.WriteProfile(file));
+        EXPECT_FALSE(Edited("Gas").WriteProfile(file));
+    }
+    EXPECT_EQ(std::filesystem::file_size(ini), size);
+    EXPECT_EQ(std::filesystem::last_write_time(ini), written);
+    ui::QSettingsProfile file(ini);
+    CConfiguration read;
+    ASSERT_TRUE(read.ReadProfile(file, "Water"));
+    EXPECT_EQ(read.BlinkRate, 900);
+    EXPECT_FALSE(read.ReadProfile(file, "Gas"));
     std::filesystem::remove_all(std::filesystem::path(ini).parent_path());
 }
 

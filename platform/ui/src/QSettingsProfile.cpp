@@ -8,6 +8,7 @@
 #include <charconv>
 #include <mutex>
 
+#include "ProfileFileRules.h"
 #include "kernel/AnsiCase.h"
 #include "ui/AnsiText.h"
 
@@ -90,8 +91,12 @@ struct QSettingsProfile::Impl {
         return ValueText(settings->value(group + QLatin1Char('/') + stored));
     }
 
+    // Whether a change may be made now. A file without write bits is read-only, also for root (whom
+    // QSettings would let write it).
+    bool ReadyToWrite() const { return !HasNoWriteBits(settings->fileName()) && settings->isWritable(); }
+
     bool Write(std::string_view section, std::string_view key, const QVariant& value) {
-        if (section.empty() || key.empty() || !settings->isWritable()) return false;
+        if (section.empty() || key.empty() || !ReadyToWrite()) return false;
         settings->setValue(WriteKey(section, key), value);
         return true;
     }
@@ -138,7 +143,7 @@ bool QSettingsProfile::WriteInt(std::string_view section, std::string_view key, 
 
 bool QSettingsProfile::DeleteValue(std::string_view section, std::string_view key) {
     const std::lock_guard lock(m_impl->mutex);
-    if (!m_impl->settings->isWritable()) return false;
+    if (!m_impl->ReadyToWrite()) return false;
     const QString group = m_impl->FindGroup(section);
     if (group.isEmpty() || key.empty()) return true;
     const QString stored = m_impl->FindKey(group, key);
@@ -148,7 +153,7 @@ bool QSettingsProfile::DeleteValue(std::string_view section, std::string_view ke
 
 bool QSettingsProfile::DeleteSection(std::string_view section) {
     const std::lock_guard lock(m_impl->mutex);
-    if (!m_impl->settings->isWritable()) return false;
+    if (!m_impl->ReadyToWrite()) return false;
     const QString group = m_impl->FindGroup(section);
     if (!group.isEmpty()) m_impl->settings->remove(group);
     return true;

@@ -123,18 +123,44 @@ TEST(QSettingsProfile, HandWrittenFilesRead) {
     EXPECT_EQ(profile.ReadString("Water", "Color Name"), "Back, ground,White");
 }
 
-TEST(QSettingsProfile, ReadOnlyFileRefusesWrites) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
-    TempFolder dir("ui-profile");
-    const std::string ini = dir.Path("ro.ini");
-    std::ofstream(ini) << "[S]\nk=old\n";
-    chmod(ini.c_str(), 0444);
-    QSettingsProfile profile(ini);
-    EXPECT_FALSE(profile.WriteString("S", "k", "new"));
-    EXPECT_FALSE(profile.WriteInt("S", "n", 1));
-    EXPECT_FALSE(profile.DeleteValue("S", "k"));
-    EXPECT_FALSE(profile.DeleteSection("S"));
-    EXPECT_EQ(profile.ReadString("S", "k"), "old");
+// Profiles that cannot be written, as every user, root included, must find them: CI runs as root, for
+// whom neither a missing write bit nor a read-only folder stops QSettings, so neither case may skip.
+TEST(QSettingsProfile, ReadOnlyProfilesRefuseWrites) {
+    struct Case {
+        const char* what;
+        const char* ini;       // relative to the folder
+        const char* oldValue;  // what S\k reads before and after, "" for nothing
+    };
+    const Case cases[] = {
+        // No write bit at all: read-only for everyone, as a read-only file is to every other save.
+        {"a file without write bits", "ro.ini", "old"},
+        // A path under a regular file fails with ENOTDIR, which no privilege bypasses.
+        {"a path under a regular file", "plain/ro.ini", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir("ui-profile");
+        tolvan_testing::WriteFileBytes(dir.Path("plain"), "a regular file");
+        const std::string ini = dir.Path(c.ini);
+        if (*c.oldValue != '\0') {
+            tolvan_testing::WriteFileBytes(ini, std::string("[S]\nk=") + c.oldValue + "\n");
+            ASSERT_EQ(chmod(ini.c_str(), 0444), 0);
+        }
+        const std::string before = ReadFileText(ini);
+        {
+            QSettingsProfile profile(ini);
+            EXPECT_FALSE(profile.WriteString("S", "k", "new"));
+            EXPECT_FALSE(profile.WriteInt("S", "n", 1));
+            EXPECT_FALSE(profile.DeleteValue("S", "k"));
+            EXPECT_FALSE(profile.DeleteSection("S"));
+            if (*c.oldValue != '\0')
+                EXPECT_EQ(profile.ReadString("S", "k"), c.oldValue);
+            else
+                EXPECT_EQ(profile.ReadString("S", "k"), std::nullopt);
+            profile.Sync();
+        }
+        EXPECT_EQ(ReadFileText(ini), before);
+    }
 }
 
 TEST(QSettingsProfile, ThreadsShareOneProfile) {

@@ -27,7 +27,8 @@ namespace ui {
 //   their first write.
 // - Writes go to QSettings' memory at once and reach the file at Sync() (also run by the destructor).
 //   A write to a profile that cannot be written (QSettings::isWritable false: a read-only file or
-//   folder) returns false and changes nothing.
+//   folder, a path under a regular file; or a file without any write permission bit, which is read-only
+//   for root too, as every other save of the system treats it) returns false and changes nothing.
 //
 // Thread-safe: one mutex serialises every call.
 class QSettingsProfile final : public kernel::Profile {
