@@ -92,8 +92,14 @@ struct QSettingsProfile::Impl {
     }
 
     // Whether a change may be made now. A file without write bits is read-only, also for root (whom
-    // QSettings would let write it).
-    bool ReadyToWrite() const { return !HasNoWriteBits(settings->fileName()) && settings->isWritable(); }
+    // QSettings would let write it); a lock abandoned by a killed writer is cleared first, so that the
+    // write that follows (here, at Sync or at QSettings' own sync) does not wait on it.
+    bool ReadyToWrite() const {
+        const QString file = settings->fileName();
+        if (HasNoWriteBits(file) || !settings->isWritable()) return false;
+        RemoveAbandonedLock(file + QStringLiteral(".lock"));
+        return true;
+    }
 
     bool Write(std::string_view section, std::string_view key, const QVariant& value) {
         if (section.empty() || key.empty() || !ReadyToWrite()) return false;
@@ -181,6 +187,7 @@ std::vector<std::string> QSettingsProfile::Keys(std::string_view section) const 
 
 bool QSettingsProfile::Sync() {
     const std::lock_guard lock(m_impl->mutex);
+    RemoveAbandonedLock(m_impl->settings->fileName() + QStringLiteral(".lock"));
     m_impl->settings->sync();
     return m_impl->settings->status() == QSettings::NoError;
 }

@@ -5,12 +5,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QFile>
+#include <QLockFile>
 #include <QSettings>
 #include <QString>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include "ProfileFileRules.h"
 #include "kernel_testing/FileBytes.h"
 #include "kernel_testing/TempFolder.h"
 
@@ -161,6 +165,49 @@ TEST(QSettingsProfile, ReadOnlyProfilesRefuseWrites) {
         }
         EXPECT_EQ(ReadFileText(ini), before);
     }
+}
+
+// A writer killed while it took the lock leaves an empty "Tolvan.ini.lock" that nobody holds. The next
+// write used to wait 30 seconds for QLockFile to call it stale; now it goes through at once.
+TEST(QSettingsProfile, AnAbandonedLockDoesNotHoldUpTheNextWrite) {
+    TempFolder dir("ui-profile");
+    const std::string ini = dir.Path("Tolvan.ini");
+    for (const char* content : {"", "garbled\n"}) {
+        SCOPED_TRACE(content);
+        tolvan_testing::WriteFileBytes(ini + ".lock", content);
+        const auto start = std::chrono::steady_clock::now();
+        {
+            QSettingsProfile profile(ini);
+            ASSERT_TRUE(profile.WriteString("S", "k", content));
+            EXPECT_TRUE(profile.Sync());
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_FALSE(tolvan_testing::FileExists(ini + ".lock"));
+        EXPECT_EQ(QSettingsProfile(ini).ReadString("S", "k"), content);
+    }
+}
+
+// Only a lock that no process holds and that names no process is removed: a live writer's lock, and one
+// that names a process (QLockFile asks whether it runs), stay.
+TEST(QSettingsProfileLock, OnlyAnAbandonedLockIsRemoved) {
+    TempFolder dir("ui-profile");
+    const QString lock = QString::fromStdString(dir.Path("Tolvan.ini.lock"));
+    EXPECT_FALSE(ui::RemoveAbandonedLock(lock));  // none there
+    {
+        QLockFile held(lock);
+        ASSERT_TRUE(held.tryLock(0));
+        EXPECT_FALSE(ui::RemoveAbandonedLock(lock));
+        EXPECT_TRUE(QFile::exists(lock));
+    }
+    tolvan_testing::WriteFileBytes(lock.toStdString(), "999999999\nghost\nhost\n");
+    EXPECT_FALSE(ui::RemoveAbandonedLock(lock));
+    EXPECT_TRUE(QFile::exists(lock));
+    // One just made may be a live writer between creating it and locking it: it gets a moment to fill it.
+    tolvan_testing::WriteFileBytes(lock.toStdString(), "");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(ui::RemoveAbandonedLock(lock, std::chrono::milliseconds(300)));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+    EXPECT_FALSE(QFile::exists(lock));
 }
 
 TEST(QSettingsProfile, ThreadsShareOneProfile) {

@@ -29,6 +29,8 @@ namespace ui {
 //   A write to a profile that cannot be written (QSettings::isWritable false: a read-only file or
 //   folder, a path under a regular file; or a file without any write permission bit, which is read-only
 //   for root too, as every other save of the system treats it) returns false and changes nothing.
+// - A "<file>.lock" left by a writer that was killed while it took the lock is removed before the next
+//   write, which would otherwise wait 30 seconds for QLockFile to call it stale.
 //
 // Thread-safe: one mutex serialises every call.
 class QSettingsProfile final : public kernel::Profile {
