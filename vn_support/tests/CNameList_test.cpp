@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "support/SupportBuilders.h"
+#include "kernel_testing/TempFolder.h"
+#include "vn_support_testing/SupportBuilders.h"
 
 namespace {
+
+using tolvan_testing::TempFolder;
 
 std::vector<std::string> Names(const std::string& text) {
     CNameList list;
@@ -45,13 +48,13 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"an empty file has no names", "", {}}));
 
 TEST(NameList, FileLoad) {
-    support_test::TempDir dir;
+    TempFolder dir("vn_support");
     CNameList list;
     EXPECT_EQ(list.Load(nullptr), vn_ret::Refused);
     list.LoadFromText(std::span(reinterpret_cast<const uint8_t*>("A\nB"), 3));
     EXPECT_EQ(list.Load(dir.Path("missing.stx").c_str()), vn_ret::OpenFailed);
     EXPECT_TRUE(list.IsEmpty());
-    dir.WriteText("STYLES.STX", "SOLID\nDASH\n");
+    dir.Write("STYLES.STX", "SOLID\nDASH\n");
     ASSERT_EQ(list.Load(dir.Path("styles.stx").c_str()), vn_ret::Success);
     ASSERT_EQ(list.GetCount(), 2u);
     EXPECT_STREQ(list.GetName(1), "DASH");

@@ -4,20 +4,24 @@
 
 #include <gtest/gtest.h>
 
-#include "support/SupportBuilders.h"
-
-using support_test::RecordingDevice;
-using support_test::StrokeEntry;
-using support_test::StrokeTableBytes;
+#include "kernel_testing/TempFolder.h"
+#include "vn_device_testing/TestDevices.h"
+#include "vn_support_testing/SupportBuilders.h"
 
 namespace {
+
+using tolvan_testing::RecordingDevice;
+using tolvan_testing::StrokeEntry;
+using tolvan_testing::StrokeTableBytes;
+using tolvan_testing::StrokeTableFrame;
+using tolvan_testing::TempFolder;
 
 std::vector<std::vector<CPoint>> ReplayOne(const StrokeEntry& entry) {
     CStrokeTable table(CStrokeCount::Entries);
     EXPECT_EQ(table.LoadFromBytes(StrokeTableBytes({entry}, false)), vn_ret::Success);
     RecordingDevice device;
     EXPECT_EQ(table.Replay(0, device), vn_ret::Success);
-    return device.polylines;
+    return device.PolylinePoints();
 }
 
 using Polylines = std::vector<std::vector<CPoint>>;
@@ -86,20 +90,6 @@ TEST(StrokeTable, AttributeBytes) {
     EXPECT_EQ(empty.Replay(0, device), vn_ret::NotOpen);
 }
 
-// Little-endian helpers for the hand-made malformed tables below.
-std::vector<uint8_t> Table(uint16_t count, std::vector<int16_t> offsets, size_t size) {
-    std::vector<uint8_t> out(size, 0);
-    if (size >= 18) {
-        out[16] = static_cast<uint8_t>(count);
-        out[17] = static_cast<uint8_t>(count >> 8);
-    }
-    for (size_t i = 0; i < offsets.size() && 18 + 2 * i + 1 < size; ++i) {
-        out[18 + 2 * i] = static_cast<uint8_t>(offsets[i]);
-        out[19 + 2 * i] = static_cast<uint8_t>(static_cast<uint16_t>(offsets[i]) >> 8);
-    }
-    return out;
-}
-
 struct MalformedCase {
     const char* what;
     CStrokeCount kind;
@@ -110,7 +100,7 @@ class MalformedTable : public ::testing::TestWithParam<MalformedCase> {};
 
 TEST_P(MalformedTable, IsRefusedAndHoldsNoEntries) {
     const MalformedCase& c = GetParam();
-    support_test::TempDir dir;
+    TempFolder dir("vn_support");
     const std::string path = dir.Write("bad.stl", c.bytes);
     CStrokeTable table(c.kind);
     // A good table first: a refused load must not keep it.
@@ -126,36 +116,38 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MalformedCase{"empty file", CStrokeCount::Entries, {}},
         MalformedCase{"17 bytes", CStrokeCount::Entries, std::vector<uint8_t>(17, 0)},
-        MalformedCase{"offset past the end", CStrokeCount::Entries, Table(1, {6, 400}, 30)},
-        MalformedCase{"first offset past the end", CStrokeCount::Offsets, Table(2, {100, 100}, 30)},
-        MalformedCase{"negative offset", CStrokeCount::Entries, Table(1, {-16, 6}, 30)},
-        MalformedCase{"descending offsets", CStrokeCount::Entries, Table(2, {10, 6, 12}, 30)},
-        MalformedCase{"count larger than the file", CStrokeCount::Entries, Table(0xFFFF, {6, 8}, 30)},
-        MalformedCase{"closing offset missing", CStrokeCount::Entries, Table(2, {8, 10}, 22)}));
+        MalformedCase{"offset past the end", CStrokeCount::Entries, StrokeTableFrame(1, {6, 400}, 30)},
+        MalformedCase{"first offset past the end", CStrokeCount::Offsets,
+                      StrokeTableFrame(2, {100, 100}, 30)},
+        MalformedCase{"negative offset", CStrokeCount::Entries, StrokeTableFrame(1, {-16, 6}, 30)},
+        MalformedCase{"descending offsets", CStrokeCount::Entries, StrokeTableFrame(2, {10, 6, 12}, 30)},
+        MalformedCase{"count larger than the file", CStrokeCount::Entries,
+                      StrokeTableFrame(0xFFFF, {6, 8}, 30)},
+        MalformedCase{"closing offset missing", CStrokeCount::Entries, StrokeTableFrame(2, {8, 10}, 22)}));
 
 TEST(StrokeTable, MinimalTablesLoad) {
     CStrokeTable table(CStrokeCount::Entries);
     // 18 bytes and count 0: a table without entries.
-    EXPECT_EQ(table.LoadFromBytes(Table(0, {}, 18)), vn_ret::Success);
+    EXPECT_EQ(table.LoadFromBytes(StrokeTableFrame(0, {}, 18)), vn_ret::Success);
     EXPECT_EQ(table.GetCount(), 0);
     // An entry that ends exactly at the end of the file; a0 of an empty last entry reads as 0.
-    ASSERT_EQ(table.LoadFromBytes(Table(1, {6, 6}, 22)), vn_ret::Success);
+    ASSERT_EQ(table.LoadFromBytes(StrokeTableFrame(1, {6, 6}, 22)), vn_ret::Success);
     uint32_t a0 = 99;
     EXPECT_EQ(table.GetEntryByte(0, &a0), vn_ret::Success);
     EXPECT_EQ(a0, 0u);
     RecordingDevice device;
     EXPECT_EQ(table.Replay(0, device), vn_ret::Success);
-    EXPECT_TRUE(device.polylines.empty());
+    EXPECT_TRUE(device.Polylines().empty());
 }
 
 TEST(StrokeTable, FileLoad) {
-    support_test::TempDir dir;
+    TempFolder dir("vn_support");
     CStrokeTable table(CStrokeCount::Entries);
     EXPECT_EQ(table.Load(nullptr), vn_ret::Refused);
     EXPECT_EQ(table.Load(dir.Path("missing.stl").c_str()), vn_ret::OpenFailed);
     dir.Write("LINES.STL", StrokeTableBytes({{8, 0, {{8, 0}}}}, false));
     // Names from Windows data differ in case and use '\'.
-    const std::string windowsName = dir.Path("") + "\\lines.stl";
+    const std::string windowsName = dir.Path() + "\\lines.stl";
     ASSERT_EQ(table.Load(windowsName.c_str()), vn_ret::Success);
     EXPECT_EQ(table.GetCount(), 1);
 }

@@ -4,16 +4,22 @@
 #include <gtest/gtest.h>
 
 #include "TolvanCore/CZEB_ErrorStack.h"
-#include "support/SupportBuilders.h"
-
-using support_test::GrfBuilder;
-using support_test::IndexEntry;
-using support_test::RecordingDevice;
-using support_test::ShapePoints;
-using support_test::SymbolIndexBytes;
-using support_test::TempDir;
+#include "VN_Doc_testing/GrTestFiles.h"
+#include "kernel_testing/TempFolder.h"
+#include "vn_device_testing/DeviceFixtures.h"
+#include "vn_device_testing/TestDevices.h"
+#include "vn_support_testing/SupportBuilders.h"
 
 namespace {
+
+using tolvan_testing::GrRecordFile;
+using tolvan_testing::IndexEntry;
+using tolvan_testing::RecordingDevice;
+using tolvan_testing::ShapePoints;
+using tolvan_testing::SymbolIndexBytes;
+using tolvan_testing::SymbolLine;
+using tolvan_testing::SymbolPlacement;
+using tolvan_testing::TempFolder;
 
 using Polylines = std::vector<std::vector<CPoint>>;
 
@@ -23,14 +29,14 @@ class SymbolFile : public ::testing::Test {
     void TearDown() override { ClearErrors(); }
 
     // Writes "<name>.idx" and, when grf is given, "<name>.grf"; returns the path the configuration names.
-    std::string Library(const std::vector<IndexEntry>& entries, const GrfBuilder* grf,
+    std::string Library(const std::vector<IndexEntry>& entries, const GrRecordFile* grf,
                         const char* name = "sym") {
         dir.Write(std::string(name) + ".idx", SymbolIndexBytes(entries));
         if (grf != nullptr) dir.Write(std::string(name) + ".grf", grf->Bytes());
         return dir.Path(std::string(name) + ".grf");
     }
 
-    TempDir dir;
+    TempFolder dir{"vn_support"};
 };
 
 TEST_F(SymbolFile, IndexWhoseSizeIsNoMultipleOf80IsRefused) {
@@ -101,18 +107,18 @@ TEST_F(SymbolFile, LaterEntryOfTheSameNumberReplacesTheEarlier) {
 }
 
 TEST_F(SymbolFile, ElementsRecordIntoTheSymbolOfTheirFcode) {
-    GrfBuilder grf;
-    grf.Line(5, {100, 50}, {200, 50});
-    grf.Line(5, {100, 60}, {100, 70});
-    grf.Line(7, {1, 1}, {2, 2});
-    grf.Line(5, {300, 50}, {300, 60});
+    GrRecordFile grf;
+    grf.Add(SymbolLine(5, {100, 50}, {200, 50}));
+    grf.Add(SymbolLine(5, {100, 60}, {100, 70}));
+    grf.Add(SymbolLine(7, {1, 1}, {2, 2}));
+    grf.Add(SymbolLine(5, {300, 50}, {300, 60}));
     const std::string path =
         Library({{5, "POLE", 100, 50, 0, 0, 200, 100}, {7, "SWITCH", 1, 1, 0, 0, 40, 20}}, &grf);
     CSymbolFile file;
     ASSERT_EQ(file.Open(path.c_str()), vn_ret::Success);
     RecordingDevice device;
     ASSERT_EQ(file.Define(&device), vn_ret::Success);
-    EXPECT_EQ(device.lockDepth, 0);
+    EXPECT_EQ(device.LockDepth(), 0);
 
     const CSymbolDef* pole = device.FindSymbol(5);
     ASSERT_NE(pole, nullptr);
@@ -126,17 +132,19 @@ TEST_F(SymbolFile, ElementsRecordIntoTheSymbolOfTheirFcode) {
     ASSERT_NE(sw, nullptr);
     EXPECT_EQ(ShapePoints(*sw), (Polylines{{{0, 0}, {1, 1}}}));
     // Nothing was drawn: every line went into a definition, under the lock taken once around it all.
-    EXPECT_TRUE(device.polylines.empty());
-    EXPECT_GE(device.maxLockDepth, 2);
+    EXPECT_TRUE(device.Polylines().empty());
+    EXPECT_GE(device.MaxLockDepth(), 2);
 }
 
 TEST_F(SymbolFile, RelocatedRecordsAreSteppedOver) {
-    const uint32_t length = GrfBuilder::LineLength();
-    GrfBuilder grf;
-    grf.Line(5, {0, 0}, {1, 0});
-    grf.AlteredLine(5, {0, 0}, {9, 9}, 3 * length);  // its new version is the last record
-    grf.Line(7, {0, 0}, {2, 0});
-    ASSERT_EQ(grf.Line(5, {0, 0}, {3, 0}), 3 * length);
+    GrRecordFile probe;
+    probe.Add(SymbolLine(0, {0, 0}, {1, 1}));  // a two-vertex line's length
+    const uint32_t length = probe.Size();
+    GrRecordFile grf;
+    grf.Add(SymbolLine(5, {0, 0}, {1, 0}));
+    grf.AddAltered(SymbolLine(5, {0, 0}, {9, 9}), 3 * length);  // its new version is the last record
+    grf.Add(SymbolLine(7, {0, 0}, {2, 0}));
+    ASSERT_EQ(grf.Add(SymbolLine(5, {0, 0}, {3, 0})), 3 * length);
     const std::string path = Library({{5, "A", 1}, {7, "B", 1}}, &grf);
     CSymbolFile file;
     ASSERT_EQ(file.Open(path.c_str()), vn_ret::Success);
@@ -147,13 +155,13 @@ TEST_F(SymbolFile, RelocatedRecordsAreSteppedOver) {
 }
 
 TEST_F(SymbolFile, DeletedElementsAndFcodeMinusOne) {
-    GrfBuilder grf;
-    grf.Line(-1, {0, 0}, {1, 0});  // joins the group that follows it
-    grf.Line(5, {0, 0}, {2, 0});
-    grf.Line(9, {0, 0}, {9, 9}, /*deleted=*/true);
-    grf.Line(5, {0, 0}, {3, 0});
-    grf.Line(8, {0, 0}, {4, 0});   // no index entry: recorded into nothing
-    grf.Line(-1, {0, 0}, {5, 0});  // at the end of the file: symbol -1
+    GrRecordFile grf;
+    grf.Add(SymbolLine(-1, {0, 0}, {1, 0}));  // joins the group that follows it
+    grf.Add(SymbolLine(5, {0, 0}, {2, 0}));
+    grf.Add(SymbolLine(9, {0, 0}, {9, 9}, /*deleted=*/true));
+    grf.Add(SymbolLine(5, {0, 0}, {3, 0}));
+    grf.Add(SymbolLine(8, {0, 0}, {4, 0}));   // no index entry: recorded into nothing
+    grf.Add(SymbolLine(-1, {0, 0}, {5, 0}));  // at the end of the file: symbol -1
     const std::string path = Library({{5, "A", 1}, {9, "DEL", 1}, {0xFFFFFFFF, "LAST", 1}}, &grf);
     CSymbolFile file;
     ASSERT_EQ(file.Open(path.c_str()), vn_ret::Success);
@@ -170,13 +178,13 @@ TEST_F(SymbolFile, DeletedElementsAndFcodeMinusOne) {
 }
 
 TEST_F(SymbolFile, SelfNestedSymbolsDoNotRecurse) {
-    GrfBuilder grf;
-    grf.Line(5, {1, 0}, {1, 10});
-    grf.Symbol(5, 5, {0, 0});  // symbol 5 placing itself
-    grf.Symbol(5, 7, {0, 0});  // and symbol 7, which places symbol 5 in turn
-    grf.Line(7, {1, 0}, {3, 0});
-    grf.Symbol(7, 5, {0, 0});
-    grf.Symbol(7, 7, {0, 0});
+    GrRecordFile grf;
+    grf.Add(SymbolLine(5, {1, 0}, {1, 10}));
+    grf.Add(SymbolPlacement(5, 5, {0, 0}));  // symbol 5 placing itself
+    grf.Add(SymbolPlacement(5, 7, {0, 0}));  // and symbol 7, which places symbol 5 in turn
+    grf.Add(SymbolLine(7, {1, 0}, {3, 0}));
+    grf.Add(SymbolPlacement(7, 5, {0, 0}));
+    grf.Add(SymbolPlacement(7, 7, {0, 0}));
     const std::string path = Library({{5, "A", 1, 0, 0, 0, 10, 10}, {7, "B", 1, 0, 0, 0, 10, 10}}, &grf);
     CSymbolFile file;
     ASSERT_EQ(file.Open(path.c_str()), vn_ret::Success);
@@ -202,8 +210,8 @@ TEST_F(SymbolFile, MissingGraphicsFileDefinesNothing) {
 }
 
 TEST_F(SymbolFile, NamesFromWindowsDataResolveIgnoringCase) {
-    GrfBuilder grf;
-    grf.Line(5, {0, 0}, {1, 0});
+    GrRecordFile grf;
+    grf.Add(SymbolLine(5, {0, 0}, {1, 0}));
     dir.Write("SYMBOLS.IDX", SymbolIndexBytes({{5, "A", 1}}));
     dir.Write("Symbols.GRF", grf.Bytes());
     CSymbolFile file;
@@ -217,18 +225,18 @@ TEST_F(SymbolFile, NamesFromWindowsDataResolveIgnoringCase) {
 TEST_F(SymbolFile, ThousandsOfSymbolsLoadUnderOneLock) {
     constexpr int kSymbols = 3000;
     std::vector<IndexEntry> entries;
-    GrfBuilder grf;
+    GrRecordFile grf;
     for (int n = 1; n <= kSymbols; ++n) {
         entries.push_back({static_cast<uint32_t>(n), "S" + std::to_string(n), 1});
-        grf.Line(static_cast<int16_t>(n), {0, 0}, {n, 0});
-        grf.Line(static_cast<int16_t>(n), {0, 0}, {0, n});
+        grf.Add(SymbolLine(static_cast<int16_t>(n), {0, 0}, {n, 0}));
+        grf.Add(SymbolLine(static_cast<int16_t>(n), {0, 0}, {0, n}));
     }
     const std::string path = Library(entries, &grf);
     CSymbolFile file;
     ASSERT_EQ(file.Open(path.c_str()), vn_ret::Success);
     RecordingDevice device;
     ASSERT_EQ(file.Define(&device), vn_ret::Success);
-    EXPECT_EQ(device.lockDepth, 0);
+    EXPECT_EQ(device.LockDepth(), 0);
     for (int n : {1, 1500, kSymbols}) {
         ASSERT_NE(device.FindSymbol(n), nullptr);
         EXPECT_EQ(device.FindSymbol(n)->Shapes().size(), 2u) << n;

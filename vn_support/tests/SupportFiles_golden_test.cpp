@@ -6,16 +6,18 @@
 #include <vector>
 
 #include "kernel_testing/TempFolder.h"
-#include "support/SupportBuilders.h"
+#include "vn_device_testing/DeviceFixtures.h"
+#include "vn_device_testing/TestDevices.h"
 #include "vn_support/CFontTable.h"
 #include "vn_support/CNameList.h"
 #include "vn_support/CQuickSymbolTable.h"
 #include "vn_support/CStrokeTable.h"
-
-using support_test::RecordingDevice;
-using support_test::ShapePoints;
+#include "vn_support_testing/SupportBuilders.h"
 
 namespace {
+
+using tolvan_testing::RecordingDevice;
+using tolvan_testing::ShapePoints;
 
 using Polylines = std::vector<std::vector<CPoint>>;
 
@@ -75,7 +77,7 @@ TEST(SupportFilesGolden, NameListAndStrokeTableReadAtTheirOffsets) {
     RecordingDevice device;
     ASSERT_EQ(table.Replay(0, device), vn_ret::Success);
     ASSERT_EQ(table.Replay(1, device), vn_ret::Success);
-    EXPECT_EQ(device.polylines, (Polylines{{{0, 0}, {4, 3}}, {{2, 4}, {2, 2}}, {{0, 0}, {127, 63}}}));
+    EXPECT_EQ(device.PolylinePoints(), (Polylines{{{0, 0}, {4, 3}}, {{2, 4}, {2, 2}}, {{0, 0}, {127, 63}}}));
 
     CStrokeTable font(CStrokeCount::Offsets);
     ASSERT_EQ(font.Load(dir.Write("roman.fnt", kFontStrokes).c_str()), vn_ret::Success);

@@ -6,19 +6,22 @@
 
 #include "kernel/CodePage.h"
 #include "kernel_testing/FifoTrap.h"
-#include "support/SupportBuilders.h"
+#include "kernel_testing/TempFolder.h"
+#include "vn_device_testing/DeviceFixtures.h"
+#include "vn_device_testing/TestDevices.h"
 #include "vn_support/CFontTable.h"
 #include "vn_support/CLineStyleTable.h"
 #include "vn_support/CQuickSymbolTable.h"
 #include "vn_support/CSymbolFile.h"
-
-using support_test::RecordingDevice;
-using support_test::ShapePoints;
-using support_test::StrokeEntry;
-using support_test::StrokeTableBytes;
-using support_test::TempDir;
+#include "vn_support_testing/SupportBuilders.h"
 
 namespace {
+
+using tolvan_testing::RecordingDevice;
+using tolvan_testing::ShapePoints;
+using tolvan_testing::StrokeEntry;
+using tolvan_testing::StrokeTableBytes;
+using tolvan_testing::TempFolder;
 
 std::vector<StrokeEntry> Entries(size_t count) {
     std::vector<StrokeEntry> out;
@@ -29,16 +32,16 @@ std::vector<StrokeEntry> Entries(size_t count) {
 }
 
 TEST(LineStyleTable, NamesDecideWhichPatternsBecomeStyles) {
-    TempDir dir;
-    dir.WriteText("styles.stx", "SOLID\nDASH\nDOT\n");
+    TempFolder dir{"vn_support"};
+    dir.Write("styles.stx", "SOLID\nDASH\nDOT\n");
     dir.Write("styles.stl", StrokeTableBytes(Entries(5), false));
     CLineStyleTable table;
     // The configuration names the file by any extension.
     ASSERT_EQ(table.SetFile(dir.Path("styles.stl").c_str()), vn_ret::Success);
     RecordingDevice device;
     ASSERT_EQ(table.Define(&device), vn_ret::Success);
-    EXPECT_EQ(device.lockDepth, 0);
-    EXPECT_GE(device.lockCalls, 1);
+    EXPECT_EQ(device.LockDepth(), 0);
+    EXPECT_GE(device.LockCalls(), 1);
 
     const CSymbolDef* solid = device.FindLineStyle(1);
     ASSERT_NE(solid, nullptr);
@@ -56,17 +59,17 @@ TEST(LineStyleTable, NamesDecideWhichPatternsBecomeStyles) {
 }
 
 TEST(LineStyleTable, MissingFilesAndEmptyTables) {
-    TempDir dir;
+    TempFolder dir{"vn_support"};
     CLineStyleTable table;
     EXPECT_EQ(table.SetFile(nullptr), vn_ret::Refused);
     EXPECT_EQ(table.SetFile(dir.Path("none").c_str()), vn_ret::OpenFailed);
-    dir.WriteText("names.stx", "A\n");
+    dir.Write("names.stx", "A\n");
     EXPECT_EQ(table.SetFile(dir.Path("names").c_str()), vn_ret::OpenFailed);  // no stroke table
     RecordingDevice device;
     EXPECT_EQ(table.Define(&device), vn_ret::NotOpen);
     EXPECT_EQ(table.Define(nullptr), vn_ret::Refused);
     // Without names style 1 is still defined, as "SOLID".
-    dir.WriteText("bare.stx", "");
+    dir.Write("bare.stx", "");
     dir.Write("bare.stl", StrokeTableBytes(Entries(2), false));
     ASSERT_EQ(table.SetFile(dir.Path("bare.stl").c_str()), vn_ret::Success);
     ASSERT_EQ(table.Define(&device), vn_ret::Success);
@@ -76,8 +79,8 @@ TEST(LineStyleTable, MissingFilesAndEmptyTables) {
 }
 
 TEST(QuickSymbolTable, EachEntryIsSymbolIAndMinusI) {
-    TempDir dir;
-    dir.WriteText("quick.qsx", "Pole\n");
+    TempFolder dir{"vn_support"};
+    dir.Write("quick.qsx", "Pole\n");
     std::vector<StrokeEntry> entries = Entries(3);
     entries[1].a0 = 0xFE;  // origin (-2, 1)
     dir.Write("quick.qsy", StrokeTableBytes(entries, false));
@@ -107,8 +110,8 @@ std::vector<uint8_t> FontBytes(size_t glyphs) {
 }
 
 TEST(FontTable, FontListWhoseFirstFileIsMissingLoadsTheRest) {
-    TempDir dir;
-    dir.WriteText("fonts.idx", "missing\nSECOND\n");
+    TempFolder dir{"vn_support"};
+    dir.Write("fonts.idx", "missing\nSECOND\n");
     dir.Write("second.fnt", FontBytes(3));
     CFontTable table;
     ASSERT_EQ(table.SetFile(dir.Path("fonts.lst").c_str()), vn_ret::Success);
@@ -130,8 +133,8 @@ TEST(FontTable, FontListWhoseFirstFileIsMissingLoadsTheRest) {
 }
 
 TEST(FontTable, GlyphCodesStopAt255) {
-    TempDir dir;
-    dir.WriteText("fonts.idx", "big\n");
+    TempFolder dir{"vn_support"};
+    dir.Write("fonts.idx", "big\n");
     // Entry j advances by j % 250 + 1, so a glyph shows which entry it came from.
     std::vector<StrokeEntry> entries;
     for (int j = 0; j < 400; ++j)
@@ -151,8 +154,8 @@ TEST(FontTable, GlyphCodesStopAt255) {
 }
 
 TEST(FontTable, AnsiFlagNumbersGlyphsByTheirOemCode) {
-    TempDir dir;
-    dir.WriteText("fonts.idx", "roman\n");
+    TempFolder dir{"vn_support"};
+    dir.Write("fonts.idx", "roman\n");
     // Every glyph draws its own entry number as its stroke length, so a glyph tells where it came from.
     std::vector<StrokeEntry> entries;
     for (int j = 0; j < 224; ++j)
@@ -187,8 +190,8 @@ TEST(FontTable, AnsiFlagNumbersGlyphsByTheirOemCode) {
 TEST(FontTable, NamesAndPaths) {
     EXPECT_EQ(CFontTable::FontName("/fonts/ROMAN.FNT"), "Roman");
     EXPECT_EQ(CFontTable::FontName("C:\\FONTS\\\xC9TOILE.FNT"), "\xC9toile");
-    TempDir dir;
-    dir.WriteText("Fonts.IDX", "ROMAN\nsub\\Script\n");
+    TempFolder dir{"vn_support"};
+    dir.Write("Fonts.IDX", "ROMAN\nsub\\Script\n");
     dir.Write("roman.fnt", FontBytes(1));
     CFontTable table;
     ASSERT_EQ(table.SetFile(dir.Path("fonts.idx").c_str()), vn_ret::Success);
@@ -208,26 +211,27 @@ TEST(FontTable, NamesAndPaths) {
 TEST(SupportFiles, AFifoInThePlaceOfAFileIsRefusedWithoutWaiting) {
     struct Case {
         const char* fifo;
-        std::function<vn_ret(const TempDir&)> load;
+        std::function<vn_ret(const TempFolder&)> load;
     };
     const Case cases[] = {
-        {"fonts.idx", [](const TempDir& d) { return CFontTable().SetFile(d.Path("fonts.idx").c_str()); }},
+        {"fonts.idx", [](const TempFolder& d) { return CFontTable().SetFile(d.Path("fonts.idx").c_str()); }},
         {"styles.stx",
-         [](const TempDir& d) { return CLineStyleTable().SetFile(d.Path("styles.stl").c_str()); }},
+         [](const TempFolder& d) { return CLineStyleTable().SetFile(d.Path("styles.stl").c_str()); }},
         {"styles.stl",
-         [](const TempDir& d) { return CLineStyleTable().SetFile(d.Path("styles.stl").c_str()); }},
+         [](const TempFolder& d) { return CLineStyleTable().SetFile(d.Path("styles.stl").c_str()); }},
         {"quick.qsx",
-         [](const TempDir& d) { return CQuickSymbolTable().SetFile(d.Path("quick.qsy").c_str()); }},
+         [](const TempFolder& d) { return CQuickSymbolTable().SetFile(d.Path("quick.qsy").c_str()); }},
         {"quick.qsy",
-         [](const TempDir& d) { return CQuickSymbolTable().SetFile(d.Path("quick.qsy").c_str()); }},
-        {"symbols.idx", [](const TempDir& d) { return CSymbolFile().Open(d.Path("symbols.grf").c_str()); }},
+         [](const TempFolder& d) { return CQuickSymbolTable().SetFile(d.Path("quick.qsy").c_str()); }},
+        {"symbols.idx",
+         [](const TempFolder& d) { return CSymbolFile().Open(d.Path("symbols.grf").c_str()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fifo);
-        TempDir dir;
-        dir.WriteText("styles.stx", "SOLID\n");
+        TempFolder dir{"vn_support"};
+        dir.Write("styles.stx", "SOLID\n");
         dir.Write("styles.stl", StrokeTableBytes(Entries(2), false));
-        dir.WriteText("quick.qsx", "Pole\n");
+        dir.Write("quick.qsx", "Pole\n");
         dir.Write("quick.qsy", StrokeTableBytes(Entries(2), false));
         std::remove(dir.Path(c.fifo).c_str());
         const tolvan_testing::FifoTrap fifo(dir.Path(c.fifo));

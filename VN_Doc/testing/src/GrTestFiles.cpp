@@ -47,12 +47,22 @@ VN_GrRecord GrMarker(std::int32_t x, std::int32_t y, std::uint16_t number) {
 }
 
 std::uint32_t GrRecordFile::Add(const VN_GrRecord& record) {
-    const std::uint32_t gr = Size();
+    return Append(record.GetElement(), Size());
+}
+
+std::uint32_t GrRecordFile::AddAltered(const VN_GrRecord& record, std::uint32_t newGr) {
+    VN_GrElement element = record.GetElement();
+    element.header.flags |= VN_GrFormat::kFlagAltered;
+    return Append(element, newGr);
+}
+
+std::uint32_t GrRecordFile::Append(const VN_GrElement& element, std::uint32_t grField) {
+    const std::uint32_t at = Size();
     std::vector<std::uint8_t> bytes;
-    if (VN_GraphicsFile::EncodeRecord(record.GetElement(), gr, false, bytes) != vn_ret::Success)
+    if (VN_GraphicsFile::EncodeRecord(element, grField, false, bytes) != vn_ret::Success)
         throw std::invalid_argument("record cannot be encoded");
     m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
-    return gr;
+    return at;
 }
 
 }  // namespace tolvan_testing

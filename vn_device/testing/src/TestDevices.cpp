@@ -147,6 +147,13 @@ std::vector<RecordingDevice::Call> RecordingDevice::Calls(Kind kind) const {
     return out;
 }
 
+std::vector<std::vector<CPoint>> RecordingDevice::PolylinePoints() const {
+    std::vector<std::vector<CPoint>> lines;
+    for (const Call& call : m_polylines)
+        lines.push_back(call.points);
+    return lines;
+}
+
 std::vector<CPoint> RecordingDevice::AllPoints() const {
     std::vector<CPoint> all;
     for (const Call& call : m_polylines)

@@ -28,13 +28,19 @@ class GrRecordFile {
   public:
     // Appends the record and returns its Gr#.
     std::uint32_t Add(const VN_GrRecord& record);
+    // Appends an obsolete version of the record: the Altered flag set and, in its Gr# field, the Gr# of
+    // its new version. Returns where it lies.
+    std::uint32_t AddAltered(const VN_GrRecord& record, std::uint32_t newGr);
     // Appends raw bytes (damage, garbage between records).
     void AddRaw(std::initializer_list<std::uint8_t> bytes) { m_bytes.insert(m_bytes.end(), bytes); }
     std::vector<std::uint8_t>& Bytes() { return m_bytes; }
+    const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
     std::uint32_t Size() const { return static_cast<std::uint32_t>(m_bytes.size()); }
     void WriteTo(const std::string& path) const { WriteFileBytes(path, m_bytes); }
 
   private:
+    std::uint32_t Append(const VN_GrElement& element, std::uint32_t grField);
+
     std::vector<std::uint8_t> m_bytes;
 };
 

@@ -139,7 +139,8 @@ class RecordingDevice : public TestDevice {
     const std::vector<Call>& Polylines() const { return m_polylines; }
     // A copy of the calls of one kind.
     std::vector<Call> Calls(Kind kind) const;
-    // The vertices of every polyline, in order.
+    // The vertices of the polylines, each polyline's apart or all in one run, in order.
+    std::vector<std::vector<CPoint>> PolylinePoints() const;
     std::vector<CPoint> AllPoints() const;
     // The element of every call of the kind (of every primitive when none is given), in call order.
     std::vector<std::uint32_t> Elements(std::optional<Kind> kind = std::nullopt) const;
