@@ -5,11 +5,12 @@ tolvan_add_layer DEPS and TEST_DEPS) of the CMake files, and fails on an arrow t
 Order, lowest first: platform/kernel, TolvanCore, vn_device, VN_Doc, vn_support, Tolvan/config, vn_draw,
 Tolvan/shell, Tolvan/query, Tolvan/mapview, Tolvan/app. The platform folders archive, gdi and ui are the
 ground floor: they need only platform/kernel (and Qt where said below); their tests too. Any layer from
-TolvanCore up may use platform/archive and platform/gdi; platform/ui and the Qt adapters (qt/ folders,
-targets named *_qt) only vn_draw and the layers above. Nothing below vn_draw includes a Qt header or links
-Qt, except platform/ui and the Qt adapters. tools/, bench/ and fuzz/ sit above everything and no layer
-uses them; a layer's tests (tests/, testing/, TEST_DEPS) may also use platform/ui's profile and the sample
-writers of tools/, as long as nothing those bring in sits above the layer.
+TolvanCore up may use platform/archive and platform/gdi. Qt (its headers, its targets, platform/ui and the
+Qt adapters: the qt/ and view/ folders of platform/gdi and vn_draw) is for platform/ui, the adapters and
+the layers above vn_draw; vn_draw's own target and everything below it are Qt-free. tools/, bench/ and
+fuzz/ sit above everything and no layer uses them; a layer's tests (tests/, testing/, TEST_DEPS) may also
+use platform/ui's profile and the sample writers of tools/, as long as nothing those bring in sits above
+the layer.
 
 Usage: scripts/check_layers.py [source root]. Exit 0 when clean, 1 with one line per wrong arrow.
 """
@@ -35,7 +36,8 @@ RANKED = [
 RANK = {name: i for i, name in enumerate(RANKED)}
 GROUND = ["platform/archive", "platform/gdi", "platform/ui"]
 TOP = ["tools", "bench", "fuzz"]  # developer programs: may use anything, used by no layer
-QT_FROM_RANK = RANK["vn_draw"]
+QT_ABOVE = RANK["vn_draw"]
+ADAPTERS = {"qt", "view"}  # the Qt parts of platform/gdi and vn_draw
 KNOWN = RANKED + GROUND + TOP
 
 SOURCE_SUFFIXES = (".cpp", ".h", ".hpp", ".cc")
@@ -52,8 +54,8 @@ def folder_of(path):
 
 
 class Unit:
-    """What sits on one side of an arrow: a folder, whether it is a Qt adapter (qt/, *_qt), whether it is
-    test code (tests/, testing/, a test target)."""
+    """What sits on one side of an arrow: a folder, whether it is one of the folder's Qt adapters (qt/ or
+    view/, targets named *_qt or *_view), whether it is test code (tests/, testing/, a test target)."""
 
     def __init__(self, folder, qt=False, test=False):
         self.folder, self.qt, self.test = folder, qt, test
@@ -61,11 +63,13 @@ class Unit:
     @staticmethod
     def of_path(path):
         parts = path.split("/")
-        return Unit(folder_of(path), "qt" in parts, "tests" in parts or "testing" in parts)
+        return Unit(folder_of(path), bool(ADAPTERS & set(parts)), "tests" in parts or "testing" in parts)
 
 
 def qt_allowed(unit):
-    return unit.qt or unit.folder in TOP or unit.folder == "platform/ui" or RANK.get(unit.folder, -1) >= QT_FROM_RANK
+    """Qt is for platform/ui, the Qt adapters and the layers above vn_draw; vn_draw's own target is
+    Qt-free, so that the device, the recipe and the render thread run headless."""
+    return unit.qt or unit.folder in TOP or unit.folder == "platform/ui" or RANK.get(unit.folder, -1) > QT_ABOVE
 
 
 def may_use(user, used):
@@ -77,7 +81,8 @@ def may_use(user, used):
         # through the link graph); the layer itself never uses a developer tool.
         return None if user.test else f"a layer uses {used.folder}/"
     if used.folder == user.folder:
-        if used.qt and not (user.test or qt_allowed(user)):
+        # (A test target named through a variable, qt None, may be the adapter's own test.)
+        if used.qt and not (user.qt is None or qt_allowed(user)):
             return f"{user.folder}'s Qt-free part uses its Qt adapter"
         return None
     if used.folder == "platform/kernel":
@@ -86,9 +91,9 @@ def may_use(user, used):
         return f"{user.folder} needs only platform/kernel"
     if used.qt or used.folder == "platform/ui":
         # The profile of platform/ui is ground floor to every layer's tests; its Qt stays behind it.
-        if RANK[user.folder] >= QT_FROM_RANK or (user.test and not used.qt):
+        if qt_allowed(user) or (user.test and not used.qt):
             return None
-        return f"below vn_draw, {user.folder} uses Qt code ({used.folder})"
+        return f"{user.folder} is Qt-free but uses Qt code ({used.folder})"
     if used.folder in GROUND:
         return None
     return None if RANK[used.folder] < RANK[user.folder] else f"{user.folder} is not above {used.folder}"
@@ -149,7 +154,7 @@ def check_includes(root, files, problems):
                 where = f"{path}:{number}: #include {kind}{name}{'>' if kind == '<' else kind}"
                 if kind == "<":
                     if QT_INCLUDE.match(name) and not qt_allowed(user):
-                        problems.append(f"{where}: below vn_draw, {user.folder} includes a Qt header")
+                        problems.append(f"{where}: {user.folder} is Qt-free but includes a Qt header")
                     continue
                 used = resolve(name, path, fileset, roots)
                 if used is None:
@@ -187,7 +192,7 @@ def link_statements(parsed, targets):
                 owner, links = args[0], [(arg, False) for arg in args[1:]]
             else:
                 continue
-            base = targets.get(owner, Unit(folder, False, owner.startswith("$")))
+            base = targets.get(owner, Unit(folder, None, True) if owner.startswith("$") else Unit(folder))
             line = text.count("\n", 0, offset) + 1
             for dep, test in links:
                 user = Unit(base.folder, base.qt, base.test or test)
@@ -211,8 +216,9 @@ def check_links(root, files, problems):
                 continue
             if name in ("add_library", "add_executable", "tolvan_add_layer"):
                 target = args[0]
-                targets[target] = Unit(folder, target.endswith("_qt"),
-                                       target.endswith("_testing") or target.endswith("_test_support"))
+                at = Unit.of_path(path)
+                targets[target] = Unit(folder, at.qt or target.endswith(("_qt", "_view")),
+                                       at.test or target.endswith(("_testing", "_test_support")))
             elif name == "tolvan_add_fuzzer":
                 targets["fuzz_" + args[0]] = Unit(folder)
             elif name == "tolvan_add_benchmark":
@@ -236,7 +242,7 @@ def check_links(root, files, problems):
     for where, user, owner, dep in statements:
         if dep.startswith("Qt6::") or dep.startswith("Qt::"):
             if not qt_allowed(user):
-                problems.append(f"{where}: below vn_draw, {user.folder} links Qt")
+                problems.append(f"{where}: {user.folder} is Qt-free but links Qt")
             continue
         if dep not in targets:
             continue  # a system library or keyword
