@@ -32,8 +32,8 @@ std::string Hex(const char* text) {
 // A query as the wizard writes one, every kind of key included.
 void FillQuery(CQueryFile& query) {
     CZEB_PropertyBag& bag = query.GetBag();
-    bag.SetString(CQueryFile::kName, "/home/k\xC3\xA4rt/Poles.QRY");  // a path: the file system's bytes
-    bag.SetString(CQueryFile::kDescription, "\xC9ternit poles");      // a text: Windows-1252
+    bag.SetString(CQueryFile::kName, "/home/k\xE4rt/Poles.QRY");
+    bag.SetString(CQueryFile::kDescription, "\xC9ternit poles");  // a text: Windows-1252
     bag.SetString(CQueryFile::kInitialQuery, "");
     bag.SetString(CQueryFile::kDefaultDir, "/home/q");
     bag.SetString(CQueryFile::kDefaultDbf, "/data/network.fmt");
@@ -84,10 +84,21 @@ TEST_F(CQueryFileTest, EveryKeyRoundTripsWithItsKind) {
     }
     CZEB_String name;
     read.GetBag().GetString(CQueryFile::kName, name);
-    EXPECT_STREQ(name.GetString(), "/home/k\xC3\xA4rt/Poles.QRY");
+    EXPECT_STREQ(name.GetString(), "/home/k\xE4rt/Poles.QRY");
     std::int32_t report = 0;
     read.GetBag().GetBool(CQueryFile::kReport, report);
     EXPECT_EQ(report, 5);
+}
+
+TEST_F(CQueryFileTest, AnAnsiPathIsNamedInUtf8OnDisk) {
+    CQueryFile query;
+    FillQuery(query);
+    const std::string ansi = folder.Path("\xC9ternit.QRY");
+    ASSERT_TRUE(query.Write(ansi.c_str()));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder.Dir() / "\xC3\x89ternit.QRY"));
+    CQueryFile read;
+    EXPECT_TRUE(read.Read(ansi.c_str()));
+    EXPECT_STREQ(CQueryFile::GetLastDocument(ansi.c_str()).GetString(), "/maps/plan.grf");
 }
 
 TEST_F(CQueryFileTest, AnAbsentKeyLeavesTheVariableUntouched) {

@@ -6,8 +6,9 @@
 #include "TolvanCore/CZEB_PropertyBag.h"
 #include "TolvanCore/CZEB_String.h"
 
-// Texts are Windows-1252; path values ("Name", "Dbf", "Last Document", ...) hold the file system's bytes.
-// A query file is used by one thread at a time.
+// Texts are Windows-1252. Path values ("Name", "Dbf", "Last Document", ...) and the paths given to Read
+// and Write are paths as the system holds them (ANSI), which the file seam names on disk in UTF-8. A query
+// file is used by one thread at a time.
 class CQueryFile {
   public:
     // Keys: plain names at the bag's root.
