@@ -2,6 +2,7 @@
 // both.
 #include "SampleBundle.h"
 
+#include "QueryWriter.h"
 #include "TolvanCore/CZEB_FilePaths.h"
 #include "vn_support/CFontTable.h"
 #include "vn_support/CLineStyleTable.h"
@@ -24,7 +25,8 @@ vn_ret WriteSampleBundle(const SampleOptions& options, SampleBundleReport* repor
     out.iniPath = options.outDir + "/Tolvan.ini";
     const SampleProfileOptions profile{out.iniPath, out.sets.graphicsPath,
                                        absolute(out.sets.schemaBase + ".fmt"), out.files, dir};
-    return WriteSampleProfile(profile, error);
+    if (const vn_ret rc = WriteSampleProfile(profile, error); rc != vn_ret::Success) return rc;
+    return WriteSampleQueries({profile.documentDir, profile.dbFormatPath}, &out.queryPaths, error);
 }
 
 vn_ret DefineSupportFiles(const SupportFileSet& files, CDrawDevice* device, std::string* error) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "SampleSet.h"
 #include "SupportWriter.h"
@@ -14,12 +15,14 @@ namespace tolvan_sample {
 struct SampleBundleReport {
     SampleSetReport sets;
     SupportFileSet files;
-    std::string iniPath;  // <outDir>/Tolvan.ini
+    std::string iniPath;                  // <outDir>/Tolvan.ini
+    std::vector<std::string> queryPaths;  // the query files in the profile's query folder (outDir)
 };
 
 // Writes the sets (WriteSampleSet), then the support files into the same folder, then the profile
-// (drawing <outDir>/plan.grf, schema <schemaBase>.fmt, document folder outDir). Success or the first
-// failing writer's code; error (optional) names what failed.
+// (drawing <outDir>/plan.grf, schema <schemaBase>.fmt, document and query folder outDir), then the
+// query files into that query folder. Success or the first failing writer's code; error (optional)
+// names what failed.
 vn_ret WriteSampleBundle(const SampleOptions& options, SampleBundleReport* report = nullptr,
                          std::string* error = nullptr);
 

@@ -1,6 +1,6 @@
 // tolvan-sample: writes the synthetic sample data (a utility network drawing set, a records database set
-// with its schema, two redline overlays), its support files and the sample profile Tolvan.ini into a
-// folder.
+// with its schema, two redline overlays), its support files, the sample profile Tolvan.ini and two query
+// files into a folder.
 //   tolvan-sample [--out DIR] [--elements N] [--seed S]
 // The arguments arrive in UTF-8, as every Linux program receives them; the folder name becomes ANSI here,
 // once, because every path inside the system is ANSI.
@@ -106,5 +106,7 @@ int main(int argc, char** argv) {
                 shown(files.symbols).c_str(), shown(files.layerNames).c_str(),
                 files.hersheyFonts ? "Hershey fonts" : "built-in glyphs");
     std::printf("%s: the sample profile\n", shown(bundle.iniPath).c_str());
+    for (const std::string& query : bundle.queryPaths)
+        std::printf("%s: a query\n", shown(query).c_str());
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,9 +12,13 @@
 #include "SampleBundle.h"
 #include "TolvanCore/CZEB_FilePaths.h"
 #include "VN_Doc/VN_DbFormat.h"
+#include "VN_Doc/VN_Document.h"
+#include "VN_Doc/VN_Field.h"
 #include "config/CConfiguration.h"
 #include "kernel/CodePage.h"
 #include "kernel/Profile.h"
+#include "query/CQueryFile.h"
+#include "query/CQuerySearch.h"
 #include "ui/QSettingsProfile.h"
 #include "vn_device/CDrawDevice.h"
 #include "vn_support/CFontTable.h"
@@ -88,6 +93,96 @@ TEST_F(SampleBundleTest, ProfileNamesTheFolderFilesAndTheyLoad) {
     EXPECT_EQ(symbols.Define(&device), vn_ret::Success);
     ASSERT_NE(device.FindSymbol(kSymbolPole), nullptr);
     EXPECT_STREQ(device.FindSymbol(kSymbolTransformer)->GetName(), "TRANSFORMER");
+}
+
+// Answers every prompt with one value.
+class FixedPrompt : public CQueryPrompt {
+  public:
+    explicit FixedPrompt(const char* value) : m_value(value) {}
+    bool AskValue(const CQueryPromptRequest&, CZEB_String& value) override {
+        value = m_value;
+        ++asked;
+        return true;
+    }
+    int asked = 0;
+
+  private:
+    const char* m_value;
+};
+
+// The two query files lie in the configuration's query folder, address its records format and run on
+// the sample drawing; what they find is checked against the records' own fields.
+TEST_F(SampleBundleTest, TheQueryFilesRunOnTheSampleDrawing) {
+    const std::string out = (m_dir / "q").string();
+    SampleBundleReport report;
+    std::string error;
+    ASSERT_EQ(WriteSampleBundle({out, 3000, 3}, &report, &error), vn_ret::Success) << error;
+    ui::QSettingsProfile profile(report.iniPath);
+    CConfiguration network;
+    ASSERT_TRUE(network.ReadProfile(profile, "Sample Network"));
+    network.LoadDbFormat();
+    ASSERT_EQ(report.queryPaths.size(), 2u);
+    VN_Document doc;
+    ASSERT_EQ(doc.OpenFileSet(report.sets.graphicsPath.c_str(), VN_Document::kOpenDrawing), vn_ret::Success);
+    doc.SetDbFormat(&network.DbFormat);
+
+    const auto field = [&](std::uint32_t ngr, std::uint32_t n) {
+        VN_Field value;
+        EXPECT_EQ(doc.GetNgrField(ngr, n, value, &network.DbFormat), vn_ret::Success);
+        return value;
+    };
+    for (std::size_t k = 0; k < report.queryPaths.size(); ++k) {
+        const std::string& path = report.queryPaths[k];
+        SCOPED_TRACE(path);
+        EXPECT_EQ(std::filesystem::path(path).parent_path(),
+                  std::filesystem::path(network.QueryDocDir.GetString()));
+        CQueryFile query;
+        ASSERT_TRUE(query.Read(path.c_str()));
+        CZEB_String dbf;
+        CZEB_String expression;
+        std::int32_t recordType = 0;
+        std::int32_t entire = -1;
+        std::int32_t columns = 0;
+        query.GetBag().GetString(CQueryFile::kDbf, dbf);
+        query.GetBag().GetString(CQueryFile::kExpression, expression);
+        query.GetBag().GetLong(CQueryFile::kRecordType, recordType);
+        query.GetBag().GetBool(CQueryFile::kEntire, entire);
+        query.GetBag().GetLong(CQueryFile::kColumnCount, columns);
+        EXPECT_EQ(std::string(dbf.GetString()), std::string(network.DatabaseFormatFile.GetString()));
+        EXPECT_GT(columns, 0);
+
+        FixedPrompt prompt("200");
+        CQuerySearch search(doc, network.DbFormat, nullptr, &prompt);
+        search.SetRecordType(recordType);
+        search.SetEntire(entire != 0);
+        std::vector<VN_Field> polygons;
+        if (entire == 0) {
+            ASSERT_EQ(doc.GetPolygons(polygons), vn_ret::Success);
+            ASSERT_FALSE(polygons.empty());
+            search.SetPolygons({polygons[0]});
+        }
+        ASSERT_EQ(search.SetExpression(expression.GetString()), kExprSuccess);
+        std::vector<std::uint32_t> found;
+        ASSERT_TRUE(search.Search(false, found));
+        ASSERT_FALSE(found.empty());
+        EXPECT_TRUE(std::is_sorted(found.begin(), found.end()));
+        for (const std::uint32_t ngr : found) {
+            if (k == 0) {
+                double height = 0;
+                EXPECT_EQ(field(ngr, 2).GetDouble(height), vn_ret::Success);
+                EXPECT_GE(height, 15.0);
+                CZEB_String material;
+                EXPECT_EQ(field(ngr, 3).Format(material, false), vn_ret::Success);
+                EXPECT_STREQ(material.GetString(), "Wood");
+            } else {
+                std::int32_t rating = 0;
+                EXPECT_EQ(field(ngr, 2).GetLong(rating), vn_ret::Success);
+                EXPECT_GE(rating, 200);
+                EXPECT_EQ(doc.IsNgrInPolygon(polygons[0].GetIndex(), ngr), 1);
+            }
+        }
+        EXPECT_EQ(prompt.asked, k == 0 ? 0 : 1);
+    }
 }
 
 // scripts/run.sh names the folder relative to the working folder; the profile must still name the files
