@@ -8,9 +8,13 @@
 #include <new>
 
 #include "config/CConfigScan.h"
-#include "support/ElementHeaders.h"
+#include "config_testing/ElementHeaders.h"
 
 namespace {
+
+using tolvan_testing::Encode;
+using tolvan_testing::HeaderOf;
+using tolvan_testing::StoredHeader;
 std::atomic<bool> g_counting{false};
 std::atomic<long> g_allocations{0};
 }  // namespace

@@ -8,9 +8,14 @@
 
 #include "config/CConfigScan.h"
 #include "config/CConfiguration.h"
-#include "support/ElementHeaders.h"
+#include "config_testing/ElementHeaders.h"
 
 namespace {
+
+using tolvan_testing::Encode;
+using tolvan_testing::HeaderOf;
+using tolvan_testing::PlainLine;
+using tolvan_testing::StoredHeader;
 
 using Edit = std::function<void(CConfiguration&)>;
 

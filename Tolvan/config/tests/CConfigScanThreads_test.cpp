@@ -7,9 +7,13 @@
 #include <vector>
 
 #include "config/CConfigScan.h"
-#include "support/ElementHeaders.h"
+#include "config_testing/ElementHeaders.h"
 
 namespace {
+
+using tolvan_testing::Encode;
+using tolvan_testing::HeaderOf;
+using tolvan_testing::StoredHeader;
 
 std::vector<StoredHeader> MixedElements() {
     std::vector<StoredHeader> out;

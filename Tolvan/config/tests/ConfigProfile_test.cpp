@@ -4,13 +4,15 @@
 
 #include "config/CConfiguration.h"
 #include "config/ConfigSupportData.h"
+#include "config_testing/ConfigTestFiles.h"
 #include "kernel/MemoryProfile.h"
-#include "support/ConfigTestFiles.h"
-
-using config_test::MessageRecorder;
-using config_test::TempFolder;
+#include "kernel_testing/TempFolder.h"
 
 namespace {
+
+using tolvan_testing::MessageRecorder;
+using tolvan_testing::TempFolder;
+using tolvan_testing::WriteSchema;
 
 // A configuration that differs from the defaults in every stored member.
 CConfiguration EditedConfiguration(const char* name) {
@@ -376,7 +378,7 @@ TEST_F(ConfigProfile, ReadingLoadsTheLayerFileAndWritingSavesIt) {
 
 TEST_F(ConfigProfile, ReadingLoadsTheDatabaseFormat) {
     TempFolder folder;
-    config_test::WriteSchema(folder, "water", 4242);
+    WriteSchema(folder, "water", 4242);
     CConfiguration written;
     written.ConfigurationName = "Db";
     written.DatabaseFormatFile = folder.Path("water.fmt").c_str();

@@ -5,13 +5,15 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <random>
 
 #include "config/CConfiguration.h"
 #include "kernel/MemoryProfile.h"
+#include "kernel_testing/TempFolder.h"
 #include "ui/QSettingsProfile.h"
 
 namespace {
+
+using tolvan_testing::TempFolder;
 
 CConfiguration Edited(const char* name) {
     CConfiguration c;
@@ -36,15 +38,9 @@ CConfiguration Edited(const char* name) {
     return c;
 }
 
-std::string TempIni() {
-    std::random_device random;
-    const auto dir = std::filesystem::temp_directory_path() / ("ui_config_test_" + std::to_string(random()));
-    std::filesystem::create_directories(dir);
-    return (dir / "Tolvan.ini").string();
-}
-
 TEST(ConfigRoundTrip, BothProfilesGiveAnEqualConfiguration) {
-    const std::string ini = TempIni();
+    const TempFolder folder("config-roundtrip");
+    const std::string ini = folder.Path("Tolvan.ini");
     for (const char* name : {"Water/Sewer\\North", "Gas 100%", "Plain"}) {
         CConfiguration original = Edited(name);
         CConfiguration defaults;
@@ -71,13 +67,13 @@ TEST(ConfigRoundTrip, BothProfilesGiveAnEqualConfiguration) {
             EXPECT_TRUE(fromFile == fromMemory) << section;
         }
     }
-    std::filesystem::remove_all(std::filesystem::path(ini).parent_path());
 }
 
 // A Tolvan.ini without write bits is read-only for root too: the configuration is not written into it,
 // the write reports failure, and the file stays as it was.
 TEST(ConfigRoundTrip, AProfileWithoutWriteBitsRefusesTheConfiguration) {
-    const std::string ini = TempIni();
+    const TempFolder folder("config-roundtrip");
+    const std::string ini = folder.Path("Tolvan.ini");
     {
         ui::QSettingsProfile file(ini);
         ASSERT_TRUE(Edited("Water").WriteProfile(file));
@@ -99,7 +95,6 @@ TEST(ConfigRoundTrip, AProfileWithoutWriteBitsRefusesTheConfiguration) {
     ASSERT_TRUE(read.ReadProfile(file, "Water"));
     EXPECT_EQ(read.BlinkRate, 900);
     EXPECT_FALSE(read.ReadProfile(file, "Gas"));
-    std::filesystem::remove_all(std::filesystem::path(ini).parent_path());
 }
 
 }  // namespace

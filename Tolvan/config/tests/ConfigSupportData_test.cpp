@@ -9,13 +9,15 @@
 #include "TolvanCore/CZEB_FaultFileSystem.h"
 #include "archive/Archive.h"
 #include "config/CConfiguration.h"
+#include "config_testing/ConfigTestFiles.h"
 #include "kernel_testing/FifoTrap.h"
-#include "support/ConfigTestFiles.h"
-
-using config_test::MessageRecorder;
-using config_test::TempFolder;
+#include "kernel_testing/TempFolder.h"
 
 namespace {
+
+using tolvan_testing::MessageRecorder;
+using tolvan_testing::TempFolder;
+using tolvan_testing::WriteSchema;
 
 // Layer sets with a few names and a theme, as a configuration dialog leaves them.
 void NameLayers(CConfiguration& config) {
@@ -115,7 +117,7 @@ TEST_F(LayerFile, FailedSavesReturnFalseAndLeaveTheFlag) {
 }
 
 TEST_F(LayerFile, NamesFromWindowsDataFindTheFileIgnoringCase) {
-    const std::string stored = folder.Write("Maps/NET.LYR", {});
+    const std::string stored = folder.Write("Maps/NET.LYR", "");
     CConfiguration config;
     NameLayers(config);
     config.LayerNamesFile = (folder.Path("maps") + "\\net.lyr").c_str();
@@ -229,7 +231,7 @@ TEST_P(DbFormatReload, FollowsTheSameFormatRule) {
     // Whatever the files hold now shows whether they are read again.
     WriteSchema(folder, "db/water", 99);
     WriteSchema(folder, "maps.2002/a", 99);
-    config.DatabaseFormatFile = (folder.Path("") + c.next).c_str();
+    config.DatabaseFormatFile = folder.Path(c.next).c_str();
     config.LoadDbFormat();
     if (c.reloads) {
         EXPECT_NE(config.DBFID, first) << c.what;
@@ -318,13 +320,13 @@ TEST_F(ValidateFiles, MissingFilesAndFoldersOfTheWrongKind) {
     const std::string file = folder.Write("sym.grf", {1});
     const std::string dir = folder.MakeFolder("docs");
     CConfiguration config;
-    config.SymbolFile = file.c_str();                           // passes
-    config.QuickSymbolFile = folder.Path("none.qsy").c_str();   // missing
-    config.LineStyleFile = dir.c_str();                         // a folder named as a file
-    config.FontFile = (folder.Path("") + "\\SYM.GRF").c_str();  // found ignoring case
-    config.DefaultDocDir = dir.c_str();                         // passes
-    config.RedlineDocDir = file.c_str();                        // a file named as a folder
-    config.QueryDocDir = folder.Path("nowhere").c_str();        // missing
+    config.SymbolFile = file.c_str();                          // passes
+    config.QuickSymbolFile = folder.Path("none.qsy").c_str();  // missing
+    config.LineStyleFile = dir.c_str();                        // a folder named as a file
+    config.FontFile = (folder.Path() + "\\SYM.GRF").c_str();   // found ignoring case
+    config.DefaultDocDir = dir.c_str();                        // passes
+    config.RedlineDocDir = file.c_str();                       // a file named as a folder
+    config.QueryDocDir = folder.Path("nowhere").c_str();       // missing
     EXPECT_FALSE(config.ValidateFiles());
     const auto errors = Errors();
     ASSERT_EQ(errors.size(), 4u);

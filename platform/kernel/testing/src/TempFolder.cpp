@@ -82,6 +82,10 @@ std::string TempFolder::Write(std::string_view name, std::string_view bytes) con
     return Write(name, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
+std::string TempFolder::Write(std::string_view name, std::initializer_list<std::uint8_t> bytes) const {
+    return Write(name, std::span(bytes.begin(), bytes.size()));
+}
+
 std::vector<std::uint8_t> TempFolder::Read(std::string_view name) const {
     return ReadFileBytes(Path(name));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,6 +41,7 @@ class TempFolder {
     // Writes the whole file (its folders made first); returns its path. Throws when it cannot.
     std::string Write(std::string_view name, std::span<const std::uint8_t> bytes) const;
     std::string Write(std::string_view name, std::string_view bytes) const;
+    std::string Write(std::string_view name, std::initializer_list<std::uint8_t> bytes) const;
     // The file's bytes; empty when it is missing.
     std::vector<std::uint8_t> Read(std::string_view name) const;
     // Makes the folder (and those above it); returns its path.

@@ -7,6 +7,8 @@
 
 #include "VN_Doc/VN_GrFormat.h"
 
+namespace tolvan_testing {
+
 using StoredHeader = std::array<uint8_t, VN_GrFormat::kHeaderSize>;
 
 // The stored bytes of a header.
@@ -44,3 +46,5 @@ struct HeaderOf {
     }
     operator GrfElementHeader() const { return h; }  // NOLINT(google-explicit-constructor)
 };
+
+}  // namespace tolvan_testing

@@ -1,5 +1,7 @@
 // Test builders of stored element headers.
-#include "support/ElementHeaders.h"
+#include "config_testing/ElementHeaders.h"
+
+namespace tolvan_testing {
 
 StoredHeader Encode(const GrfElementHeader& header) {
     StoredHeader bytes{};
@@ -16,3 +18,5 @@ GrfElementHeader PlainLine() {
     h.grNumber = 4096;
     return h;
 }
+
+}  // namespace tolvan_testing
