@@ -8,16 +8,16 @@
 #include <optional>
 #include <vector>
 
-#include "RenderThreadFakes.h"
 #include "config/CConfiguration.h"
 #include "vn_device/CDeviceLock.h"
 #include "vn_draw/CView_RenderThread.h"
+#include "vn_draw_testing/RenderThreadFakes.h"
 
 namespace {
 
-using render_testing::FakeDevice;
-using render_testing::FakeDocument;
-using render_testing::FakeView;
+using tolvan_testing::FakeDocument;
+using tolvan_testing::FakeRenderDevice;
+using tolvan_testing::FakeView;
 
 // Device rectangles and the world boxes they become on the fake device (world y = 1000 - device y).
 constexpr CRect kRect0(0, 0, 100, 100);
@@ -237,7 +237,7 @@ TEST(RenderThread, TheOutcomeOfARenderDecidesInvalidationBatchesAndClipBox) {
         doc.renderScript = {c.result};
         doc.noCursor = c.noCursor;
         CView_RenderThread thread(view);  // synchronous renders need no running thread
-        FakeDevice& device = view.device;
+        FakeRenderDevice& device = view.device;
         {
             const CDeviceLock lock(device.draw);
             device.draw.SetClipRect(CBox(1, 1, 2, 2));

@@ -4,13 +4,12 @@
 
 #include <vector>
 
-#include "support/DevGdiFakes.h"
 #include "vn_draw/CDevGDI.h"
+#include "vn_draw_testing/DevGdiFakes.h"
 
 namespace {
 
-using devgdi_testing::Fixture;
-using devgdi_testing::TestPalette;
+using tolvan_testing::Fixture;
 
 CPaletteEx Palette(size_t n) {
     std::vector<COLORREF> colors;

@@ -6,16 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "support/DevGdiFakes.h"
+#include "gdi_testing/RasterText.h"
 #include "vn_draw/CDevGDI.h"
+#include "vn_draw_testing/DevGdiFakes.h"
 
 namespace {
 
-using devgdi_testing::FakeClipboard;
-using devgdi_testing::FakePrinter;
-using devgdi_testing::Fixture;
-using devgdi_testing::Joined;
-using devgdi_testing::PictureOf;
+using tolvan_testing::FakeClipboard;
+using tolvan_testing::FakePrinter;
+using tolvan_testing::Fixture;
+using tolvan_testing::Joined;
+using tolvan_testing::Picture;
+using tolvan_testing::PictureOf;
+
 using Picture = std::vector<std::string>;
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu, kBlack = 0xFF000000u, kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u;

@@ -5,12 +5,12 @@
 
 #include <vector>
 
-#include "support/DevGdiFakes.h"
 #include "vn_draw/CDevGDI.h"
+#include "vn_draw_testing/DevGdiFakes.h"
 
 namespace {
 
-using devgdi_testing::Fixture;
+using tolvan_testing::Fixture;
 
 struct Batch {
     std::vector<CPoint> points;

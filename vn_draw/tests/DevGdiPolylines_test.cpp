@@ -6,15 +6,16 @@
 #include <vector>
 
 #include "gdi/WidePen.h"
-#include "support/DevGdiFakes.h"
+#include "gdi_testing/RasterText.h"
 #include "vn_device/CShape.h"
 #include "vn_draw/CDevGDI.h"
+#include "vn_draw_testing/DevGdiFakes.h"
 
 namespace {
 
-using devgdi_testing::Fixture;
-using devgdi_testing::Joined;
-using devgdi_testing::PictureOf;
+using tolvan_testing::Fixture;
+using tolvan_testing::Joined;
+using tolvan_testing::PictureOf;
 
 std::vector<CPoint> Points(const std::vector<CPoint>& p) {
     return p;

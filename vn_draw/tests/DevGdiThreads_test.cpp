@@ -5,13 +5,13 @@
 #include <atomic>
 #include <thread>
 
-#include "support/DevGdiFakes.h"
 #include "vn_device/CDeviceLock.h"
 #include "vn_draw/CDevGDI.h"
+#include "vn_draw_testing/DevGdiFakes.h"
 
 namespace {
 
-using devgdi_testing::Fixture;
+using tolvan_testing::Fixture;
 
 TEST(DevGdiThreads, RenderAndBlinkTakeTurnsUnderTheDeviceLock) {
     Fixture f(64, 48);

@@ -8,16 +8,18 @@
 #include <memory>
 #include <stdexcept>
 
-#include "RenderThreadFakes.h"
 #include "TolvanCore/CScanProgress.h"
 #include "config/CConfiguration.h"
-#include "support/DevGdiFakes.h"
 #include "vn_device/CDeviceLock.h"
+#include "vn_device_testing/TestDevices.h"
 #include "vn_draw/CDevGDI.h"
+#include "vn_draw_testing/DevGdiFakes.h"
+#include "vn_draw_testing/RenderThreadFakes.h"
 
 namespace {
 
-using render_testing::FakeDevice;
+using tolvan_testing::FakeRenderDevice;
+using tolvan_testing::RecordingDevice;
 
 constexpr CBox kArea(100, 200, 300, 400);
 constexpr CBox kWholeView(0, 0, 1000, 1000);
@@ -30,7 +32,7 @@ class LineDocument : public CRenderDocument {
       public:
         explicit Job(LineDocument& document) : m_document(document) {}
         vn_ret Render(const CBox& area, CDrawDevice& device, CScanProgress&) override {
-            const auto* fake = dynamic_cast<const FakeDevice::Draw*>(&device);
+            const auto* fake = dynamic_cast<const RecordingDevice*>(&device);
             m_document.lockedOnEntry = fake != nullptr && fake->HeldByCaller();
             if (m_document.throws) throw std::runtime_error("a reader failed");
             const CDeviceLock lock(device);
@@ -101,7 +103,7 @@ TEST(RenderRecipe, AnAreaRenderEndsAsItsJobDid) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FakeDevice device;
+        FakeRenderDevice device;
         LineDocument document;
         document.result = c.result;
         document.throws = c.throws;
@@ -124,12 +126,12 @@ TEST(RenderRecipe, AnAreaRenderEndsAsItsJobDid) {
         if (ran && c.allow) {
             EXPECT_FALSE(document.lockedOnEntry);
         }
-        EXPECT_EQ(device.draw.Depth(), 0);
+        EXPECT_EQ(device.draw.LockDepth(), 0);
     }
 }
 
 TEST(RenderRecipe, TheRenderThreadsStepsLeaveTheClipToTheCallersLock) {
-    FakeDevice device;
+    FakeRenderDevice device;
     LineDocument document;
     CScanProgress filter;
     CAreaRender render(device, document, filter);
@@ -144,11 +146,11 @@ TEST(RenderRecipe, TheRenderThreadsStepsLeaveTheClipToTheCallersLock) {
     EXPECT_EQ(outcome.result, vn_ret::Success);
     EXPECT_TRUE(outcome.drawn);
     EXPECT_FALSE(document.lockedOnEntry);
-    EXPECT_EQ(device.draw.Depth(), 0);
+    EXPECT_EQ(device.draw.LockDepth(), 0);
 }
 
 TEST(RenderRecipe, DeviceRectanglesBecomeWorldAreas) {
-    FakeDevice device;  // world y = 1000 - device y
+    FakeRenderDevice device;  // world y = 1000 - device y
     const CDeviceLock lock(device.draw);
     const CRect rect(10, 20, 30, 40);
     EXPECT_EQ(DeviceRectToArea(device.draw, &rect), CBox(10, 960, 30, 980));
@@ -156,7 +158,7 @@ TEST(RenderRecipe, DeviceRectanglesBecomeWorldAreas) {
 }
 
 TEST(RenderRecipe, AFrameIsTheBackgroundTheRenderAndTheBatches) {
-    const CPaletteEx palette = devgdi_testing::TestPalette();
+    const CPaletteEx palette = tolvan_testing::TestPalette();
     CDevGDI device(5000);
     // A 100 x 80 device fitted to a 1000 x 800 world window inside a larger drawing: paper everywhere.
     const CFrameSetup setup{&palette, CBox(-5000, -5000, 5000, 5000), CBox(0, 0, 1000, 800), 100, 80};
@@ -200,7 +202,7 @@ TEST(RenderRecipe, AFrameIsTheBackgroundTheRenderAndTheBatches) {
 }
 
 TEST(RenderRecipe, TheFrameScaleIsTheViewOnAScreenOfItsOwnSize) {
-    FakeDevice device;
+    FakeRenderDevice device;
     const CConfiguration configuration;
     const CDeviceLock lock(device.draw);
     const double expected = device.draw.GetDisplayScale(

@@ -7,15 +7,15 @@
 #include <cstdint>
 #include <limits>
 
-#include "support/RasterText.h"
+#include "gdi_testing/RasterText.h"
 
 namespace gdi {
 namespace {
 
-using testing::ImageFromPicture;
-using testing::Joined;
-using testing::Picture;
-using testing::PictureOf;
+using tolvan_testing::ImageFromPicture;
+using tolvan_testing::Joined;
+using tolvan_testing::Picture;
+using tolvan_testing::PictureOf;
 
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
@@ -71,7 +71,7 @@ TEST(Dib8, BitBltClipsToBothImagesAndTheClipRectangle) {
         {kMin, kMin, kMax, kMax, kMin, kMin, nullptr, {".....", ".....", ".....", "....."}},
     };
     for (const Case& c : cases) {
-        Dib8 target = testing::MakeImage(5, 4);
+        Dib8 target = tolvan_testing::MakeImage(5, 4);
         BitBlt(target, c.dx, c.dy, c.w, c.h, source, c.sx, c.sy, c.clip);
         EXPECT_EQ(PictureOf(target), c.expected) << c.dx << "," << c.dy << Joined(PictureOf(target));
     }

@@ -5,15 +5,15 @@
 
 #include <limits>
 
-#include "support/RasterText.h"
+#include "gdi_testing/RasterText.h"
 
 namespace gdi {
 namespace {
 
-using testing::ImageFromPicture;
-using testing::Joined;
-using testing::Picture;
-using testing::PictureOf;
+using tolvan_testing::ImageFromPicture;
+using tolvan_testing::Joined;
+using tolvan_testing::Picture;
+using tolvan_testing::PictureOf;
 
 TEST(Fill, RasterOperations) {
     const Picture start = {"......", ".1234.", ".5678.", "......"};
@@ -77,7 +77,7 @@ TEST(Fill, RasterOperations) {
 }
 
 TEST(Fill, DestinationInvertFlipsEveryIndexBit) {
-    Dib8 image = testing::MakeImage(2, 1);
+    Dib8 image = tolvan_testing::MakeImage(2, 1);
     image.SetPixel(0, 0, 0x0F);
     image.SetPixel(1, 0, 0xA5);
     PatBlt(image, image.Bounds(), PatRop::DstInvert, Brush::Solid(0));
@@ -86,7 +86,7 @@ TEST(Fill, DestinationInvertFlipsEveryIndexBit) {
 }
 
 TEST(Fill, UnknownOperationChangesNothing) {
-    Dib8 image = testing::MakeImage(3, 3, 4);
+    Dib8 image = tolvan_testing::MakeImage(3, 3, 4);
     EXPECT_FALSE(PatBlt(image, image.Bounds(), static_cast<PatRop>(0x00CC0020), Brush::Solid(1)));
     EXPECT_EQ(image.Pixel(1, 1), 4);
 }

@@ -11,14 +11,15 @@
 #include <utility>
 #include <vector>
 
-#include "support/RasterText.h"
+#include "gdi_testing/RasterText.h"
 
 namespace gdi {
 namespace {
 
-using testing::Joined;
-using testing::MakeImage;
-using testing::PictureOf;
+using tolvan_testing::Joined;
+using tolvan_testing::MakeImage;
+using tolvan_testing::PictureOf;
+
 using Pixels = std::vector<Point>;
 
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
@@ -174,7 +175,7 @@ TEST(LinePen, DrawsIntoTheImageWithinImageAndClip) {
     pen.Line({-3, 0}, {12, 6});  // x-major, leaves the clip on both sides
     pen.Line({1, 6}, {7, -6});   // y-major, upward
     pen.Line({0, 3}, {0, 5});    // wholly outside the clip
-    const testing::Picture expected = {
+    const tolvan_testing::Picture expected = {
         ".........", "...3.....", "..33.....", "..3.33...", "..3...33.", ".........", ".........",
     };
     EXPECT_EQ(PictureOf(image), expected) << Joined(PictureOf(image));
@@ -195,7 +196,7 @@ TEST(LinePen, PolylineDrawsJointsOnceAndNotItsLastPoint) {
 
     Dib8 image = MakeImage(8, 7);
     LinePen(image, 1).Polyline(path, std::size(path));
-    const testing::Picture expected = {
+    const tolvan_testing::Picture expected = {
         "........", ".111111.", "......1.", ".1....1.", "..1.111.", "..11....", "........",
     };
     EXPECT_EQ(PictureOf(image), expected) << Joined(PictureOf(image));
@@ -215,7 +216,7 @@ TEST(LinePen, PolyPolylineChecksItsCountsFirst) {
     struct Case {
         std::vector<int32_t> counts;
         bool accepted;
-        testing::Picture picture;
+        tolvan_testing::Picture picture;
     };
     const Case cases[] = {
         {{2, 3}, true, {"111.", "....", "1111", "...."}},

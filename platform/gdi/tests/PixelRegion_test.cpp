@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "gdi/WidePen.h"
-#include "support/RasterText.h"
+#include "gdi_testing/RasterText.h"
 
 namespace gdi {
 namespace {
 
-using testing::Joined;
-using testing::MakeImage;
-using testing::Picture;
-using testing::PictureOf;
+using tolvan_testing::Joined;
+using tolvan_testing::MakeImage;
+using tolvan_testing::Picture;
+using tolvan_testing::PictureOf;
 
 TEST(PixelRegion, PenRegionsHoldExactlyTheDrawnPixels) {
     std::mt19937 rng(9);

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "support/RasterText.h"
+#include "gdi_testing/RasterText.h"
 
 namespace gdi {
 namespace {
 
-using testing::ImageFromPicture;
-using testing::OwnedSurface;
+using tolvan_testing::ImageFromPicture;
+using tolvan_testing::OwnedSurface;
 
 Rgb32Table Table() {
     ColorTable colors{};

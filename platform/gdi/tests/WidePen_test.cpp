@@ -10,15 +10,15 @@
 #include <random>
 
 #include "Capsule.h"
-#include "support/RasterText.h"
+#include "gdi_testing/RasterText.h"
 
 namespace gdi {
 namespace {
 
-using testing::Joined;
-using testing::MakeImage;
-using testing::Picture;
-using testing::PictureOf;
+using tolvan_testing::Joined;
+using tolvan_testing::MakeImage;
+using tolvan_testing::Picture;
+using tolvan_testing::PictureOf;
 
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();

@@ -1,7 +1,9 @@
 // The GDI device test stand-ins.
-#include "support/DevGdiFakes.h"
+#include "vn_draw_testing/DevGdiFakes.h"
 
-namespace devgdi_testing {
+#include "gdi_testing/RasterText.h"
+
+namespace tolvan_testing {
 
 FakeWindow::FakeWindow(int32_t width, int32_t height, uint32_t fill)
     : pixels(static_cast<size_t>(width) * static_cast<size_t>(height), fill),
@@ -84,25 +86,4 @@ std::vector<std::string> Fixture::Picture() const {
     return PictureOf(device->GetImage());
 }
 
-std::vector<std::string> PictureOf(const gdi::Dib8& image) {
-    std::vector<std::string> rows;
-    for (int32_t y = 0; y < image.Height(); ++y) {
-        std::string row;
-        for (int32_t x = 0; x < image.Width(); ++x) {
-            const uint8_t v = image.Pixel(x, y);
-            row +=
-                v == 0 ? '.' : (v < 10 ? static_cast<char>('0' + v) : static_cast<char>('a' + (v - 10) % 26));
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
-
-std::string Joined(const std::vector<std::string>& rows) {
-    std::string s = "\n";
-    for (const std::string& r : rows)
-        s += r + "\n";
-    return s;
-}
-
-}  // namespace devgdi_testing
+}  // namespace tolvan_testing

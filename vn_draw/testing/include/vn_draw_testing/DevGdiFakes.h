@@ -14,7 +14,7 @@
 #include "vn_draw/CDevGDI.h"
 #include "vn_draw/DevGdiTargets.h"
 
-namespace devgdi_testing {
+namespace tolvan_testing {
 
 class FakeWindow : public CDevWindow {
   public:
@@ -69,7 +69,7 @@ struct Fixture {
     // The world point that lands on pixel (x, y).
     CPoint World(int32_t x, int32_t y) const { return CPoint(x, height - y); }
     void Draw(uint8_t color, const std::vector<CPoint>& pixels);  // a polyline through these pixels
-    // The image as rows of colour indices (see PictureOf).
+    // The image as rows of colour indices (see gdi_testing/RasterText.h).
     std::vector<std::string> Picture() const;
 
     const int32_t width;
@@ -78,8 +78,4 @@ struct Fixture {
     std::unique_ptr<CDevGDI> device;
 };
 
-// Rows of the image: index 0 as '.', 1-9 as digits, 10 or more as letters from 'a'.
-std::vector<std::string> PictureOf(const gdi::Dib8& image);
-std::string Joined(const std::vector<std::string>& rows);
-
-}  // namespace devgdi_testing
+}  // namespace tolvan_testing

@@ -22,10 +22,11 @@
 #include "TolvanCore/CZEB_Event.h"
 #include "vn_device/CDeviceLock.h"
 #include "vn_device/CDrawDevice.h"
+#include "vn_device_testing/TestDevices.h"
 #include "vn_draw/CKorvoViewInterface.h"
 #include "vn_draw/RenderInterfaces.h"
 
-namespace render_testing {
+namespace tolvan_testing {
 
 using namespace std::chrono_literals;
 
@@ -35,36 +36,11 @@ inline bool WaitUntil(std::mutex& lock, std::condition_variable& changed, const 
     return changed.wait_for(guard, 5s, done);
 }
 
-// A plain drawing device (1000 x 1000 pixels, one world unit per pixel, world y up) behind a real
-// recursive lock, so that the tests see which thread holds it.
-class FakeDevice : public CRenderDevice {
+// A render device whose drawing device is a RecordingDevice behind a real recursive lock (1000 x 1000
+// pixels, one world unit per pixel, world y up), so that the tests see which thread holds it.
+class FakeRenderDevice : public CRenderDevice {
   public:
-    class Draw : public CDrawDevice {
-      public:
-        bool Lock() override {
-            m_lock.lock();
-            ++m_depth;
-            m_owner = std::this_thread::get_id();
-            return true;
-        }
-        bool Unlock() override {
-            if (--m_depth == 0) m_owner = std::thread::id();
-            m_lock.unlock();
-            return true;
-        }
-        // True when the calling thread holds the lock. Reads the owner under the lock's own rule: only
-        // the owner can see itself there.
-        bool HeldByCaller() const { return m_owner.load() == std::this_thread::get_id(); }
-        // Locks the calling thread holds; only meaningful on the thread that took them.
-        int Depth() const { return HeldByCaller() ? m_depth : 0; }
-
-      private:
-        std::recursive_mutex m_lock;
-        int m_depth = 0;
-        std::atomic<std::thread::id> m_owner{};
-    };
-
-    FakeDevice() { draw.SetViewRect(CBox(0, 0, 1000, 1000)); }
+    FakeRenderDevice() { draw.SetViewRect(CBox(0, 0, 1000, 1000)); }
 
     CDrawDevice& GetDrawDevice() override { return draw; }
     void DiscardBatches() override {
@@ -79,7 +55,7 @@ class FakeDevice : public CRenderDevice {
         return box;
     }
 
-    Draw draw;
+    RecordingDevice draw{DeviceOptions().MutexLock()};
     std::atomic<int> discards{0};
     std::atomic<int> discardsWithoutLock{0};
 };
@@ -290,7 +266,7 @@ class FakeView : public CKorvoViewInterface {
         return messages;
     }
 
-    FakeDevice device;
+    FakeRenderDevice device;
     std::mutex lock;
     std::condition_variable changed;
     std::vector<Message> messages;
@@ -298,4 +274,4 @@ class FakeView : public CKorvoViewInterface {
     int invalidatedUnderLock = 0;
 };
 
-}  // namespace render_testing
+}  // namespace tolvan_testing

@@ -1,9 +1,14 @@
 // ASCII pictures of images and regions for the raster tests.
-#include "support/RasterText.h"
+#include "gdi_testing/RasterText.h"
 
 #include <stdexcept>
 
-namespace gdi::testing {
+namespace tolvan_testing {
+
+using gdi::Dib8;
+using gdi::PixelRegion;
+using gdi::Rect;
+using gdi::Rgb32Surface;
 
 namespace {
 char CharOf(uint8_t v) {
@@ -73,4 +78,4 @@ OwnedSurface::OwnedSurface(int32_t width, int32_t height, uint32_t fill)
     : pixels(static_cast<size_t>(width) * static_cast<size_t>(height), fill),
       surface{pixels.data(), width, height, width} {}
 
-}  // namespace gdi::testing
+}  // namespace tolvan_testing
