@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 #include <new>
+#include <utility>
 
 #include "TolvanCore/CZEB_Exception.h"
 
@@ -84,7 +85,7 @@ bool CExprTree::EvaluateNode(const ExprNode* root, std::vector<std::uint32_t>& o
         if (step == Step::Pushed) {
             step = begin(top.node->left);
         } else if (!top.leftDone) {
-            top.left = std::move(done);
+            top.left = std::exchange(done, {});
             top.leftDone = true;
             step = begin(top.node->right);
         } else {
