@@ -23,14 +23,14 @@ file(GLOB sample_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/sample/test
 foreach(test_source IN LISTS sample_tests)
     get_filename_component(test_name ${test_source} NAME_WE)
     add_executable(tolvan_sample_${test_name} ${test_source})
-    target_link_libraries(tolvan_sample_${test_name} PRIVATE tolvan_sample_lib tolvan_sample_support vn_support vn_draw Tolvan_config platform_gdi_qt GTest::gmock GTest::gtest_main)
+    target_link_libraries(tolvan_sample_${test_name} PRIVATE tolvan_sample_lib tolvan_sample_support vn_support vn_draw Tolvan_config platform_gdi_qt
+                                                           vn_draw_testing GTest::gmock GTest::gtest_main)
     tolvan_apply_options(tolvan_sample_${test_name})
     gtest_discover_tests(tolvan_sample_${test_name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "tolvan_sample.")
 endforeach()
 # The golden-image test reads its checked-in pictures where they lie in the source tree.
 target_compile_definitions(tolvan_sample_GoldenImage_test PRIVATE
                            TOLVAN_GOLDEN_DIR="${CMAKE_CURRENT_SOURCE_DIR}/sample/tests/data")
-target_link_libraries(tolvan_sample_GoldenImage_test PRIVATE platform_kernel_testing)
 
 # The program itself writes a small set.
 tolvan_add_folder_test(tolvan_sample_cli COMMAND $<TARGET_FILE:tolvan-sample> --out @DIR@ --elements 200 --seed 5)

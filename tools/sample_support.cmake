@@ -16,7 +16,8 @@ file(GLOB support_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/sample/sup
 foreach(test_source IN LISTS support_tests)
     get_filename_component(test_name ${test_source} NAME_WE)
     add_executable(tolvan_sample_${test_name} ${test_source})
-    target_link_libraries(tolvan_sample_${test_name} PRIVATE tolvan_sample_support vn_support GTest::gmock GTest::gtest_main)
+    target_link_libraries(tolvan_sample_${test_name} PRIVATE tolvan_sample_support vn_support vn_support_testing GTest::gmock
+                                                           GTest::gtest_main)
     tolvan_apply_options(tolvan_sample_${test_name})
     gtest_discover_tests(tolvan_sample_${test_name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "tolvan_sample.")
 endforeach()

@@ -2,7 +2,6 @@
 #include "NgfWriter.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -15,6 +14,7 @@
 #include "VN_Doc/VN_GraphicsFile.h"
 #include "VN_Doc/VN_NgfFile.h"
 #include "kernel/CodePage.h"
+#include "kernel/LittleEndian.h"
 
 namespace tolvan_sample {
 namespace {
@@ -43,11 +43,11 @@ bool HasList(const NgfValue& v) {
 
 void PutBlockHeader(std::uint8_t* p, std::uint32_t own, std::uint32_t payload, std::uint32_t type,
                     std::uint8_t kind, std::uint16_t flags) {
-    PutU32(p + N::kBlockOwnOffset, own);
-    PutU32(p + N::kBlockPayload, payload);
-    PutU32(p + N::kBlockRecordType, type);
+    kernel::StoreU32(p + N::kBlockOwnOffset, own);
+    kernel::StoreU32(p + N::kBlockPayload, payload);
+    kernel::StoreU32(p + N::kBlockRecordType, type);
     p[N::kBlockKind] = kind;
-    PutU16(p + N::kBlockFlags, flags);
+    kernel::StoreU16(p + N::kBlockFlags, flags);
 }
 
 std::uint32_t AreaSize(const VN_DbTable& table) {
@@ -108,7 +108,7 @@ vn_ret NgfEncoder::Encode(std::vector<std::uint8_t>& out) const {
 
     const std::vector<std::uint32_t> ngr = Layout();
     out.assign(N::kNewHeader.begin(), N::kNewHeader.end());
-    PutU32(out.data() + N::kHeaderFormatId, m_formatId);
+    kernel::StoreU32(out.data() + N::kHeaderFormatId, m_formatId);
     out.resize(static_cast<std::size_t>(total), 0);
     std::uint8_t* const file = out.data();
 
@@ -144,24 +144,24 @@ vn_ret NgfEncoder::Encode(std::vector<std::uint8_t>& out) const {
                                                          : std::uint8_t{' '};
                     break;
                 case 2:
-                    PutU32(p, static_cast<std::uint32_t>(v.integer));
+                    kernel::StoreU32(p, static_cast<std::uint32_t>(v.integer));
                     break;
                 case 3:
-                    PutF64(p, v.real);
+                    kernel::StoreF64(p, v.real);
                     break;
                 case 8:
-                    PutU16(p, static_cast<std::uint16_t>(v.integer));
+                    kernel::StoreU16(p, static_cast<std::uint16_t>(v.integer));
                     break;
                 case 9:
-                    PutU32(p, std::bit_cast<std::uint32_t>(static_cast<float>(v.real)));
+                    kernel::StoreF32(p, static_cast<float>(v.real));
                     break;
                 default: {  // lists
                     if (!HasList(v)) break;
                     const auto [payload, count] = ListSize(v);
-                    PutU32(p, next);
+                    kernel::StoreU32(p, next);
                     PutBlockHeader(file + next, next, payload, 0, N::kKindList, 0);
-                    PutU16(file + next + N::kListCount,
-                           static_cast<std::uint16_t>(std::min<std::uint32_t>(count, 0xFFFF)));
+                    kernel::StoreU16(file + next + N::kListCount,
+                                     static_cast<std::uint16_t>(std::min<std::uint32_t>(count, 0xFFFF)));
                     std::uint8_t* item = file + next + N::kListItems;
                     if (v.kind == 4) {
                         for (const std::string& t : v.texts) {
@@ -171,7 +171,7 @@ vn_ret NgfEncoder::Encode(std::vector<std::uint8_t>& out) const {
                         }
                     } else {
                         for (const std::int32_t x : v.integers) {
-                            PutU32(item, static_cast<std::uint32_t>(x));
+                            kernel::StoreU32(item, static_cast<std::uint32_t>(x));
                             item += 4;
                         }
                     }
@@ -184,13 +184,13 @@ vn_ret NgfEncoder::Encode(std::vector<std::uint8_t>& out) const {
         std::uint8_t* const blocks =
             file + at + N::kBlockHeaderSize + (input.extraBlock ? N::kExtraBlockSize : 0);
         if (!input.links.empty()) {
-            PutU32(blocks + N::kLinkBlockAt, next);
+            kernel::StoreU32(blocks + N::kLinkBlockAt, next);
             const auto payload = static_cast<std::uint32_t>(N::kLinkItemSize * input.links.size());
             PutBlockHeader(file + next, next, payload, 0, N::kKindLinks, 0);
             std::uint8_t* item = file + next + N::kLinkItems;
             for (const VN_NgrLink& link : input.links) {
-                PutU16(item, static_cast<std::uint16_t>(link.graphicType));
-                PutU32(item + 2, link.grNumber);
+                kernel::StoreU16(item, static_cast<std::uint16_t>(link.graphicType));
+                kernel::StoreU32(item + 2, link.grNumber);
                 item += N::kLinkItemSize;
             }
             next += N::kLinkItems + payload;
@@ -200,11 +200,11 @@ vn_ret NgfEncoder::Encode(std::vector<std::uint8_t>& out) const {
             {input.children, N::kChildBlockAt, N::kKindChildren}};
         for (const auto& [ids, slot, kind] : idBlocks) {
             if (ids.empty()) continue;
-            PutU32(blocks + slot, next);
+            kernel::StoreU32(blocks + slot, next);
             const auto payload = static_cast<std::uint32_t>(4 * ids.size());
             PutBlockHeader(file + next, next, payload, 0, kind, 0);
             for (std::size_t i = 0; i < ids.size(); ++i)
-                PutU32(file + next + N::kIdItems + 4 * i, ngr[ids[i]]);
+                kernel::StoreU32(file + next + N::kIdItems + 4 * i, ngr[ids[i]]);
             next += N::kIdItems + payload;
         }
     }

@@ -9,6 +9,7 @@
 #include "VN_Doc/VN_GrRecord.h"
 #include "VN_Doc/VN_GraphicsFile.h"
 #include "VN_Doc/VN_QudIndex.h"
+#include "kernel/LittleEndian.h"
 
 namespace tolvan_sample {
 namespace {
@@ -21,9 +22,9 @@ class QudBuilder {
   public:
     QudBuilder(std::span<const QudEntry> entries, const QudWriterOptions& options)
         : m_entries(entries), m_options(options), m_bytes(2 * L::kBlockSize, 0) {
-        PutU16(m_bytes.data() + L::kHeaderKind, 0);
-        PutU16(m_bytes.data() + L::kHeaderTag, L::kHeaderTagValue);
-        PutU16(m_bytes.data() + L::kRootBlockTag, L::kRootBlockTagValue);
+        kernel::StoreU16(m_bytes.data() + L::kHeaderKind, 0);
+        kernel::StoreU16(m_bytes.data() + L::kHeaderTag, L::kHeaderTagValue);
+        kernel::StoreU16(m_bytes.data() + L::kRootBlockTag, L::kRootBlockTagValue);
         m_nextNode = L::kRootOffset;
     }
 
@@ -49,7 +50,7 @@ class QudBuilder {
     std::uint32_t NewNode() {
         if (m_nextNode == 0 || m_nextNode % L::kBlockSize + L::kNodeSize > L::kBlockSize) {
             const std::uint32_t block = NewBlock();
-            PutU16(m_bytes.data() + block, L::kRootBlockTagValue);
+            kernel::StoreU16(m_bytes.data() + block, L::kRootBlockTagValue);
             m_nextNode = block + 4;
         }
         const std::uint32_t node = m_nextNode;
@@ -61,16 +62,17 @@ class QudBuilder {
     void SetNode(std::uint32_t node, const std::array<std::uint32_t, 4>& children, std::int32_t sx,
                  std::int32_t sy) {
         for (std::size_t i = 0; i < 4; ++i)
-            PutU32(m_bytes.data() + node + L::kNodeChildren + 4 * i, children[i]);
-        PutU32(m_bytes.data() + node + L::kNodeSplitX, static_cast<std::uint32_t>(sx));
-        PutU32(m_bytes.data() + node + L::kNodeSplitY, static_cast<std::uint32_t>(sy));
+            kernel::StoreU32(m_bytes.data() + node + L::kNodeChildren + 4 * i, children[i]);
+        kernel::StoreU32(m_bytes.data() + node + L::kNodeSplitX, static_cast<std::uint32_t>(sx));
+        kernel::StoreU32(m_bytes.data() + node + L::kNodeSplitY, static_cast<std::uint32_t>(sy));
     }
 
     std::uint32_t NewBucket(std::span<const std::uint32_t> items) {
         const std::uint32_t block = NewBlock();
-        PutU16(m_bytes.data() + block + L::kBucketCount, static_cast<std::uint16_t>(items.size()));
+        kernel::StoreU16(m_bytes.data() + block + L::kBucketCount, static_cast<std::uint16_t>(items.size()));
         for (std::size_t i = 0; i < items.size(); ++i)
-            PutU32(m_bytes.data() + block + L::kBucketEntries + 4 * i, m_entries[items[i]].grNumber);
+            kernel::StoreU32(m_bytes.data() + block + L::kBucketEntries + 4 * i,
+                             m_entries[items[i]].grNumber);
         ++report.buckets;
         report.bucketEntries += items.size();
         return block;

@@ -6,6 +6,7 @@
 
 #include "SampleFiles.h"
 #include "VN_Doc/VN_DbFormat.h"
+#include "kernel/LittleEndian.h"
 
 namespace tolvan_sample {
 namespace {
@@ -14,8 +15,8 @@ namespace D = VN_DbLayout;
 
 std::vector<std::uint8_t> FileHeader(std::uint32_t formatId) {
     std::vector<std::uint8_t> header(D::kFileHeaderSize, 0);
-    PutU32(header.data() + D::kHeaderFormatId, formatId);
-    PutU16(header.data() + D::kHeaderMagic, D::kMagic);
+    kernel::StoreU32(header.data() + D::kHeaderFormatId, formatId);
+    kernel::StoreU16(header.data() + D::kHeaderMagic, D::kMagic);
     return header;
 }
 
@@ -26,7 +27,7 @@ void PutText(std::uint8_t* slot, std::size_t size, const std::string& text) {
 void AppendField(std::vector<std::uint8_t>& out, std::uint16_t table, std::uint8_t type, std::uint8_t length,
                  const std::string& name, const std::string& displayTemplate) {
     std::uint8_t entry[D::kFieldEntrySize] = {};
-    PutU16(entry + D::kFieldTableId, table);
+    kernel::StoreU16(entry + D::kFieldTableId, table);
     entry[D::kFieldLength] = length;
     entry[D::kFieldType] = type;
     PutText(entry + D::kFieldName, D::kFieldNameSize, name);
@@ -42,7 +43,7 @@ void EncodeSchema(const Schema& schema, std::vector<std::uint8_t>& tableFile,
     fieldFile = FileHeader(schema.formatId);
     for (const SchemaTable& table : schema.tables) {
         std::uint8_t entry[D::kTableEntrySize] = {};
-        PutU32(entry + D::kTableFirstField, static_cast<std::uint32_t>(fieldFile.size()));
+        kernel::StoreU32(entry + D::kTableFirstField, static_cast<std::uint32_t>(fieldFile.size()));
         PutText(entry + D::kTableName, D::kTableNameSize, table.name);
         tableFile.insert(tableFile.end(), entry, entry + D::kTableEntrySize);
         for (const SchemaField& field : table.fields)

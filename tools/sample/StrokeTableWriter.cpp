@@ -3,13 +3,10 @@
 
 #include <algorithm>
 
+#include "kernel/LittleEndian.h"
+
 namespace tolvan_sample {
 namespace {
-
-void PutU16(std::vector<uint8_t>& out, size_t at, uint16_t v) {
-    out[at] = static_cast<uint8_t>(v);
-    out[at + 1] = static_cast<uint8_t>(v >> 8);
-}
 
 // Steps from the pen to `to`: x by -128..127, y by -64..63 per step; dy carries the pen-up bit.
 void Steps(StrokePoint& pen, const StrokePoint& to, bool penUp, std::vector<uint8_t>& out) {
@@ -30,11 +27,11 @@ vn_ret EncodeStrokeTable(const std::vector<StrokeDrawing>& drawings, bool counts
     if (drawings.size() > 65534) return vn_ret::Refused;
     const size_t offsets = drawings.size() + 1;
     out.assign(18 + 2 * offsets, 0);
-    PutU16(out, 16, static_cast<uint16_t>(countsClosingOffset ? offsets : drawings.size()));
+    kernel::StoreU16(out.data() + 16, static_cast<uint16_t>(countsClosingOffset ? offsets : drawings.size()));
     const auto offsetHere = [&](size_t slot) {
         const size_t offset = out.size() - 16;
         if (offset > 32767) return false;
-        PutU16(out, 18 + 2 * slot, static_cast<uint16_t>(offset));
+        kernel::StoreU16(out.data() + 18 + 2 * slot, static_cast<uint16_t>(offset));
         return true;
     };
     for (size_t i = 0; i < drawings.size(); ++i) {

@@ -12,6 +12,7 @@
 #include "VN_Doc/VN_GraphicsFile.h"
 #include "VN_Doc/VN_LayerHandler.h"
 #include "config/ConfigSupportData.h"
+#include "kernel/LittleEndian.h"
 
 namespace tolvan_sample {
 namespace {
@@ -105,21 +106,16 @@ std::vector<LibrarySymbol> LibrarySymbols() {
     };
 }
 
-void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
 // The 80-byte index entry: number at 4, name at 8 (20 bytes), origin at 28, range at 36.
 void AppendIndexEntry(std::vector<uint8_t>& out, const LibrarySymbol& symbol) {
     const size_t at = out.size();
     out.resize(at + 80, 0);
-    PutU32(out, at + 4, symbol.number);
+    kernel::StoreU32(out.data() + at + 4, symbol.number);
     for (size_t i = 0; symbol.name[i] != '\0' && i < 20; ++i)
         out[at + 8 + i] = static_cast<uint8_t>(symbol.name[i]);
     const uint32_t values[] = {500, 500, 0, 0, 1000, 1000};
     for (size_t i = 0; i < 6; ++i)
-        PutU32(out, at + 28 + 4 * i, values[i]);
+        kernel::StoreU32(out.data() + at + 28 + 4 * i, values[i]);
 }
 
 vn_ret AppendLine(std::vector<uint8_t>& grf, int16_t fcode, const Polyline& stroke) {

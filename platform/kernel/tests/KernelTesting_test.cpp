@@ -47,6 +47,17 @@ TEST(TempFolder, GoesWithEverythingInItEvenBehindAReadOnlyFolder) {
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+TEST(TempFolder, AKeptFolderStays) {
+    std::string path;
+    {
+        TempFolder folder("kernel-testing");
+        folder.Write("left.txt", "for a person to look at");
+        path = folder.Keep();
+    }
+    EXPECT_EQ(tolvan_testing::ReadFileText(path + "/left.txt"), "for a person to look at");
+    std::filesystem::remove_all(path);
+}
+
 TEST(TempFolder, WritesReadsAndListsItsFiles) {
     TempFolder folder;
     const std::string path = folder.Write("sub/a.bin", std::vector<std::uint8_t>{0, 255, 7});

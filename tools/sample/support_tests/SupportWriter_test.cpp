@@ -1,18 +1,17 @@
 // The sample support files load through the product's own readers, with and without the Hershey fonts,
 // and the sample profile's configurations read back through the QSettings profile.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "StrokeFontWriter.h"
 #include "SupportWriter.h"
 #include "config/CConfiguration.h"
+#include "kernel_testing/TempFolder.h"
 #include "ui/QSettingsProfile.h"
 #include "vn_device/CDrawDevice.h"
 #include "vn_device/CShape.h"
+#include "vn_device_testing/TestDevices.h"
 #include "vn_support/CFontTable.h"
 #include "vn_support/CLineStyleTable.h"
 #include "vn_support/CQuickSymbolTable.h"
@@ -21,23 +20,17 @@
 
 namespace {
 
+using tolvan_testing::RecordingDevice;
+using tolvan_testing::TempFolder;
+
 using namespace tolvan_sample;
 
 class SupportWriter : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "supportwriter-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    std::vector<uint8_t> Bytes(const std::string& name) const { return m_folder.Read(name); }
 
-    std::vector<uint8_t> Bytes(const std::string& name) const {
-        std::ifstream in(m_dir / name, std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-    std::filesystem::path m_dir;
+    const TempFolder m_folder{"supportwriter"};
+    const std::filesystem::path m_dir = m_folder.Path();
 };
 
 void ExpectReadable(const SupportFileSet& files) {
@@ -153,15 +146,6 @@ TEST(StrokeFontWriter, ParsesHersheyRecords) {
     EXPECT_FALSE(ParseHersheyFont("12345 40JZNF\n", glyphs));  // shorter than its count
 }
 
-// Polylines drawn by a device in draw mode.
-class CollectingDevice : public CDrawDevice {
-  public:
-    void DrawPolyline(int count, const CPoint* points) override {
-        lines.emplace_back(points, points + count);
-    }
-    std::vector<std::vector<CPoint>> lines;
-};
-
 TEST(StrokeTableWriter, LongMovesSplitIntoStepsThatReplayToThePoints) {
     StrokeDrawing d;
     d.strokes = {{{300, -200}, {300, 100}}, {{-150, 100}, {-150, 101}}};
@@ -169,12 +153,12 @@ TEST(StrokeTableWriter, LongMovesSplitIntoStepsThatReplayToThePoints) {
     ASSERT_EQ(EncodeStrokeTable({d}, false, bytes), vn_ret::Success);
     CStrokeTable table(CStrokeCount::Entries);
     ASSERT_EQ(table.LoadFromBytes(bytes), vn_ret::Success);
-    CollectingDevice device;
+    RecordingDevice device;
     ASSERT_EQ(table.Replay(0, device), vn_ret::Success);
-    ASSERT_EQ(device.lines.size(), 2u);
-    EXPECT_EQ(device.lines[0].front(), CPoint(300, -200));
-    EXPECT_EQ(device.lines[0].back(), CPoint(300, 100));
-    EXPECT_EQ(device.lines[1], (std::vector<CPoint>{{-150, 100}, {-150, 101}}));
+    ASSERT_EQ(device.Polylines().size(), 2u);
+    EXPECT_EQ(device.Polylines()[0].points.front(), CPoint(300, -200));
+    EXPECT_EQ(device.Polylines()[0].points.back(), CPoint(300, 100));
+    EXPECT_EQ(device.Polylines()[1].points, (std::vector<CPoint>{{-150, 100}, {-150, 101}}));
 }
 
 TEST(StrokeTableWriter, TablesStayUnder32KB) {

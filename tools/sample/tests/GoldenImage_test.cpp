@@ -5,7 +5,6 @@
 // drawing looks like on screen (decoding, filtering, transform, clipping, batching, the pens, the
 // background, the palette) shows up here and must be accepted deliberately by replacing the picture.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <QColor>
 #include <QImage>
@@ -15,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -59,8 +59,11 @@ QImage PictureOf(const gdi::Dib8& image) {
 // A new folder of its own under $TMPDIR (else /tmp) that outlives the test, for what a failure leaves
 // to look at; empty when none could be made.
 std::filesystem::path FailureFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tolvan-golden-XXXXXX").string();
-    return mkdtemp(pattern.data()) != nullptr ? std::filesystem::path(pattern) : std::filesystem::path();
+    try {
+        return tolvan_testing::TempFolder("tolvan-golden").Keep();
+    } catch (const std::runtime_error&) {
+        return {};
+    }
 }
 
 // Where a picture differs from its golden picture, and a diff picture of the same size (equal pixels

@@ -2,7 +2,6 @@
 // profile Tolvan.ini, whose configurations name files of this folder that load through the product's
 // readers.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "config/CConfiguration.h"
 #include "kernel/CodePage.h"
 #include "kernel/Profile.h"
+#include "kernel_testing/TempFolder.h"
 #include "query/CQueryFile.h"
 #include "query/CQuerySearch.h"
 #include "ui/QSettingsProfile.h"
@@ -28,18 +28,14 @@
 
 namespace {
 
+using tolvan_testing::TempFolder;
+
 using namespace tolvan_sample;
 
 class SampleBundleTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "samplebundle-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-
-    std::filesystem::path m_dir;
+    const TempFolder m_folder{"samplebundle"};
+    const std::filesystem::path m_dir = m_folder.Path();
 };
 
 TEST_F(SampleBundleTest, ProfileNamesTheFolderFilesAndTheyLoad) {

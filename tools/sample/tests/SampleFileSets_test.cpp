@@ -3,11 +3,7 @@
 // of this system; and that renders through the quadtree draw what the whole file has in their window.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,46 +14,33 @@
 #include "VN_Doc/VN_DbFormat.h"
 #include "VN_Doc/VN_Document.h"
 #include "VN_Doc/VN_NgrRecord.h"
+#include "kernel_testing/FileBytes.h"
+#include "kernel_testing/TempFolder.h"
 #include "vn_device/CDrawDevice.h"
+#include "vn_device_testing/TestDevices.h"
 
 namespace {
 
+using tolvan_testing::DeviceOptions;
+using tolvan_testing::ReadFileBytes;
+using tolvan_testing::RecordingDevice;
+using tolvan_testing::TempFolder;
+
 using namespace tolvan_sample;
 
-// Notes the Gr# of each element it is handed.
-class ElementNotes : public CDrawDevice {
-  public:
-    void DrawCircle(const CPoint*) override { Note(); }
-    void DrawArcReverse(const CPoint*, const double*) override { Note(); }
-    void DrawArc(const CPoint*, const double*) override { Note(); }
-    void DrawMarker(const CPoint*) override { Note(); }
-    void DrawPolyline(int, const CPoint*) override { Note(); }
-    void DrawSymbol(CPoint) override { Note(); }
-    void DrawString(std::string_view, CPoint) override { Note(); }
-    std::set<std::uint32_t> drawn;
-
-  private:
-    void Note() { drawn.insert(GetElementNumber()); }
-};
+// The elements a device drew (primitives taken as they come, one note per element).
+std::set<std::uint32_t> DrawnElements(const RecordingDevice& device) {
+    const std::vector<std::uint32_t> elements = device.Elements();
+    return std::set<std::uint32_t>(elements.begin(), elements.end());
+}
 
 class SampleFileSetsTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "samplesets-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        ClearErrors();
-    }
-    void TearDown() override {
-        std::filesystem::remove_all(m_dir);
-        ClearErrors();
-    }
-    static std::vector<char> Bytes(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    void SetUp() override { ClearErrors(); }
+    void TearDown() override { ClearErrors(); }
 
-    std::filesystem::path m_dir;
+    const TempFolder m_folder{"samplesets"};
+    const std::filesystem::path m_dir = m_folder.Path();
 };
 
 TEST_F(SampleFileSetsTest, EverySetOpensWithAllItsCompanions) {
@@ -96,7 +79,7 @@ TEST_F(SampleFileSetsTest, EverySetOpensWithAllItsCompanions) {
         doc.GetExtents(extent);
         const CBox window(extent.x1, extent.y1, extent.x1 + (extent.x2 - extent.x1) / 4,
                           extent.y1 + (extent.y2 - extent.y1) / 4);
-        ElementNotes quadtree;
+        RecordingDevice quadtree(DeviceOptions().TakePrimitives());
         quadtree.SetViewRect(CBox(0, 0, 800, 800));
         ASSERT_TRUE(quadtree.ZoomToRect(extent));
         VN_RenderCursor* cursor = doc.CreateRenderCursor();
@@ -104,16 +87,16 @@ TEST_F(SampleFileSetsTest, EverySetOpensWithAllItsCompanions) {
         EXPECT_EQ(doc.RenderArea(cursor, window, quadtree, progress), vn_ret::Success);
         const std::uint32_t phases = progress.GetPhaseCount();  // the quadtree way: one per bucket
         doc.DeleteRenderCursor(cursor);
-        ElementNotes whole;
+        RecordingDevice whole(DeviceOptions().TakePrimitives());
         EXPECT_EQ(doc.ScanGraphics(progress), vn_ret::Success);
         EXPECT_EQ(doc.GetGraphicsFile().DrawAllElements(&whole, &progress), vn_ret::Success);
-        EXPECT_FALSE(quadtree.drawn.empty());
+        EXPECT_FALSE(DrawnElements(quadtree).empty());
         if (c.mode == VN_Document::kModeDrawing) {
             EXPECT_GT(phases, 1u);
-            EXPECT_LT(quadtree.drawn.size(), whole.drawn.size());
+            EXPECT_LT(DrawnElements(quadtree).size(), DrawnElements(whole).size());
         }
-        for (std::uint32_t gr : quadtree.drawn)
-            EXPECT_EQ(whole.drawn.count(gr), 1u) << gr;
+        for (std::uint32_t gr : DrawnElements(quadtree))
+            EXPECT_EQ(DrawnElements(whole).count(gr), 1u) << gr;
     }
 
     ASSERT_EQ(report.overlayPaths.size(), 2u);
@@ -143,7 +126,7 @@ TEST_F(SampleFileSetsTest, TheSameSeedWritesTheSameSets) {
         const std::string extension = entry.path().extension().string();
         // Attribute headers carry the time they were made.
         if (extension == ".atb" || extension == ".dba") continue;
-        EXPECT_EQ(Bytes(entry.path().string()), Bytes((m_dir / "b" / name).string())) << name;
+        EXPECT_EQ(ReadFileBytes(entry.path().string()), ReadFileBytes((m_dir / "b" / name).string())) << name;
         ++compared;
     }
     EXPECT_EQ(compared, 14u);  // 18 files less the four attribute headers

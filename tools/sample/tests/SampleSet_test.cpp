@@ -2,12 +2,9 @@
 // every kind of element the readers must handle.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,29 +12,24 @@
 #include "SampleSet.h"
 #include "TolvanCore/CScanProgress.h"
 #include "VN_Doc/VN_GraphicsFile.h"
+#include "kernel_testing/FileBytes.h"
+#include "kernel_testing/TempFolder.h"
 #include "vn_device/CDrawDevice.h"
 
 namespace {
+
+using tolvan_testing::ReadFileBytes;
+using tolvan_testing::TempFolder;
 
 using namespace tolvan_sample;
 using namespace VN_GrFormat;
 
 class SampleTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sampletest-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
     std::string Dir(const std::string& name) const { return (m_dir / name).string(); }
 
-    static std::vector<char> Bytes(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-    std::filesystem::path m_dir;
+    const TempFolder m_folder{"sampletest"};
+    const std::filesystem::path m_dir = m_folder.Path();
 };
 
 TEST_F(SampleTest, SameSeedWritesTheSameBytes) {
@@ -48,8 +40,8 @@ TEST_F(SampleTest, SameSeedWritesTheSameBytes) {
     ASSERT_EQ(WriteSampleSet({Dir("b"), 3000, 7}, &b), vn_ret::Success);
     ASSERT_EQ(WriteSampleSet({Dir("c"), 3000, 8}, &c), vn_ret::Success);
     EXPECT_EQ(a.graphicsPath, Dir("a") + "/plan.grf");
-    EXPECT_EQ(Bytes(a.graphicsPath), Bytes(b.graphicsPath));
-    EXPECT_NE(Bytes(a.graphicsPath), Bytes(c.graphicsPath));
+    EXPECT_EQ(ReadFileBytes(a.graphicsPath), ReadFileBytes(b.graphicsPath));
+    EXPECT_NE(ReadFileBytes(a.graphicsPath), ReadFileBytes(c.graphicsPath));
 }
 
 // Walks every live element of the drawing.

@@ -62,6 +62,7 @@ TempFolder::~TempFolder() {
         else
             ::unsetenv("TMPDIR");
     }
+    if (m_kept) return;
     MakeRemovable(m_path);
     std::error_code ignored;
     fs::remove_all(m_path, ignored);

@@ -18,7 +18,7 @@ namespace tolvan_testing {
 //   working copies and temporaries the code under test makes land where the test can list them; the
 //   destructor puts back the value before (or none).
 // - The destructor gives the owner back every permission on the folders below (a test may have made one
-//   read-only) and removes the whole tree; it never throws.
+//   read-only) and removes the whole tree, unless Keep() was called; it never throws.
 // - Names are relative to the folder and may hold '/'. Not for use by several threads at once.
 class TempFolder {
   public:
@@ -46,6 +46,13 @@ class TempFolder {
     std::vector<std::uint8_t> Read(std::string_view name) const;
     // Makes the folder (and those above it); returns its path.
     std::string MakeFolder(std::string_view name) const;
+    // Leaves the folder and what it holds in place when the object goes (what a failing test leaves for
+    // a person to look at); returns its path.
+    const std::string& Keep() {
+        m_kept = true;
+        return m_path;
+    }
+
     // The names in a subfolder ("" for the folder itself), sorted: every entry, or regular files only.
     std::vector<std::string> List(std::string_view sub = "") const;
     std::vector<std::string> Files(std::string_view sub = "") const;
@@ -53,6 +60,7 @@ class TempFolder {
   private:
     std::string m_path;
     bool m_redirected = false;
+    bool m_kept = false;
     bool m_hadTmpdir = false;
     std::string m_previousTmpdir;
 };
