@@ -1,20 +1,20 @@
-// VN_Field: the kind table of the field codes, the conversions between kinds, display text and
-// comparisons. Number text goes through the kernel's locale-independent atol/atof and "%.*lf".
+// VN_Field: the kind table of the field codes, construction, labels and display templates, display text
+// and comparisons. The conversions between kinds are in VN_FieldConversions.cpp.
 #include "VN_Doc/VN_Field.h"
 
 #include <array>
 #include <compare>
-#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
-#include "kernel/Arithmetic.h"
-#include "kernel/NumberText.h"
+#include "VN_FieldItems.h"
 
 namespace {
 
 using K = VN_FieldKind;
+using namespace VN_FieldItems;
 
 constexpr std::array<VN_FieldKind, 69> kFieldKindTable = [] {
     using C = VN_FieldCode;
@@ -47,36 +47,22 @@ constexpr std::array<VN_FieldKind, 69> kFieldKindTable = [] {
     return table;
 }();
 
-CZEB_String ToZeb(const std::string& text) {
-    return CZEB_String(text.c_str(), static_cast<int>(text.size()));
-}
-std::string Decimal(std::int32_t value) {
-    return kernel::_ltoa(value, 10);
-}
-std::int32_t Truncate(double value) {
-    return kernel::TruncateToInt32(value);
-}
-std::int16_t Low16(std::int32_t value) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
-}
-char FlagOf(bool yes) {
-    return yes ? 'Y' : 'N';
-}
+// Every alternative sits at the index of its kind.
+static_assert(std::variant_size_v<VN_FieldValue> == 10);
+static_assert(std::is_same_v<std::variant_alternative_t<1, VN_FieldValue>, CZEB_String>);
+static_assert(std::is_same_v<std::variant_alternative_t<2, VN_FieldValue>, std::int32_t>);
+static_assert(std::is_same_v<std::variant_alternative_t<7, VN_FieldValue>, VN_FieldFlag>);
+static_assert(std::is_same_v<std::variant_alternative_t<9, VN_FieldValue>, float>);
 
-// The first of "YyNn" in a text as 'Y' or 'N'; 0 when none occurs.
-char FlagFromText(const char* text) {
-    const char* hit = std::strpbrk(text, "YyNn");
-    if (!hit) return 0;
-    return (*hit == 'Y' || *hit == 'y') ? 'Y' : 'N';
+// A fresh value of the kind: empty, 0, or the flag 'Y'.
+template <std::size_t... Kinds>
+VN_FieldValue FreshValue(VN_FieldKind kind, std::index_sequence<Kinds...>) {
+    VN_FieldValue value;
+    ((static_cast<std::size_t>(kind) == Kinds ? static_cast<void>(value.emplace<Kinds>()) : void()), ...);
+    return value;
 }
-
-// The first item of a list, or 0 for an empty one (never a read past the end).
-template <class T>
-T FirstOf(const std::vector<T>& list) {
-    return list.empty() ? T{} : list.front();
-}
-const char* FirstText(const std::vector<CZEB_String>& list) {
-    return list.empty() ? "" : list.front().GetString();
+VN_FieldValue FreshValue(std::uint32_t code) {
+    return FreshValue(VN_KindOfCode(code), std::make_index_sequence<std::variant_size_v<VN_FieldValue>>{});
 }
 
 std::string TrimEnd(std::string text, std::string_view set) {
@@ -86,15 +72,18 @@ std::string TrimEnd(std::string text, std::string_view set) {
 }
 constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
 
-template <class T>
-std::partial_ordering CompareValues(const T& a, const T& b) {
-    return a <=> b;
+std::partial_ordering CompareValues(const std::monostate&, const std::monostate&) {
+    return std::partial_ordering::equivalent;  // two untyped fields
 }
 std::partial_ordering CompareValues(const CZEB_String& a, const CZEB_String& b) {
     return a.Compare(b.GetString()) <=> 0;
 }
 template <class T>
-std::partial_ordering CompareLists(const std::vector<T>& a, const std::vector<T>& b) {
+std::partial_ordering CompareValues(const T& a, const T& b) {
+    return a <=> b;
+}
+template <class T>
+std::partial_ordering CompareValues(const std::vector<T>& a, const std::vector<T>& b) {
     for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
         const std::partial_ordering order = CompareValues(a[i], b[i]);
         if (order != 0) return order;
@@ -112,11 +101,15 @@ VN_FieldKind VN_KindOfCode(std::uint32_t code) noexcept {
 
 VN_Field::VN_Field() : m_separator(",") {}
 
-VN_Field::VN_Field(std::uint32_t code) : m_code(code), m_separator(",") {}
+VN_Field::VN_Field(std::uint32_t code) : m_code(code), m_separator(","), m_value(FreshValue(code)) {}
 
 #define VN_FIELD_VALUE_CONSTRUCTOR(Type, Setter)                                                     \
     VN_Field::VN_Field(Type value, std::uint32_t code, std::uint32_t index, std::uint32_t precision) \
-        : m_code(code), m_index(index), m_precision(precision), m_separator(",") {                   \
+        : m_code(code),                                                                              \
+          m_index(index),                                                                            \
+          m_precision(precision),                                                                    \
+          m_separator(","),                                                                          \
+          m_value(FreshValue(code)) {                                                                \
         Setter(value);                                                                               \
     }
 VN_FIELD_VALUE_CONSTRUCTOR(const char*, SetText)
@@ -152,15 +145,17 @@ void VN_Field::CopyMembers(const VN_Field& other) {
     m_name = other.m_name;
     m_label = other.m_label;
     m_template = other.m_template;
-    m_string = other.m_string;
-    m_long = other.m_long;
-    m_double = other.m_double;
-    m_stringList = other.m_stringList;
-    m_longList = other.m_longList;
-    m_pointList = other.m_pointList;
-    m_short = other.m_short;
-    m_float = other.m_float;
-    m_flag = other.m_flag;
+    m_value = other.m_value;
+}
+
+vn_ret VN_Field::EnsureKind(VN_FieldKind kind) {
+    if (GetKind() == K::Untyped) *this = VN_Field(static_cast<std::uint32_t>(kind));
+    return vn_ret::Success;
+}
+
+vn_ret VN_Field::SetCode(std::uint32_t code) {
+    *this = VN_Field(code);
+    return vn_ret::Success;
 }
 
 // ---- Names, labels, templates --------------------------------------------------------------------------
@@ -230,7 +225,6 @@ vn_ret VN_Field::Format(CZEB_String& out, bool useTemplate) const {
     out.Empty();
     const bool withTemplate = useTemplate && !m_template.IsEmpty();
     const int precision = static_cast<int>(m_precision);
-    auto fixed = [precision](double v) { return kernel::FormatFixed(v, precision); };
     // One item of display text, through the template when it applies.
     auto item = [&](const std::string& text) {
         if (!withTemplate) return ToZeb(text);
@@ -238,611 +232,77 @@ vn_ret VN_Field::Format(CZEB_String& out, bool useTemplate) const {
         ApplyDisplayTemplate(shown, ToZeb(text));
         return shown;
     };
-    auto joined = [&](std::size_t count, auto itemText) {
+    auto joined = [&](const auto& list) {
         CZEB_String text;
-        for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
             if (i) text += m_separator;
-            text += item(itemText(i));
+            text += item(ToText(list[i], precision));
         }
         return text;
     };
-
-    switch (GetKind()) {
-        case K::String:
-            out = item(m_string.GetString());
-            break;
-        case K::Long:
-            out = item(Decimal(m_long));
-            break;
-        case K::Double:
-            out = item(fixed(m_double));
-            break;
-        case K::Flag:
-            out = item(m_flag == 'Y' ? "Y" : m_flag == 'N' ? "N" : " ");
-            break;
-        case K::Short:
-            out = item(Decimal(m_short));
-            break;
-        case K::Float:
-            out = item(fixed(m_float));
-            break;
-        case K::StringList:
-            out = joined(m_stringList.size(),
-                         [&](std::size_t i) { return std::string(m_stringList[i].GetString()); });
-            break;
-        case K::LongList:
-            out = joined(m_longList.size(), [&](std::size_t i) { return Decimal(m_longList[i]); });
-            break;
-        case K::PointList: {
-            const std::size_t pairs = m_pointList.size() / 2;
-            auto pair = [&](std::size_t i) {
-                return std::pair{fixed(m_pointList[2 * i]), fixed(m_pointList[2 * i + 1])};
-            };
-            std::string text;
-            if (HasCode(VN_FieldCode::TextSize)) {
-                for (std::size_t i = 0; i < pairs; ++i) {
-                    const auto [w, h] = pair(i);
-                    if (i) text += m_separator.GetString();
-                    text += "width=" + w + ", height=" + h;
-                }
-            } else if (HasCode(VN_FieldCode::SymbolCoordinate) || HasCode(VN_FieldCode::TextCoordinate) ||
-                       HasCode(VN_FieldCode::MarkerCoordinate) || HasCode(VN_FieldCode::LineVertices)) {
-                const bool single = m_pointList.size() == 2;
-                for (std::size_t i = 0; i < pairs; ++i) {
-                    const auto [x, y] = pair(i);
-                    if (i) text += m_separator.GetString();
-                    if (!single) text += Decimal(static_cast<std::int32_t>(i));
-                    text += "(" + x + ", " + y + ")";
-                }
-            } else {
-                out = joined(m_pointList.size(), [&](std::size_t i) { return fixed(m_pointList[i]); });
-                break;
-            }
-            out = ToZeb(text);
-            break;
-        }
-        default:
-            return vn_ret::Failed;
-    }
-    return vn_ret::Success;
-}
-
-// ---- Kind changes
-// ---------------------------------------------------------------------------------------------
-
-vn_ret VN_Field::EnsureKind(VN_FieldKind kind) {
-    if (GetKind() == K::Untyped) *this = VN_Field(static_cast<std::uint32_t>(kind));
-    return vn_ret::Success;
-}
-
-vn_ret VN_Field::SetCode(std::uint32_t code) {
-    *this = VN_Field(code);
-    return vn_ret::Success;
-}
-
-// ---- Setters
-// ----------------------------------------------------------------------------------------------------
-
-vn_ret VN_Field::SetText(const char* text) {
-    if (!text) text = "";
-    EnsureKind(K::String);
-    switch (GetKind()) {
-        case K::String:
-            m_string = text;
-            break;
-        case K::Long:
-            m_long = kernel::atol(text);
-            break;
-        case K::Double:
-            m_double = kernel::atof(text);
-            break;
-        case K::StringList:
-            m_stringList.emplace_back(text);
-            break;
-        case K::LongList:
-            m_longList.push_back(kernel::atol(text));
-            break;
-        case K::PointList:
-            m_pointList.push_back(kernel::atof(text));
-            break;
-        case K::Flag: {
-            const char flag = FlagFromText(text);
-            if (!flag) return vn_ret::Refused;
-            m_flag = static_cast<unsigned char>(flag);
-            break;
-        }
-        case K::Short:
-            m_short = Low16(kernel::atoi(text));
-            break;
-        case K::Float:
-            m_float = static_cast<float>(kernel::atof(text));
-            break;
-        default:
-            return vn_ret::Failed;
-    }
-    return vn_ret::Success;
-}
-
-vn_ret VN_Field::SetLong(std::int32_t value) {
-    EnsureKind(K::Long);
-    switch (GetKind()) {
-        case K::String:
-            m_string = ToZeb(Decimal(value));
-            break;
-        case K::Long:
-            m_long = value;
-            break;
-        case K::Double:
-            m_double = value;
-            break;
-        case K::StringList:
-            m_stringList.push_back(ToZeb(Decimal(value)));
-            break;
-        case K::LongList:
-            m_longList.push_back(value);
-            break;
-        case K::PointList:
-            m_pointList.push_back(value);
-            break;
-        case K::Flag:
-            m_flag = static_cast<unsigned char>(FlagOf(value != 0));
-            break;
-        case K::Short:
-            m_short = Low16(value);
-            break;
-        case K::Float:
-            m_float = static_cast<float>(value);
-            break;
-        default:
-            return vn_ret::Failed;
-    }
-    return vn_ret::Success;
-}
-
-vn_ret VN_Field::SetDouble(double value) {
-    EnsureKind(K::Double);
-    switch (GetKind()) {
-        case K::String:
-            m_string = kernel::FormatFixed(value, static_cast<int>(m_precision)).c_str();
-            break;
-        case K::Long:
-            m_long = Truncate(value);
-            break;
-        case K::Double:
-            m_double = value;
-            break;
-        case K::StringList:
-            m_stringList.emplace_back(kernel::FormatFixed(value, static_cast<int>(m_precision)).c_str());
-            break;
-        case K::LongList:
-            m_longList.push_back(Truncate(value));
-            break;
-        case K::PointList:
-            m_pointList.push_back(value);
-            break;
-        case K::Flag:
-            m_flag = static_cast<unsigned char>(FlagOf(value != 0.0));
-            break;
-        case K::Short:
-            m_short = Low16(Truncate(value));
-            break;
-        case K::Float:
-            m_float = static_cast<float>(value);
-            break;
-        default:
-            return vn_ret::Failed;
-    }
-    return vn_ret::Success;
-}
-
-vn_ret VN_Field::SetStringList(const std::vector<CZEB_String>& value) {
-    EnsureKind(K::StringList);
-    switch (GetKind()) {
-        case K::String: {
-            CZEB_String text;
-            for (std::size_t i = 0; i < value.size(); ++i) {
-                if (i) text += m_separator;
-                text += value[i];
-            }
-            m_string = text;
-            break;
-        }
-        case K::Long:
-            m_long = kernel::atol(FirstText(value));
-            break;
-        case K::Double:
-            m_double = kernel::atof(FirstText(value));
-            break;
-        case K::StringList:
-            m_stringList = value;
-            break;
-        case K::LongList:
-            for (const auto& item : value)
-                m_longList.push_back(kernel::atol(item.GetString()));
-            break;
-        case K::PointList:
-            for (const auto& item : value)
-                m_pointList.push_back(kernel::atof(item.GetString()));
-            break;
-        case K::Flag: {
-            const char flag = FlagFromText(FirstText(value));
-            if (!flag) return vn_ret::Refused;
-            m_flag = static_cast<unsigned char>(flag);
-            break;
-        }
-        case K::Short:
-            m_short = Low16(kernel::atoi(FirstText(value)));
-            break;
-        case K::Float:
-            m_float = static_cast<float>(kernel::atof(FirstText(value)));
-            break;
-        default:
-            return vn_ret::Failed;
-    }
-    return vn_ret::Success;
-}
-
-vn_ret VN_Field::SetLongList(const std::vector<std::int32_t>& value) {
-    EnsureKind(K::LongList);
-    switch (GetKind()) {
-        case K::String: {
-            std::string text;
-            for (std::size_t i = 0; i < value.size(); ++i) {
+    // Pairs of a size or coordinate field; any other point list shows its numbers one by one.
+    auto points = [&](const std::vector<double>& list) {
+        const std::size_t pairs = list.size() / 2;
+        auto pair = [&](std::size_t i) {
+            return std::pair{ToText(list[2 * i], precision), ToText(list[2 * i + 1], precision)};
+        };
+        std::string text;
+        if (HasCode(VN_FieldCode::TextSize)) {
+            for (std::size_t i = 0; i < pairs; ++i) {
+                const auto [w, h] = pair(i);
                 if (i) text += m_separator.GetString();
-                text += Decimal(value[i]);
+                text += "width=" + w + ", height=" + h;
             }
-            m_string = ToZeb(text);
-            break;
-        }
-        case K::Long:
-            m_long = FirstOf(value);
-            break;
-        case K::Double:
-            m_double = FirstOf(value);
-            break;
-        case K::StringList:
-            for (const std::int32_t item : value)
-                m_stringList.push_back(ToZeb(Decimal(item)));
-            break;
-        case K::LongList:
-            m_longList = value;
-            break;
-        case K::PointList:
-            for (const std::int32_t item : value)
-                m_pointList.push_back(item);
-            break;
-        case K::Flag:
-            m_flag = static_cast<unsigned char>(FlagOf(FirstOf(value) == 1));
-            break;
-        case K::Short:
-            m_short = Low16(FirstOf(value));
-            break;
-        case K::Float:
-            m_float = static_cast<float>(FirstOf(value));
-            break;
-        default:
-            return vn_ret::Failed;
-    }
-    return vn_ret::Success;
-}
-
-vn_ret VN_Field::SetPointList(const std::vector<double>& value) {
-    EnsureKind(K::PointList);
-    const int precision = static_cast<int>(m_precision);
-    switch (GetKind()) {
-        case K::String: {
-            std::string text;
-            for (std::size_t i = 0; i < value.size(); ++i) {
+        } else if (HasCode(VN_FieldCode::SymbolCoordinate) || HasCode(VN_FieldCode::TextCoordinate) ||
+                   HasCode(VN_FieldCode::MarkerCoordinate) || HasCode(VN_FieldCode::LineVertices)) {
+            const bool single = list.size() == 2;
+            for (std::size_t i = 0; i < pairs; ++i) {
+                const auto [x, y] = pair(i);
                 if (i) text += m_separator.GetString();
-                text += kernel::FormatFixed(value[i], precision);
+                if (!single) text += Decimal(static_cast<std::int32_t>(i));
+                text += "(" + x + ", " + y + ")";
             }
-            m_string = ToZeb(text);
-            break;
+        } else {
+            return joined(list);
         }
-        case K::Long:
-            m_long = Truncate(FirstOf(value));
-            break;
-        case K::Double:
-            m_double = FirstOf(value);
-            break;
-        case K::StringList:
-            for (const double item : value)
-                m_stringList.emplace_back(kernel::FormatFixed(item, precision).c_str());
-            break;
-        case K::LongList:
-            for (const double item : value)
-                m_longList.push_back(Truncate(item));
-            break;
-        case K::PointList:
-            m_pointList = value;
-            break;
-        case K::Flag:
-            m_flag = static_cast<unsigned char>(FlagOf(FirstOf(value) == 1.0));
-            break;
-        case K::Short:
-            m_short = Low16(Truncate(FirstOf(value)));
-            break;
-        case K::Float:
-            m_float = static_cast<float>(FirstOf(value));
-            break;
-        default:
-            return vn_ret::Failed;
-    }
-    return vn_ret::Success;
+        return ToZeb(text);
+    };
+    return std::visit(Overloaded{[](const std::monostate&) { return vn_ret::Failed; },
+                                 [&](const VN_FieldFlag& flag) {
+                                     const std::uint32_t c = flag.character;
+                                     out = item(c == 'Y' ? "Y" : c == 'N' ? "N" : " ");
+                                     return vn_ret::Success;
+                                 },
+                                 [&](const std::vector<double>& list) {
+                                     out = points(list);
+                                     return vn_ret::Success;
+                                 },
+                                 [&]<class T>(const std::vector<T>& list) {
+                                     out = joined(list);
+                                     return vn_ret::Success;
+                                 },
+                                 [&]<class T>(const T& value) {
+                                     out = item(ToText(value, precision));
+                                     return vn_ret::Success;
+                                 }},
+                      m_value);
 }
 
-vn_ret VN_Field::SetShort(std::int16_t value) {
-    EnsureKind(K::Short);
-    if (GetKind() != K::Short) return SetLong(value);
-    m_short = value;
-    return vn_ret::Success;
-}
-
-vn_ret VN_Field::SetFloat(float value) {
-    EnsureKind(K::Float);
-    if (GetKind() != K::Float) return SetDouble(value);
-    m_float = value;
-    return vn_ret::Success;
-}
-
-vn_ret VN_Field::SetFlag(char flag) {
-    EnsureKind(K::Flag);
-    if (GetKind() != K::Flag) return SetLong(flag == 'Y' ? 1 : 0);
-    m_flag = static_cast<unsigned char>(flag);
-    return vn_ret::Success;
-}
-
-// ---- Getters
-// ---------------------------------------------------------------------------------------------------
-
-vn_ret VN_Field::GetLong(std::int32_t& out) const {
-    switch (GetKind()) {
-        case K::String:
-            out = kernel::atol(m_string.GetString());
-            break;
-        case K::Long:
-            out = m_long;
-            break;
-        case K::Double:
-            out = Truncate(m_double);
-            break;
-        case K::StringList:
-            return vn_ret::Refused;
-        case K::LongList:
-            out = FirstOf(m_longList);
-            break;
-        case K::PointList:
-            out = Truncate(FirstOf(m_pointList));
-            break;
-        case K::Flag:
-            out = m_flag == 'Y' ? 1 : 0;
-            break;
-        case K::Short:
-            out = m_short;
-            break;
-        case K::Float:
-            out = Truncate(m_float);
-            break;
-        default:
-            return vn_ret::Failed;
-    }
-    return vn_ret::Success;
-}
-
-vn_ret VN_Field::GetDouble(double& out) const {
-    switch (GetKind()) {
-        case K::String:
-            out = kernel::atof(m_string.GetString());
-            break;
-        case K::Long:
-            out = m_long;
-            break;
-        case K::Double:
-            out = m_double;
-            break;
-        case K::StringList:
-            return vn_ret::Refused;
-        case K::LongList:
-            out = FirstOf(m_longList);
-            break;
-        case K::PointList:
-            out = FirstOf(m_pointList);
-            break;
-        case K::Flag:
-            out = m_flag == 'Y' ? 1.0 : 0.0;
-            break;
-        case K::Short:
-            out = m_short;
-            break;
-        case K::Float:
-            out = m_float;
-            break;
-        default:
-            return vn_ret::Failed;
-    }
-    return vn_ret::Success;
-}
-
-vn_ret VN_Field::GetShort(std::int16_t& out) const {
-    if (GetKind() == K::Short) {
-        out = m_short;
-        return vn_ret::Success;
-    }
-    std::int32_t value = 0;
-    const vn_ret rc = GetLong(value);
-    if (rc == vn_ret::Success) out = Low16(value);
-    return rc;
-}
-
-vn_ret VN_Field::GetFloat(float& out) const {
-    if (GetKind() == K::Float) {
-        out = m_float;
-        return vn_ret::Success;
-    }
-    double value = 0.0;
-    const vn_ret rc = GetDouble(value);
-    if (rc == vn_ret::Success) out = static_cast<float>(value);
-    return rc;
-}
-
-vn_ret VN_Field::GetFlag(char& out) const {
-    if (GetKind() == K::Flag) {
-        out = static_cast<char>(m_flag);
-        return vn_ret::Success;
-    }
-    std::int32_t value = 0;
-    if (GetLong(value) != vn_ret::Success) return vn_ret::Refused;
-    out = FlagOf(value == 1);
-    return vn_ret::Success;
-}
-
-vn_ret VN_Field::GetStringList(std::vector<CZEB_String>& out) const {
-    const int precision = static_cast<int>(m_precision);
-    std::vector<CZEB_String> items;
-    switch (GetKind()) {
-        case K::String:
-            items.push_back(m_string);
-            break;
-        case K::Long:
-            items.push_back(ToZeb(Decimal(m_long)));
-            break;
-        case K::Double:
-            items.emplace_back(kernel::FormatFixed(m_double, precision).c_str());
-            break;
-        case K::StringList:
-            items = m_stringList;
-            break;
-        case K::LongList:
-            for (const std::int32_t item : m_longList)
-                items.push_back(ToZeb(Decimal(item)));
-            break;
-        case K::PointList:
-            for (const double item : m_pointList)
-                items.emplace_back(kernel::FormatFixed(item, precision).c_str());
-            break;
-        case K::Flag:
-            items.emplace_back(m_flag == 'Y' ? "Y" : "N");
-            break;
-        case K::Short:
-            items.push_back(ToZeb(Decimal(m_short)));
-            break;
-        case K::Float:
-            items.emplace_back(kernel::FormatFixed(m_float, precision).c_str());
-            break;
-        default:
-            return vn_ret::Failed;
-    }
-    out = std::move(items);
-    return vn_ret::Success;
-}
-
-vn_ret VN_Field::GetLongList(std::vector<std::int32_t>& out) const {
-    switch (GetKind()) {
-        case K::String:
-            out.push_back(kernel::atol(m_string.GetString()));
-            break;
-        case K::Long:
-            out.push_back(m_long);
-            break;
-        case K::Double:
-            out.push_back(Truncate(m_double));
-            break;
-        case K::StringList:
-            for (const auto& item : m_stringList)
-                out.push_back(kernel::atol(item.GetString()));
-            break;
-        case K::LongList:
-            out = m_longList;
-            break;
-        case K::PointList:
-            for (const double item : m_pointList)
-                out.push_back(Truncate(item));
-            break;
-        case K::Flag:
-            out.push_back(m_flag == 'Y' ? 1 : 0);
-            break;
-        case K::Short:
-            out.push_back(m_short);
-            break;
-        case K::Float:
-            out.push_back(Truncate(m_float));
-            break;
-        default:
-            return vn_ret::Failed;
-    }
-    return vn_ret::Success;
-}
-
-vn_ret VN_Field::GetPointList(std::vector<double>& out) const {
-    switch (GetKind()) {
-        case K::String:
-            out.push_back(kernel::atof(m_string.GetString()));
-            break;
-        case K::Long:
-            out.push_back(m_long);
-            break;
-        case K::Double:
-            out.push_back(m_double);
-            break;
-        case K::StringList:
-            for (const auto& item : m_stringList)
-                out.push_back(kernel::atof(item.GetString()));
-            break;
-        case K::LongList:
-            for (const std::int32_t item : m_longList)
-                out.push_back(item);
-            break;
-        case K::PointList:
-            out = m_pointList;
-            break;
-        case K::Flag:
-            out.push_back(m_flag == 'Y' ? 1.0 : 0.0);
-            break;
-        case K::Short:
-            out.push_back(m_short);
-            break;
-        case K::Float:
-            out.push_back(m_float);
-            break;
-        default:
-            return vn_ret::Failed;
-    }
-    return vn_ret::Success;
-}
-
-// ---- Comparisons
-// ------------------------------------------------------------------------------------------------
+// ---- Comparisons ----------------------------------------------------------------------------------------
 
 std::partial_ordering VN_Field::CompareTo(const VN_Field& other) const {
-    const VN_FieldKind kind = GetKind();
-    if (kind != other.GetKind()) {
+    if (GetKind() != other.GetKind()) {
         CZEB_String mine, theirs;
         Format(mine, false);
         other.Format(theirs, false);
         return CompareValues(mine, theirs);
     }
-    switch (kind) {
-        case K::String:
-            return CompareValues(m_string, other.m_string);
-        case K::Long:
-            return CompareValues(m_long, other.m_long);
-        case K::Double:
-            return CompareValues(m_double, other.m_double);
-        case K::StringList:
-            return CompareLists(m_stringList, other.m_stringList);
-        case K::LongList:
-            return CompareLists(m_longList, other.m_longList);
-        case K::PointList:
-            return CompareLists(m_pointList, other.m_pointList);
-        case K::Flag:
-            return CompareValues(m_flag, other.m_flag);
-        case K::Short:
-            return CompareValues(m_short, other.m_short);
-        case K::Float:
-            return CompareValues(m_float, other.m_float);
-        default:
-            return std::partial_ordering::equivalent;  // two untyped fields
-    }
+    // The same kind: the same alternative.
+    return std::visit(
+        [&other](const auto& mine) {
+            return CompareValues(mine, std::get<std::decay_t<decltype(mine)>>(other.m_value));
+        },
+        m_value);
 }
 
 bool VN_Field::operator==(const VN_Field& other) const {

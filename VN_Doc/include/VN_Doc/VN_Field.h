@@ -4,6 +4,8 @@
 
 #include <compare>
 #include <cstdint>
+#include <span>
+#include <variant>
 #include <vector>
 
 #include "TolvanCore/CZEB_String.h"
@@ -105,7 +107,19 @@ inline VN_FieldKind VN_KindOfCode(VN_FieldCode code) noexcept {
     return VN_KindOfCode(ToNumber(code));
 }
 
-// A field's value lives in the member of its kind; setters convert what they are given into that kind,
+// A flag value: 'Y', 'N' or any other character.
+struct VN_FieldFlag {
+    std::uint32_t character = 'Y';
+    friend auto operator<=>(const VN_FieldFlag&, const VN_FieldFlag&) = default;
+};
+
+// A field's value: the alternative at index k holds a value of kind k (Untyped holds none). The field's
+// code fixes its kind, so the alternative changes only with the code.
+using VN_FieldValue =
+    std::variant<std::monostate, CZEB_String, std::int32_t, double, std::vector<CZEB_String>,
+                 std::vector<std::int32_t>, std::vector<double>, VN_FieldFlag, std::int16_t, float>;
+
+// A field's value lives in the alternative of its kind; setters convert what they are given into that kind,
 // getters convert it into what is asked (texts through the locale-independent atol/atof of the kernel,
 // 32-bit long semantics, doubles to integers truncated toward zero).
 //
@@ -215,6 +229,14 @@ class VN_Field {
   private:
     void CopyMembers(const VN_Field& other);
     std::partial_ordering CompareTo(const VN_Field& other) const;  // unordered only for a NaN
+    // Converts the setter's items (one for a scalar setter) into the value's kind; `list`: they come from a
+    // list setter (a list of the same type replaces, a flag takes "first item is 1").
+    template <class Item>
+    vn_ret Assign(std::span<const Item> items, bool list);
+    template <class Number>
+    vn_ret GetNumber(Number& out) const;
+    template <class Number>
+    vn_ret GetNumberList(std::vector<Number>& out) const;
 
     std::uint32_t m_code = 0;
     std::uint32_t m_index = 0;
@@ -224,13 +246,5 @@ class VN_Field {
     CZEB_String m_label;
     CZEB_String m_template;
     CZEB_String m_text;
-    CZEB_String m_string;
-    std::int32_t m_long = 0;
-    double m_double = 0.0;
-    std::vector<CZEB_String> m_stringList;
-    std::vector<std::int32_t> m_longList;
-    std::vector<double> m_pointList;
-    std::int16_t m_short = 0;
-    float m_float = 0.0f;
-    std::uint32_t m_flag = 'Y';
+    VN_FieldValue m_value;
 };
