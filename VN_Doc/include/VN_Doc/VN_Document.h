@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "TolvanCore/CZEB_FileSystem.h"
 #include "TolvanCore/CZEB_String.h"
 #include "VN_Doc/VN_AttributeFile.h"
+#include "VN_Doc/VN_ConnectSettings.h"
+#include "VN_Doc/VN_CurrentItem.h"
 #include "VN_Doc/VN_FindFlags.h"
 #include "VN_Doc/VN_GraphicsFile.h"
 #include "VN_Doc/VN_IndexFile.h"
@@ -23,12 +26,6 @@
 #include "VN_Doc/VN_RenderCursor.h"
 #include "VN_Doc/VN_Result.h"
 #include "vn_device/CBox.h"
-
-// Records, field indexes, polygons, hit tests, text search and the connectivity trace.
-#include <set>
-
-#include "VN_Doc/VN_ConnectSettings.h"
-#include "VN_Doc/VN_CurrentItem.h"
 
 class CDrawDevice;
 class CScanProgress;
@@ -225,60 +222,12 @@ class VN_Document {
     // Hands a total known from an earlier count to the quadtree. Success.
     vn_ret SetQudBucketCount(std::uint32_t total) { return m_quadtree.SetTotalBuckets(total); }
 
-  private:
-    enum class Route { WholeFile, Quadtree, Done };
+    // The operations from here on run on the user-interface thread, except FindText, which runs on a
+    // render thread (several views' at once on one document), and StopFind, which may come from any
+    // thread. "Unreachable" below is ReadFailed (15): CheckFileAccess with the prompt did not give
+    // kFileReachable. The caller never holds a device lock when calling an operation that takes a device:
+    // the file check may ask the user, and no dialog is shown under a lock.
 
-    CZEB_FileSystem& FS() const { return m_fs != nullptr ? *m_fs : CZEB_FileSystem::Current(); }
-    std::string CompanionPath(Companion companion) const;
-    vn_ret OpenCompanions(const char* path, std::uint32_t mode);
-    vn_ret OpenAttributeFile(const std::string& path, std::uint32_t mode);
-    vn_ret OpenIndexFiles(const std::string& path);
-    vn_ret ReopenIndexFiles(const std::string& indexPath);
-    // The way RenderArea takes for rect (normalised in place), with the buckets it meets on the quadtree
-    // way; Done with the result in `result` when the count or the drawing's extent (whose failure is
-    // pushed as an invalid graphics file) ended the call.
-    Route ChooseRoute(VN_RenderCursor& cursor, CBox& rect, std::uint32_t& bucketCount, vn_ret& result);
-    vn_ret ReplayWholeFile(CDrawDevice& device, CScanProgress& progress, const CZEB_EventBase& stop);
-    vn_ret ReplayQuadtree(VN_RenderCursor& cursor, CBox rect, CDrawDevice& device, CScanProgress& progress,
-                          std::uint32_t bucketCount);
-    // Clips the device to rect under the device lock and takes the visible part back into rect; false
-    // when nothing of it is visible. Failed when the device cannot be locked.
-    static vn_ret ClipToDevice(CDrawDevice& device, CBox& rect, bool& visible);
-
-    CZEB_FileSystem* const m_fs;
-    bool m_openTried = false;  // OpenFileSet was called
-    std::int32_t m_mode = kModeNothingOpen;
-    std::uint32_t m_tableOffset = 0;  // 0 drawing set, 5 database set (into kExtensions)
-    std::string m_basePath;           // the set's path without extension, as opened
-    const VN_DbFormat* m_dbFormat = nullptr;
-    std::uint32_t m_hitTolerance = kDefaultHitTolerance;
-    const std::uint32_t m_batchSize = kDefaultBatchSize;
-
-    VN_AttributeFile m_attribute;
-    VN_GraphicsFile m_graphics;
-    VN_QudIndex m_quadtree;
-    VN_NgfFile m_records;
-    VN_IndexFile m_index;
-    VN_IndexFile m_workingCopy;
-    std::string m_workingPath;        // the working copy's temporary file, owned; empty when none was made
-    bool m_uncommittedEdits = false;  // the working copy holds edits a failed CommitIndex did not copy
-
-    bool m_modified = false;
-    bool m_standalone = false;
-
-    VN_BusyCount m_busy;                      // renders running on this document
-    std::mutex m_scanLock;                    // guards m_runningScans
-    std::vector<CZEB_Event*> m_runningScans;  // the stop events of the scans without a cursor
-
-    // ==== Records, field indexes and polygons; hit testing and text search; connectivity trace ========
-    // (VN_DocumentRecords.cpp, VN_DocumentHitTest.cpp, VN_DocumentFind.cpp, VN_DocumentTrace.cpp)
-    //
-    // Threads: every operation of this block runs on the user-interface thread, except FindText, which
-    // runs on a render thread (several views' at once on one document), and StopFind, which may come
-    // from any thread. "Unreachable" below is ReadFailed (15): CheckFileAccess with the prompt did not
-    // give kFileReachable. The caller never holds a device lock when calling an operation that takes a
-    // device: the file check may ask the user, and no dialog is shown under a lock.
-  public:
     // ---- Elements and records ----------------------------------------------------------------------------
     // The element's attribute fields (codes 20 to 68) appended at the document's scale; a device names
     // symbols, markers, fonts and colours from its libraries (looked up under its lock: Failed, 22, when it
@@ -409,6 +358,25 @@ class VN_Document {
     vn_ret SetCurrentRecord(std::uint32_t ngr);
 
   private:
+    enum class Route { WholeFile, Quadtree, Done };
+
+    CZEB_FileSystem& FS() const { return m_fs != nullptr ? *m_fs : CZEB_FileSystem::Current(); }
+    std::string CompanionPath(Companion companion) const;
+    vn_ret OpenCompanions(const char* path, std::uint32_t mode);
+    vn_ret OpenAttributeFile(const std::string& path, std::uint32_t mode);
+    vn_ret OpenIndexFiles(const std::string& path);
+    vn_ret ReopenIndexFiles(const std::string& indexPath);
+    // The way RenderArea takes for rect (normalised in place), with the buckets it meets on the quadtree
+    // way; Done with the result in `result` when the count or the drawing's extent (whose failure is
+    // pushed as an invalid graphics file) ended the call.
+    Route ChooseRoute(VN_RenderCursor& cursor, CBox& rect, std::uint32_t& bucketCount, vn_ret& result);
+    vn_ret ReplayWholeFile(CDrawDevice& device, CScanProgress& progress, const CZEB_EventBase& stop);
+    vn_ret ReplayQuadtree(VN_RenderCursor& cursor, CBox rect, CDrawDevice& device, CScanProgress& progress,
+                          std::uint32_t bucketCount);
+    // Clips the device to rect under the device lock and takes the visible part back into rect; false
+    // when nothing of it is visible. Failed when the device cannot be locked.
+    static vn_ret ClipToDevice(CDrawDevice& device, CBox& rect, bool& visible);
+
     // An index a failed build could not drop: searches pass it over and the next build of it retries.
     struct VN_BrokenIndex {
         VN_IndexFile* file = nullptr;
@@ -442,7 +410,6 @@ class VN_Document {
                          const VN_ValueList& key, bool nameIndex);
     vn_ret RetryBroken(VN_IndexFile& file, std::uint16_t type, const VN_ValueList& key, bool nameIndex);
 
-    vn_ret ReplayForHitTest(CBox square, CDrawDevice& device, CScanProgress& filter);
     vn_ret CollectCandidates(const std::vector<HitRecord>& hits, CScanProgress& filter,
                              std::vector<std::uint32_t>& out);
 
@@ -461,6 +428,31 @@ class VN_Document {
     // The depth-first walk of one direction; Success or Failed.
     vn_ret TraceDirection(bool children, std::uint32_t depth, std::uint8_t colour, CDrawDevice& device,
                           CScanProgress* progress);
+
+    CZEB_FileSystem* const m_fs;
+    bool m_openTried = false;  // OpenFileSet was called
+    std::int32_t m_mode = kModeNothingOpen;
+    std::uint32_t m_tableOffset = 0;  // 0 drawing set, 5 database set (into kExtensions)
+    std::string m_basePath;           // the set's path without extension, as opened
+    const VN_DbFormat* m_dbFormat = nullptr;
+    std::uint32_t m_hitTolerance = kDefaultHitTolerance;
+    const std::uint32_t m_batchSize = kDefaultBatchSize;
+
+    VN_AttributeFile m_attribute;
+    VN_GraphicsFile m_graphics;
+    VN_QudIndex m_quadtree;
+    VN_NgfFile m_records;
+    VN_IndexFile m_index;
+    VN_IndexFile m_workingCopy;
+    std::string m_workingPath;        // the working copy's temporary file, owned; empty when none was made
+    bool m_uncommittedEdits = false;  // the working copy holds edits a failed CommitIndex did not copy
+
+    bool m_modified = false;
+    bool m_standalone = false;
+
+    VN_BusyCount m_busy;                      // renders running on this document
+    std::mutex m_scanLock;                    // guards m_runningScans
+    std::vector<CZEB_Event*> m_runningScans;  // the stop events of the scans without a cursor
 
     VN_CurrentItem m_current;
     VN_ConnectSettings m_connect;
