@@ -1,5 +1,5 @@
 // VN_Document's hit test: the elements under a point of a view, passed through the hit test's filters,
-// handed out one by one as the document's current item.
+// handed out one by one as the document's current item; and its text search (VN_TextFind).
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -189,4 +189,17 @@ void VN_Document::SetCurrentFromFields(const std::vector<VN_Field>& fields) {
                 break;
         }
     }
+}
+
+// ---- Text search -----------------------------------------------------------------------------------------
+
+vn_ret VN_Document::FindText(std::uint32_t& position, VN_FindFlags flags, const char* text,
+                             CScanProgress& progress, const VN_DbFormat* format,
+                             const CZEB_EventBase* cancel) {
+    return m_find.Find(position, flags, text, progress, format != nullptr ? format : m_dbFormat,
+                       !m_standalone, cancel);
+}
+
+vn_ret VN_Document::StopFind() {
+    return m_find.Stop();
 }

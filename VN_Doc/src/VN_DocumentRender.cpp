@@ -1,6 +1,5 @@
 // VN_Document's area rendering and scans: the render cursor, the choice between a whole-file replay and
 // the quadtree's batches, per-render stop requests, and the drawing-free scan of the drawing analysis.
-#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -74,14 +73,11 @@ vn_ret VN_Document::StopRender(VN_RenderCursor* cursor) {
 }
 
 vn_ret VN_Document::StopScan() {
-    const std::lock_guard<std::mutex> hold(m_scanLock);
-    for (CZEB_Event* stop : m_runningScans)
-        stop->Set();
+    m_runningScans.StopAll();
     return vn_ret::Success;
 }
 
-// ---- Rendering
-// ---------------------------------------------------------------------------------------------
+// ---- Rendering -------------------------------------------------------------------------------------------
 
 vn_ret VN_Document::RenderArea(VN_RenderCursor* cursor, CBox rect, CDrawDevice& device,
                                CScanProgress& progress) {
@@ -178,8 +174,7 @@ vn_ret VN_Document::ReplayQuadtree(VN_RenderCursor& cursor, CBox rect, CDrawDevi
     return vn_ret::Success;
 }
 
-// ---- Scans
-// -------------------------------------------------------------------------------------------------
+// ---- Scans -----------------------------------------------------------------------------------------------
 
 vn_ret VN_Document::ScanGraphics(CScanProgress& progress, VN_RenderCursor* cursor) {
     VN_NullDevice device;
@@ -190,16 +185,9 @@ vn_ret VN_Document::ScanGraphics(CScanProgress& progress, VN_RenderCursor* curso
     }
     // A scan without a cursor is stopped by StopScan while it is registered here.
     CZEB_Event stop;
-    try {
-        const std::lock_guard<std::mutex> hold(m_scanLock);
-        m_runningScans.push_back(&stop);
-    } catch (const std::bad_alloc&) {
-        return vn_ret::OutOfMemory;
-    }
-    const vn_ret rc = m_graphics.DrawAllElements(&device, &progress, &stop);
-    const std::lock_guard<std::mutex> hold(m_scanLock);
-    m_runningScans.erase(std::find(m_runningScans.begin(), m_runningScans.end(), &stop));
-    return rc;
+    const VN_StopRegistration registered(m_runningScans, stop);
+    if (!registered.Registered()) return vn_ret::OutOfMemory;
+    return m_graphics.DrawAllElements(&device, &progress, &stop);
 }
 
 vn_ret VN_Document::CountQudBuckets(std::uint32_t* total) {

@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +24,8 @@
 #include "VN_Doc/VN_QudIndex.h"
 #include "VN_Doc/VN_RenderCursor.h"
 #include "VN_Doc/VN_Result.h"
+#include "VN_Doc/VN_RunningStops.h"
+#include "VN_Doc/VN_TextFind.h"
 #include "vn_device/CBox.h"
 
 class CDrawDevice;
@@ -385,14 +386,6 @@ class VN_Document {
         std::uint32_t partCount = 0;
         bool nameIndex = false;
     };
-    // Where continued text searches go on.
-    enum class VN_FindState : std::uint8_t { FromStart, AfterHit, Exhausted };
-    struct VN_FindPositions {
-        VN_FindState graphicsState = VN_FindState::FromStart;
-        std::uint32_t graphics = 0;  // Gr# of the last hit
-        VN_FindState recordsState = VN_FindState::FromStart;
-        std::uint32_t records = VN_NgfLayout::kFirstRecord;  // Ngr# of the last hit
-    };
 
     bool Unreachable() { return CheckFileAccess(true) != kFileReachable; }
     vn_ret PrepareFieldIndex(const VN_DbFormat* format, std::uint32_t recordType, const VN_DbFormat*& use);
@@ -412,12 +405,6 @@ class VN_Document {
 
     vn_ret CollectCandidates(const std::vector<HitRecord>& hits, CScanProgress& filter,
                              std::vector<std::uint32_t>& out);
-
-    vn_ret SearchGraphics(std::uint32_t& position, VN_FindFlags flags, const char* text,
-                          CScanProgress& progress, const CZEB_EventBase& stop, VN_FindPositions& positions);
-    vn_ret SearchRecords(std::uint32_t& position, VN_FindFlags flags, const char* text,
-                         CScanProgress& progress, const VN_DbFormat* format, const CZEB_EventBase& stop,
-                         VN_FindPositions& positions);
 
     // Adds or removes the elements in the highlight map and redraws them, under the device lock.
     vn_ret HighlightElements(std::vector<std::uint32_t> elements, CDrawDevice& device, bool remove,
@@ -450,9 +437,8 @@ class VN_Document {
     bool m_modified = false;
     bool m_standalone = false;
 
-    VN_BusyCount m_busy;                      // renders running on this document
-    std::mutex m_scanLock;                    // guards m_runningScans
-    std::vector<CZEB_Event*> m_runningScans;  // the stop events of the scans without a cursor
+    VN_BusyCount m_busy;             // renders running on this document
+    VN_RunningStops m_runningScans;  // the scans running without a cursor
 
     VN_CurrentItem m_current;
     VN_ConnectSettings m_connect;
@@ -462,7 +448,5 @@ class VN_Document {
     std::vector<VN_TraceFrame> m_trace;  // the start record at the bottom
     std::set<std::uint32_t> m_visited;   // records the trace has reached in its direction
 
-    std::mutex m_findLock;  // guards m_find and m_runningFinds; never held while searching
-    VN_FindPositions m_find;
-    std::vector<CZEB_Event*> m_runningFinds;  // the stop events of the searches running now
+    VN_TextFind m_find{m_graphics, m_records};
 };

@@ -1,10 +1,8 @@
-// VN_Document's incremental text search: the graphics file's texts and fence names, then the fields of the
-// non-graphic records, going on after the last hit from one call to the next.
-#include <algorithm>
-#include <new>
+// VN_TextFind: the incremental text search of a document over its graphics file and its record file.
+#include "VN_Doc/VN_TextFind.h"
 
 #include "TolvanCore/CScanProgress.h"
-#include "VN_Doc/VN_Document.h"
+#include "VN_Doc/VN_GraphicsFile.h"
 
 namespace {
 
@@ -39,36 +37,24 @@ VN_SearchFlags SearchFlags(VN_FindFlags findFlags) {
 
 }  // namespace
 
-vn_ret VN_Document::FindText(std::uint32_t& position, VN_FindFlags flags, const char* text,
-                             CScanProgress& progress, const VN_DbFormat* format,
-                             const CZEB_EventBase* cancel) {
-    // This search's own stop event, set by StopFind while it is registered.
+vn_ret VN_TextFind::Find(std::uint32_t& position, VN_FindFlags flags, const char* text,
+                         CScanProgress& progress, const VN_DbFormat* format, bool withRecords,
+                         const CZEB_EventBase* cancel) {
+    // This search's own stop event, set by Stop while it is registered.
     CZEB_Event stop;
-    try {
-        const std::lock_guard<std::mutex> hold(m_findLock);
-        m_runningFinds.push_back(&stop);
-    } catch (const std::bad_alloc&) {
-        return vn_ret::OutOfMemory;
-    }
-    struct Unregister {
-        VN_Document& document;
-        CZEB_Event* event;
-        ~Unregister() {
-            const std::lock_guard<std::mutex> hold(document.m_findLock);
-            std::erase(document.m_runningFinds, event);
-        }
-    } const unregister{*this, &stop};
+    const VN_StopRegistration registered(m_running, stop);
+    if (!registered.Registered()) return vn_ret::OutOfMemory;
     const VN_EitherStop stopped(stop, cancel);
 
     // The positions are taken at the start and kept at the end; the lock is not held while searching.
-    VN_FindPositions positions;
+    Positions positions;
     {
-        const std::lock_guard<std::mutex> hold(m_findLock);
-        positions = m_find;
+        const std::lock_guard<std::mutex> hold(m_lock);
+        positions = m_positions;
     }
     auto keep = [&](vn_ret rc) {
-        const std::lock_guard<std::mutex> hold(m_findLock);
-        m_find = positions;
+        const std::lock_guard<std::mutex> hold(m_lock);
+        m_positions = positions;
         return rc;
     };
 
@@ -78,35 +64,35 @@ vn_ret VN_Document::FindText(std::uint32_t& position, VN_FindFlags flags, const 
         if (rc == vn_ret::FoundInGraphics || rc == vn_ret::Stopped) return keep(rc);
     }
     progress.SetPhaseCount(1);
-    if (!VN_Has(flags, VN_FindFlags::Records) || m_standalone) {
+    if (!VN_Has(flags, VN_FindFlags::Records) || !withRecords) {
         // Nothing further: the next search begins again at the top.
-        positions.graphicsState = VN_FindState::FromStart;
+        positions.graphicsState = State::FromStart;
         positions.graphics = 0;
         return keep(vn_ret::NothingFound);
     }
     const vn_ret rc = SearchRecords(position, flags, text, progress, format, stopped, positions);
     if (rc == vn_ret::FoundInRecords || rc == vn_ret::Stopped) return keep(rc);
-    positions = VN_FindPositions{};
+    positions = Positions{};
     return keep(vn_ret::NothingFound);
 }
 
-vn_ret VN_Document::SearchGraphics(std::uint32_t& position, VN_FindFlags flags, const char* text,
+vn_ret VN_TextFind::SearchGraphics(std::uint32_t& position, VN_FindFlags flags, const char* text,
                                    CScanProgress& progress, const CZEB_EventBase& stop,
-                                   VN_FindPositions& positions) {
+                                   Positions& positions) {
     const bool backward = VN_Has(flags, VN_FindFlags::Backward);
     VN_SearchFlags searchFlags = SearchFlags(flags);
     std::uint32_t at = backward ? kFromEnd : 0;
     if (!VN_Has(flags, VN_FindFlags::Restart)) {
         switch (positions.graphicsState) {
-            case VN_FindState::FromStart:
+            case State::FromStart:
                 break;
-            case VN_FindState::AfterHit:
+            case State::AfterHit:
                 // Forward from the last hit skips it, also when it is the element at 0; backward the
                 // search steps before it anyway.
                 at = positions.graphics;
                 if (!backward) searchFlags |= VN_SearchFlags::Continue;
                 break;
-            case VN_FindState::Exhausted:
+            case State::Exhausted:
                 // The graphics are done until the records are too.
                 return vn_ret::NothingFound;
         }
@@ -114,42 +100,41 @@ vn_ret VN_Document::SearchGraphics(std::uint32_t& position, VN_FindFlags flags, 
     const vn_ret rc = m_graphics.FindText(&progress, at, text, searchFlags, &stop);
     progress.SetPhaseFraction(0.0);
     if (rc == vn_ret::FoundInGraphics) {
-        positions.graphicsState = VN_FindState::AfterHit;
-        positions.graphics = at;
-        position = at;
+        KeepHit(at, positions.graphicsState, positions.graphics, position);
         return rc;
     }
     if (rc == vn_ret::Stopped) return rc;
-    positions.graphicsState = VN_FindState::Exhausted;
+    positions.graphicsState = State::Exhausted;
     positions.graphics = 0;
     return vn_ret::NothingFound;
 }
 
-vn_ret VN_Document::SearchRecords(std::uint32_t& position, VN_FindFlags flags, const char* text,
+vn_ret VN_TextFind::SearchRecords(std::uint32_t& position, VN_FindFlags flags, const char* text,
                                   CScanProgress& progress, const VN_DbFormat* format,
-                                  const CZEB_EventBase& stop, VN_FindPositions& positions) {
+                                  const CZEB_EventBase& stop, Positions& positions) {
     const bool backward = VN_Has(flags, VN_FindFlags::Backward);
     // From the start the first record (25) is examined too: the record search takes any position below
     // it as "before the first record".
     std::uint32_t at = backward ? VN_NgfFile::kSearchFromEnd : VN_NgfFile::kSearchFromStart;
-    if (!VN_Has(flags, VN_FindFlags::Restart) && positions.recordsState == VN_FindState::AfterHit)
+    if (!VN_Has(flags, VN_FindFlags::Restart) && positions.recordsState == State::AfterHit)
         at = positions.records;
-    const VN_DbFormat* const use = format != nullptr ? format : m_dbFormat;
-    const vn_ret rc = m_records.Search(progress, use, at, text, SearchFlags(flags), &stop);
+    const vn_ret rc = m_records.Search(progress, format, at, text, SearchFlags(flags), &stop);
     progress.SetPhaseFraction(0.0);
     if (rc == vn_ret::FoundInRecords) {
-        positions.recordsState = VN_FindState::AfterHit;
-        positions.records = at;
-        position = at;
+        KeepHit(at, positions.recordsState, positions.records, position);
         return rc;
     }
     if (rc == vn_ret::Stopped) return rc;
     return vn_ret::NothingFound;
 }
 
-vn_ret VN_Document::StopFind() {
-    const std::lock_guard<std::mutex> hold(m_findLock);
-    for (CZEB_Event* stop : m_runningFinds)
-        stop->Set();
+void VN_TextFind::KeepHit(std::uint32_t at, State& state, std::uint32_t& kept, std::uint32_t& position) {
+    state = State::AfterHit;
+    kept = at;
+    position = at;
+}
+
+vn_ret VN_TextFind::Stop() {
+    m_running.StopAll();
     return vn_ret::Success;
 }
