@@ -1,5 +1,5 @@
 // VN_Document's hit test: the elements under a point of a view, passed through the hit test's filters,
-// handed out one by one as the document's current item; and its text search (VN_TextFind).
+// handed out one by one as the document's current item (VN_HitCandidates); and its text search (VN_TextFind).
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -76,60 +76,27 @@ vn_ret VN_Document::HitTest(std::int32_t x, std::int32_t y, CDrawDevice& device,
         }
 
         std::vector<std::uint32_t> candidates;
-        if (const vn_ret rc = CollectCandidates(hits, scan, candidates); rc != vn_ret::Success) {
+        if (const vn_ret rc = VN_HitCandidates::Collect(hits, m_graphics, m_standalone ? nullptr : &m_records,
+                                                        scan, candidates);
+            rc != vn_ret::Success) {
             // No candidate of this or an earlier hit test may be handed out after a failed read.
-            m_candidates.clear();
-            m_candidateRead = 0;
+            m_candidates.Clear();
             return rc;
         }
-        m_candidates.swap(candidates);
-        m_candidateRead = 0;
+        m_candidates.Replace(candidates);
         ClearCurrent();
         return vn_ret::Success;
     } catch (const std::bad_alloc&) {
-        m_candidates.clear();
-        m_candidateRead = 0;
+        m_candidates.Clear();
         return vn_ret::OutOfMemory;
     } catch (const CZEB_MemoryException&) {
-        m_candidates.clear();
-        m_candidateRead = 0;
+        m_candidates.Clear();
         return vn_ret::OutOfMemory;
     }
-}
-
-vn_ret VN_Document::CollectCandidates(const std::vector<HitRecord>& hits, CScanProgress& filter,
-                                      std::vector<std::uint32_t>& out) {
-    out.clear();
-    VN_GrRecord element;
-    VN_NgrRecord record;
-    for (const HitRecord& hit : hits) {
-        if (m_standalone) {
-            out.push_back(hit.element);
-            continue;
-        }
-        if (const vn_ret rc = ReadWholeElement(hit.element, element); rc != vn_ret::Success) return rc;
-        const std::uint32_t ngr = element.GetElement().header.ngrNumber;
-        // An element without a record, or whose record cannot be read, is always a candidate; one whose
-        // record type the selection rules refuse is not.
-        if (ngr == 0 ||
-            m_records.ReadRecord(ngr, record, nullptr, VN_NgfFile::kPartHeader) != vn_ret::Success ||
-            filter.FilterRecord(record.GetRecordType()))
-            out.push_back(hit.element);
-    }
-    return vn_ret::Success;
 }
 
 vn_ret VN_Document::GetNextHit(std::uint32_t& gr) {
-    if (m_candidateRead >= m_candidates.size()) {
-        m_candidates.clear();
-        m_candidateRead = 0;
-        return vn_ret::Refused;
-    }
-    gr = m_candidates[m_candidateRead++];
-    if (m_candidateRead == m_candidates.size()) {
-        m_candidates.clear();
-        m_candidateRead = 0;
-    }
+    if (!m_candidates.Next(gr)) return vn_ret::Refused;
     try {
         std::vector<VN_Field> fields;
         const vn_ret rc = GetGrFields(gr, fields, nullptr);

@@ -1,5 +1,5 @@
-// VN_Document's connectivity display: highlights through the device's highlight map, and the depth-first
-// trace over the parents and children of non-graphic records that decides what to highlight.
+// VN_Document's connectivity display: highlights through the device's highlight map, driven by the
+// depth-first trace over the parents and children of non-graphic records (VN_ConnectTrace).
 #include <new>
 
 #include "TolvanCore/CScanProgress.h"
@@ -10,15 +10,7 @@
 
 namespace {
 
-// A trace frame reads the record's header, its 16-byte block and its parent and child lists.
-constexpr std::uint32_t kFrameParts = VN_NgfFile::kPartHeader | VN_NgfFile::kPartBlockLinks |
-                                      VN_NgfFile::kPartParents | VN_NgfFile::kPartChildren;
 constexpr std::uint32_t kLinkParts = VN_NgfFile::kPartBlockLinks | VN_NgfFile::kPartLinks;
-
-// TraceStep's results besides those of its commands.
-constexpr std::int32_t kRefused = -1;
-constexpr std::int32_t kNoMemory = -2;
-constexpr std::int32_t kUnknown = -3;
 
 }  // namespace
 
@@ -94,90 +86,8 @@ vn_ret VN_Document::HighlightNgr(std::uint32_t ngr, CDrawDevice& device, std::ui
 
 // ---- The trace -------------------------------------------------------------------------------------------
 
-VN_TraceFrame VN_Document::MakeFrame(std::uint32_t ngr) {
-    VN_TraceFrame frame;
-    frame.ngr = ngr;
-    VN_NgrRecord record;
-    if (m_records.ReadRecord(ngr, record, nullptr, kFrameParts) == vn_ret::Success) {
-        frame.record = ngr;
-        frame.recordType = record.GetRecordType();
-        frame.children = record.GetChildren();
-        frame.parents = record.GetParents();
-    }
-    return frame;
-}
-
-std::int32_t VN_Document::StepTo(bool children) {
-    if (m_trace.empty()) return 2;
-    // The level the trace came from is not its own child (or parent).
-    const std::uint32_t cameFrom = m_trace.size() >= 2 ? m_trace[m_trace.size() - 2].record : 0;
-    VN_TraceFrame& top = m_trace.back();
-    const std::vector<std::uint32_t>& pairs = children ? top.children : top.parents;
-    std::uint32_t& cursor = children ? top.childCursor : top.parentCursor;
-    while (std::size_t{cursor} + 2 <= pairs.size() && pairs[cursor] == cameFrom)
-        cursor += 2;
-    if (std::size_t{cursor} + 2 > pairs.size()) return 2;
-    const std::uint32_t next = pairs[cursor];
-    const std::uint32_t nextType = pairs[cursor + 1];
-    cursor += 2;
-
-    m_trace.push_back(MakeFrame(next));  // top is not used after this
-    if (!m_visited.insert(next).second) return 3;
-    m_current.ngrNumber = next;
-    m_current.recordType = nextType;
-    return 1;
-}
-
-std::int32_t VN_Document::StepBack(bool forget) {
-    if (m_trace.size() <= 1) return 2;
-    const std::uint32_t popped = m_trace.back().ngr;
-    m_trace.pop_back();
-    m_current.ngrNumber = m_trace.back().ngr;
-    m_current.recordType = m_trace.back().recordType;
-    if (forget && m_visited.erase(popped) == 0) return kUnknown;
-    return 1;
-}
-
 std::int32_t VN_Document::TraceStep(std::uint32_t command) {
-    namespace C = VN_TraceCommand;
-    try {
-        switch (command) {
-            case C::kClear:
-                m_trace.clear();
-                m_visited.clear();
-                return 1;
-            case C::kStart:
-                if (!m_trace.empty() || !m_visited.empty()) return kRefused;
-                m_trace.push_back(MakeFrame(m_current.ngrNumber));
-                m_visited.insert(m_current.ngrNumber);
-                return 1;
-            case C::kNextChild:
-                return StepTo(true);
-            case C::kNextParent:
-                return StepTo(false);
-            case C::kNextAny: {
-                if (const std::int32_t r = StepTo(true); r != 2) return r;
-                if (const std::int32_t r = StepTo(false); r != 2) return r;
-                return m_trace.size() == 1 ? 0 : 2;
-            }
-            case C::kBack:
-                return StepBack(false);
-            case C::kBackAndForget:
-                return StepBack(true);
-            case C::kRewind:
-                if (!m_trace.empty()) {
-                    m_trace.back().childCursor = 0;
-                    m_trace.back().parentCursor = 0;
-                }
-                return 1;
-            default:
-                return kUnknown;
-        }
-    } catch (const std::bad_alloc&) {
-        return kNoMemory;
-    } catch (const CZEB_MemoryException&) {
-        return kNoMemory;
-    }
+    return m_trace.Step(command, m_current);
 }
 
 vn_ret VN_Document::SetCurrentRecord(std::uint32_t ngr) {

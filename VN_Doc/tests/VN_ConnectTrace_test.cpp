@@ -1,12 +1,15 @@
-// Tests of the connectivity display: highlights through the device's highlight map, the trace's steps,
-// and ShowConnects over parents and children to the depths and in the colours of the settings.
+// Tests of the connectivity display: the trace over the record file alone (VN_ConnectTrace), highlights
+// through the device's highlight map, the document's trace steps, and ShowConnects over parents and
+// children to the depths and in the colours of the settings.
 #include <filesystem>
 #include <map>
 
 #include <gtest/gtest.h>
 
 #include "TolvanCore/CZEB_ErrorStack.h"
+#include "VN_Doc/VN_ConnectTrace.h"
 #include "VN_Doc/VN_Document.h"
+#include "VN_Doc/VN_NgfFile.h"
 #include "VN_Doc_testing/DocumentTestSet.h"
 #include "VN_Doc_testing/HitTraceTestSet.h"
 #include "vn_device/CDeviceLock.h"
@@ -71,6 +74,104 @@ class ConnectTest : public ::testing::Test {
     RecordingDevice device{DeviceOptions().MutexLock()};
     std::map<std::string, std::uint32_t> records;
 };
+
+// ---- The trace over the record file ------------------------------------------------------------------
+
+// The trace reads only the record file; the current item it is given follows the top of its stack.
+class TraceOverRecordsTest : public ::testing::Test {
+  protected:
+    void Open() {
+        set.Write();
+        ASSERT_EQ(records.Open(set.PathOf("ngf").c_str(), VN_Document::kOpenDrawing), vn_ret::Success);
+    }
+    std::int32_t Step(std::uint32_t command) { return trace.Step(command, current); }
+
+    HitTraceTestSet set;
+    VN_NgfFile records;
+    VN_ConnectTrace trace{records};
+    VN_CurrentItem current;
+};
+
+TEST_F(TraceOverRecordsTest, StepsMoveOnlyTheCurrentRecordAndItsType) {
+    const std::uint32_t pole = set.AddPole("P");
+    const std::uint32_t cable = set.AddRecord(HitTraceTestSet::kCable);
+    set.Connect(pole, cable);
+    Open();
+    current.ngrNumber = pole;
+    current.recordType = HitTraceTestSet::kPole;
+    current.grNumber = 81;
+    current.linkedGr = {81};
+    current.linkCount = 1;
+
+    ASSERT_EQ(Step(C::kStart), 1);
+    EXPECT_EQ(trace.Depth(), 0);
+    ASSERT_EQ(Step(C::kNextChild), 1);
+    EXPECT_EQ(current.ngrNumber, cable);
+    EXPECT_EQ(current.recordType, HitTraceTestSet::kCable);  // the child's type, from the parent's list
+    EXPECT_EQ(Step(C::kNextParent), 2);                      // its only parent is where the trace came from
+    ASSERT_EQ(Step(C::kBack), 1);
+    EXPECT_EQ(current.ngrNumber, pole);
+    EXPECT_EQ(current.recordType, HitTraceTestSet::kPole);
+    // The element and the links are the display's, not the trace's.
+    EXPECT_EQ(current.grNumber, 81u);
+    EXPECT_EQ(current.linkedGr, std::vector<std::uint32_t>{81});
+}
+
+TEST_F(TraceOverRecordsTest, ARecordReachedTwiceIsNotMadeCurrentAgainUntilForgotten) {
+    const std::uint32_t a = set.AddPole("A");
+    const std::uint32_t b = set.AddPole("B");
+    const std::uint32_t c = set.AddPole("C");
+    set.AddChildEntry(a, b);
+    set.AddChildEntry(a, c);
+    set.AddChildEntry(b, c);
+    Open();
+    current.ngrNumber = a;
+
+    struct Case {
+        std::uint32_t command;
+        std::int32_t result;
+        std::uint32_t current;
+        std::int32_t depth;
+    };
+    const Case cases[] = {
+        {C::kStart, 1, a, 0},
+        {C::kNextChild, 1, b, 1},
+        {C::kNextChild, 1, c, 2},  // c through b
+        {C::kNextChild, 2, c, 2},
+        {C::kBack, 1, b, 1},
+        {C::kBack, 1, a, 0},
+        {C::kNextChild, 3, a, 1},  // c again: its frame is pushed, the current record stays
+        {C::kBackAndForget, 1, a, 0},
+        {C::kRewind, 1, a, 0},
+        {C::kNextChild, 3, a, 1},  // b is still visited
+        {C::kBack, 1, a, 0},
+        {C::kNextChild, 1, c, 1},  // c was forgotten: reached anew
+        {C::kBack, 1, a, 0},
+        {C::kBackAndForget, 2, a, 0},  // at the start frame
+        {C::kClear, 1, a, -1},
+        {C::kStart, 1, a, 0},
+        {C::kStart, VN_ConnectTrace::kRefused, a, 0},
+        {77, VN_ConnectTrace::kUnknown, a, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "command " << k.command);
+        EXPECT_EQ(Step(k.command), k.result);
+        EXPECT_EQ(current.ngrNumber, k.current);
+        EXPECT_EQ(trace.Depth(), k.depth);
+    }
+}
+
+TEST_F(TraceOverRecordsTest, AStartThatIsNoRecordHasNeitherChildrenNorParents) {
+    const std::uint32_t a = set.AddPole("A");
+    const std::uint32_t b = set.AddPole("B");
+    set.Connect(a, b);
+    Open();
+    current.ngrNumber = b + 1;  // inside b, not a record
+    ASSERT_EQ(Step(C::kStart), 1);
+    EXPECT_EQ(Step(C::kNextAny), 0);
+    EXPECT_EQ(trace.Depth(), 0);
+    EXPECT_EQ(current.ngrNumber, b + 1);
+}
 
 TEST(ConnectSettingsTest, Defaults) {
     const VN_ConnectSettings settings;

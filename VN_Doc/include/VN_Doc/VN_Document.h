@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -16,9 +15,11 @@
 #include "TolvanCore/CZEB_String.h"
 #include "VN_Doc/VN_AttributeFile.h"
 #include "VN_Doc/VN_ConnectSettings.h"
+#include "VN_Doc/VN_ConnectTrace.h"
 #include "VN_Doc/VN_CurrentItem.h"
 #include "VN_Doc/VN_FindFlags.h"
 #include "VN_Doc/VN_GraphicsFile.h"
+#include "VN_Doc/VN_HitCandidates.h"
 #include "VN_Doc/VN_IndexFile.h"
 #include "VN_Doc/VN_NgfFile.h"
 #include "VN_Doc/VN_QudIndex.h"
@@ -308,7 +309,7 @@ class VN_Document {
     // Hands out the next candidate (nearest first) and makes it the current item when its fields read.
     // Refused (1) when none is left (the list empties after its last), else GetGrFields' code.
     vn_ret GetNextHit(std::uint32_t& gr);
-    std::size_t GetCandidateCount() const { return m_candidates.size() - m_candidateRead; }
+    std::size_t GetCandidateCount() const { return m_candidates.Remaining(); }
     // Current Gr# 1, current Ngr# 0.
     void ClearCurrent();
     // Fills the current item from attribute fields: 33 level, 34 fcode, 36 Gr#, 37 Ngr#, a record's own
@@ -353,7 +354,7 @@ class VN_Document {
     // One step of the trace (VN_TraceCommand); its result as listed there, -3 for an unknown command.
     std::int32_t TraceStep(std::uint32_t command);
     // Frames on the trace stack minus 1 (-1 when empty).
-    std::int32_t GetTraceDepth() const { return static_cast<std::int32_t>(m_trace.size()) - 1; }
+    std::int32_t GetTraceDepth() const { return m_trace.Depth(); }
     // Reads the record (no format) and makes it the current item (its Ngr#, type and links). Success;
     // Refused (1) when it cannot be read.
     vn_ret SetCurrentRecord(std::uint32_t ngr);
@@ -403,15 +404,9 @@ class VN_Document {
                          const VN_ValueList& key, bool nameIndex);
     vn_ret RetryBroken(VN_IndexFile& file, std::uint16_t type, const VN_ValueList& key, bool nameIndex);
 
-    vn_ret CollectCandidates(const std::vector<HitRecord>& hits, CScanProgress& filter,
-                             std::vector<std::uint32_t>& out);
-
     // Adds or removes the elements in the highlight map and redraws them, under the device lock.
     vn_ret HighlightElements(std::vector<std::uint32_t> elements, CDrawDevice& device, bool remove,
                              std::uint8_t paletteIndex, bool removeAll, CScanProgress* progress);
-    VN_TraceFrame MakeFrame(std::uint32_t ngr);
-    std::int32_t StepTo(bool children);
-    std::int32_t StepBack(bool forget);
     // The depth-first walk of one direction; Success or Failed.
     vn_ret TraceDirection(bool children, std::uint32_t depth, std::uint8_t colour, CDrawDevice& device,
                           CScanProgress* progress);
@@ -442,11 +437,9 @@ class VN_Document {
 
     VN_CurrentItem m_current;
     VN_ConnectSettings m_connect;
-    std::vector<std::uint32_t> m_candidates;  // Gr# of the last hit test, nearest first
-    std::size_t m_candidateRead = 0;          // the next candidate GetNextHit hands out
+    VN_HitCandidates m_candidates;  // of the last hit test
     std::vector<VN_BrokenIndex> m_brokenIndexes;
-    std::vector<VN_TraceFrame> m_trace;  // the start record at the bottom
-    std::set<std::uint32_t> m_visited;   // records the trace has reached in its direction
+    VN_ConnectTrace m_trace{m_records};
 
     VN_TextFind m_find{m_graphics, m_records};
 };
