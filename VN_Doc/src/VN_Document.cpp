@@ -2,7 +2,6 @@
 // copy, the file-access check and the small accessors. Rendering and scans are in VN_DocumentRender.cpp.
 #include "VN_Doc/VN_Document.h"
 
-#include <algorithm>
 #include <cmath>
 #include <new>
 #include <utility>
@@ -251,9 +250,7 @@ vn_ret VN_Document::CommitIndex() {
     if (!m_workingCopy.IsModified() && !m_uncommittedEdits) return vn_ret::Success;
     // A half-built index whose drop failed must never reach the drawing's own index file; the next
     // build of that index drops it, and the commit can follow.
-    const bool halfBuilt = std::any_of(m_brokenIndexes.begin(), m_brokenIndexes.end(),
-                                       [this](const VN_BrokenIndex& b) { return b.file == &m_workingCopy; });
-    if (halfBuilt) return vn_ret::WriteFailed;
+    if (m_indexes.HoldsHalfBuilt(m_workingCopy)) return vn_ret::WriteFailed;
     const std::string indexPath = m_index.GetFileName().GetString();
     if (CZEB_CheckReadWrite(FS(), indexPath) != 0) return vn_ret::IndexNotWritable;
     // Closing cuts the working copy to its length; the copy then replaces the index in one rename.

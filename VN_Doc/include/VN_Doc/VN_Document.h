@@ -17,6 +17,7 @@
 #include "VN_Doc/VN_ConnectSettings.h"
 #include "VN_Doc/VN_ConnectTrace.h"
 #include "VN_Doc/VN_CurrentItem.h"
+#include "VN_Doc/VN_FieldIndexes.h"
 #include "VN_Doc/VN_FindFlags.h"
 #include "VN_Doc/VN_GraphicsFile.h"
 #include "VN_Doc/VN_HitCandidates.h"
@@ -32,8 +33,6 @@
 class CDrawDevice;
 class CScanProgress;
 class VN_DbFormat;
-class VN_DbTable;
-struct HitRecord;
 
 // The answer of the user to "the drawing's files cannot be reached".
 enum class VN_AccessAnswer { Abort, Retry, Ignore };
@@ -363,6 +362,7 @@ class VN_Document {
     enum class Route { WholeFile, Quadtree, Done };
 
     CZEB_FileSystem& FS() const { return m_fs != nullptr ? *m_fs : CZEB_FileSystem::Current(); }
+    bool Unreachable() { return CheckFileAccess(true) != kFileReachable; }
     std::string CompanionPath(Companion companion) const;
     vn_ret OpenCompanions(const char* path, std::uint32_t mode);
     vn_ret OpenAttributeFile(const std::string& path, std::uint32_t mode);
@@ -379,31 +379,9 @@ class VN_Document {
     // when nothing of it is visible. Failed when the device cannot be locked.
     static vn_ret ClipToDevice(CDrawDevice& device, CBox& rect, bool& visible);
 
-    // An index a failed build could not drop: searches pass it over and the next build of it retries.
-    struct VN_BrokenIndex {
-        VN_IndexFile* file = nullptr;
-        std::uint16_t recordType = 0;
-        std::int32_t keyOffset = 0;  // the key part's record offset
-        std::uint32_t partCount = 0;
-        bool nameIndex = false;
-    };
-
-    bool Unreachable() { return CheckFileAccess(true) != kFileReachable; }
     vn_ret PrepareFieldIndex(const VN_DbFormat* format, std::uint32_t recordType, const VN_DbFormat*& use);
     vn_ret ReadWholeElement(std::uint32_t gr, VN_GrRecord& out);
     vn_ret ReadLinks(std::uint32_t ngr, VN_NgrRecord& out);
-    // The key part of the field (none for -1); Refused as BuildFieldIndex.
-    static vn_ret MakeFieldKey(const VN_DbTable& table, std::int32_t field, VN_ValueList& key);
-    vn_ret FillFieldIndex(VN_IndexBuild& build, const VN_DbFormat& format, std::uint32_t recordType,
-                          std::int32_t field, VN_KeyValue* keyPart);
-    bool IsBroken(const VN_IndexFile& file, std::uint16_t type, const VN_ValueList& key,
-                  bool nameIndex) const;
-    void ForgetBroken(const VN_IndexFile& file, std::uint16_t type, const VN_ValueList& key, bool nameIndex);
-    // After a failed build: drops it, or remembers it as broken when that fails too.
-    void DropFailedBuild(VN_IndexBuild& build, VN_IndexFile& file, std::uint16_t type,
-                         const VN_ValueList& key, bool nameIndex);
-    vn_ret RetryBroken(VN_IndexFile& file, std::uint16_t type, const VN_ValueList& key, bool nameIndex);
-
     // Adds or removes the elements in the highlight map and redraws them, under the device lock.
     vn_ret HighlightElements(std::vector<std::uint32_t> elements, CDrawDevice& device, bool remove,
                              std::uint8_t paletteIndex, bool removeAll, CScanProgress* progress);
@@ -438,8 +416,7 @@ class VN_Document {
     VN_CurrentItem m_current;
     VN_ConnectSettings m_connect;
     VN_HitCandidates m_candidates;  // of the last hit test
-    std::vector<VN_BrokenIndex> m_brokenIndexes;
     VN_ConnectTrace m_trace{m_records};
-
+    VN_FieldIndexes m_indexes{m_index, m_workingCopy, m_records, m_graphics};
     VN_TextFind m_find{m_graphics, m_records};
 };
