@@ -190,8 +190,8 @@ TEST(CodePage, ExactUtf8ToAnsiRefusesWhatThePageLacks) {
     EXPECT_EQ(ansi, "R\xE9seau/plan \x80.grf");
     const char* const refused[] = {
         "\xD0\xA1\xD0\xB5\xD1\x82\xD1\x8C",  // Cyrillic
-        "a\xC5\x81"
-        "b",                 // L stroke
+        ("a\xC5\x81"
+         "b"),               // L stroke (split so that the escape ends before the b)
         "caf\xE9",           // Latin-1 bytes, not UTF-8
         "\xC0\x80",          // overlong NUL
         "\xF0\x9F\x98\x80",  // outside the page
