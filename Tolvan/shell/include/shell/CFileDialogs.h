@@ -22,6 +22,6 @@ class CGetDirectoryDialog : public QFileDialog {
 class CImportDialog : public QFileDialog {
   public:
     // The caption is string 33795 "Import" whatever `caption` says.
-    CImportDialog(QWidget* parent = nullptr, const QString& caption = {}, const QString& directory = {},
-                  const QString& filter = {});
+    explicit CImportDialog(QWidget* parent = nullptr, const QString& caption = {},
+                           const QString& directory = {}, const QString& filter = {});
 };
