@@ -1,0 +1,83 @@
+// CKorvoApp: the application: the single-instance rule, the start-up in its order (locale, command
+// line, splash, profile, the digitising tools, the document template, the main frame, the first
+// question or tip), the application's commands, and what the running instance does when a later start
+// hands over.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/CWinApp.h"
+
+class CMainFrame;
+class CSingleInstance;
+class CTrackerTool;
+class QWidget;
+
+class CKorvoApp : public ui::CWinApp {
+  public:
+    struct CommandLine {
+        bool automation = false;         // --automation: no window, question or tip
+        std::vector<std::string> files;  // document path syntax, ANSI
+    };
+    // What the start asks or tells the user; message boxes unless a test replaces them.
+    struct Prompts {
+        std::function<bool(QWidget* parent, const QString& text)> askYesNo;
+        std::function<void(QWidget* parent, const QString& text)> warn;
+    };
+    // How long a later start waits for the running instance's answer.
+    static constexpr int kHandOverTimeoutMs = 10000;
+
+    explicit CKorvoApp(kernel::Profile& profile);
+    ~CKorvoApp() override;
+
+    static CommandLine ParseCommandLine(const QStringList& arguments);
+
+    // The start. False ends it before the event loop; ExitCode() is then the process's exit code (0
+    // for a start that handed over to the running instance).
+    bool InitInstance(const QStringList& arguments);
+    // Stores what the session changed; the result is the exit code.
+    int ExitInstance(int loopResult);
+    int ExitCode() const { return m_exitCode; }
+
+    void SetPrompts(Prompts prompts);
+    // Whether the single-instance rule uses the session bus (tests of the start alone switch it off).
+    void SetUseSessionBus(bool on) { m_useSessionBus = on; }
+    void SetHandOverTimeout(int ms) { m_handOverTimeoutMs = ms; }
+
+    CMainFrame* GetFrame() const { return m_frame.get(); }
+    const CommandLine& GetCommandLine() const { return m_commandLine; }
+
+    // Start settings of the two digitising tools.
+    static void InitTools(CTrackerTool& drawTracker, CTrackerTool& navTracker);
+    // True (after asking whether to define one) when no configuration is defined.
+    bool CheckConfigurations();
+    // Builds the tip of the day and shows it when it is wanted at start-up (the position moves on
+    // either way).
+    void ShowTipAtStartup();
+    void ShowTipOfTheDay();
+    void OnAppAbout();
+    void OnFileOpen();
+
+    // What a later start asks of this one.
+    void Activate(const QString& token);
+    void OpenFiles(const QStringList& paths, const QString& token);
+
+  private:
+    bool StartSingleInstance();
+
+    kernel::Profile& m_profile;
+    CommandLine m_commandLine;
+    Prompts m_prompts;
+    bool m_useSessionBus = true;
+    int m_handOverTimeoutMs = kHandOverTimeoutMs;
+    int m_exitCode = 0;
+    std::unique_ptr<CTrackerTool> m_drawTracker, m_navTracker;
+    std::unique_ptr<CSingleInstance> m_instance;
+    std::unique_ptr<CMainFrame> m_frame;
+};

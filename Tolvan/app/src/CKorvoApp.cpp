@@ -1,0 +1,221 @@
+// The application's start-up, its commands and the hand-over from later starts.
+#include "app/CKorvoApp.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWindow>
+
+#include <clocale>
+#include <cstdio>
+
+#include "app/CPlaceholderView.h"
+#include "app/CSettingsTracker.h"
+#include "app/CSingleInstance.h"
+#include "kernel/NumberText.h"
+#include "kernel/Profile.h"
+#include "kernel/StringTable.h"
+#include "query/CQueryFile.h"
+#include "shell/CChildFrame.h"
+#include "shell/CFrameDialogs.h"
+#include "shell/CMainFrame.h"
+#include "shell/CSplashWnd.h"
+#include "shell/CTipDlg.h"
+#include "shell/CTrackerTool.h"
+#include "shell/FrameIds.h"
+#include "ui/AnsiText.h"
+#include "ui/CDocTemplate.h"
+#include "vn_draw/CKorvoViewInterface.h"
+
+namespace {
+
+QString Text(uint32_t id) {
+    return ui::FromAnsi(kernel::LoadResString(id));
+}
+
+using CKorvoTemplate = ui::CMultiDocTemplate<ui::CDocument, CChildFrame, CPlaceholderView>;
+
+}  // namespace
+
+CKorvoApp::CKorvoApp(kernel::Profile& profile) : CWinApp(profile), m_profile(profile) {
+    m_prompts.askYesNo = [](QWidget* parent, const QString& text) {
+        return QMessageBox::question(parent, Text(128), text, QMessageBox::Yes | QMessageBox::No) ==
+               QMessageBox::Yes;
+    };
+    m_prompts.warn = [](QWidget* parent, const QString& text) {
+        QMessageBox::critical(parent, Text(128), text);
+    };
+    OnCommand(ID_TIP_OF_THE_DAY, [this](uint32_t) { ShowTipOfTheDay(); });
+    OnCommand(ID_APP_ABOUT, [this](uint32_t) { OnAppAbout(); });
+    OnCommand(ID_FILE_OPEN, [this](uint32_t) { OnFileOpen(); });
+}
+
+CKorvoApp::~CKorvoApp() {
+    SetActiveKorvoViewHook(nullptr);
+    if (g_drawTracker == m_drawTracker.get()) g_drawTracker = nullptr;
+    if (g_navTracker == m_navTracker.get()) g_navTracker = nullptr;
+}
+
+void CKorvoApp::SetPrompts(Prompts prompts) {
+    if (prompts.askYesNo) m_prompts.askYesNo = std::move(prompts.askYesNo);
+    if (prompts.warn) m_prompts.warn = std::move(prompts.warn);
+}
+
+CKorvoApp::CommandLine CKorvoApp::ParseCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const QCommandLineOption automation("automation");
+    parser.addOption(automation);
+    parser.addPositionalArgument("files",
+                                 "Documents to open: a path, optionally followed by \", configuration\".");
+    parser.parse(arguments);
+    CommandLine line;
+    line.automation = parser.isSet(automation);
+    for (const QString& file : parser.positionalArguments())
+        line.files.push_back(ui::ToAnsi(file));
+    return line;
+}
+
+bool CKorvoApp::StartSingleInstance() {
+    m_instance = std::make_unique<CSingleInstance>();
+    CSingleInstance::Handlers handlers;
+    handlers.activate = [this](const QString& token) { Activate(token); };
+    handlers.open = [this](const QStringList& paths, const QString& token) { OpenFiles(paths, token); };
+    switch (m_instance->ClaimName(std::move(handlers))) {
+        case CSingleInstance::Claim::Primary:
+            return true;
+        case CSingleInstance::Claim::NoBus:
+            std::fprintf(stderr, "%s\n",
+                         kernel::FormatC(kernel::LoadResString(34901).c_str(),
+                                         ui::ToAnsi(m_instance->BusError()).c_str())
+                             .c_str());
+            m_instance.reset();
+            return true;
+        case CSingleInstance::Claim::Taken:
+            break;
+    }
+    // Another instance runs. An automation start leaves quietly; an interactive one hands over.
+    if (!m_commandLine.automation && !m_instance->HandOver(m_commandLine.files, m_handOverTimeoutMs)) {
+        m_prompts.warn(nullptr, Text(34900));
+        m_exitCode = 1;
+    }
+    m_instance.reset();
+    return false;
+}
+
+bool CKorvoApp::InitInstance(const QStringList& arguments) {
+    // Texts follow the desktop's language; numbers never follow its locale.
+    std::setlocale(LC_NUMERIC, "C");
+    kernel::SetResourceLanguage(kernel::LanguageFromEnvironment());
+    m_commandLine = ParseCommandLine(arguments);
+    if (m_useSessionBus && !StartSingleInstance()) return false;
+
+    CSplashWnd::EnableSplashScreen(!m_commandLine.automation);
+    LoadRecentFileList();
+
+    m_drawTracker = std::make_unique<CSettingsTracker>();
+    m_navTracker = std::make_unique<CSettingsTracker>();
+    g_drawTracker = m_drawTracker.get();
+    g_navTracker = m_navTracker.get();
+    InitTools(*g_drawTracker, *g_navTracker);
+
+    AddDocTemplate(std::make_unique<CKorvoTemplate>("Tolvan"));
+    m_frame = std::make_unique<CMainFrame>(this, m_profile, *g_drawTracker, *g_navTracker);
+    CFrameHooks hooks;
+    hooks.queryLastDocument = [](const std::string& queryPath) {
+        return std::string(CQueryFile::GetLastDocument(CZEB_String(queryPath.c_str())).GetString());
+    };
+    m_frame->SetHooks(std::move(hooks));
+    if (!m_frame->Create()) {
+        m_exitCode = 1;
+        return false;
+    }
+    SetMainFrame(m_frame.get());
+    SetActiveKorvoViewHook([this]() -> CKorvoViewInterface* {
+        ui::CView* view = m_frame ? m_frame->GetActiveView() : nullptr;
+        return dynamic_cast<CKorvoViewInterface*>(view);
+    });
+
+    if (m_commandLine.automation) return true;
+    m_frame->show();
+    m_frame->repaint();
+    for (const std::string& file : m_commandLine.files)
+        OpenDocumentFile(file);
+    if (!CheckConfigurations()) ShowTipAtStartup();
+    return true;
+}
+
+int CKorvoApp::ExitInstance(int loopResult) {
+    SaveRecentFileList();
+    m_profile.Flush();
+    return loopResult;
+}
+
+void CKorvoApp::InitTools(CTrackerTool& drawTracker, CTrackerTool& navTracker) {
+    CTrackerSettings settings;
+    settings.mask = CTrackerSettings::kAllFields;
+    settings.symbolSize = 1000.0;
+    settings.textSize[0] = settings.textSize[1] = 1000.0;
+    settings.color = 2;
+    settings.weight = 1;
+    settings.style = 1;
+    settings.font = 1;
+    settings.symbol = 24;
+    drawTracker.SetSettings(settings);
+    drawTracker.SetFlags(1);
+    settings.weight = settings.style = settings.font = 0;
+    navTracker.SetSettings(settings);
+    navTracker.SetFlags(1);
+    navTracker.SetMode(TrackerMode::ZoomWindow);
+    navTracker.Command(TrackerCommand::Reset);
+}
+
+bool CKorvoApp::CheckConfigurations() {
+    std::vector<std::string> names;
+    kernel::GetProfileList(m_profile, kernel::LoadResString(128), "Configuration Names", &names);
+    if (!names.empty()) return false;
+    if (m_prompts.askYesNo(m_frame.get(), Text(33659))) ui::PostCommand(m_frame.get(), ID_TOOLS_OPTIONS);
+    return true;
+}
+
+void CKorvoApp::ShowTipAtStartup() {
+    if (m_commandLine.automation) return;
+    CTipDlg tip(m_frame.get(), m_profile);
+    if (tip.ShowAtStartup()) tip.exec();
+}
+
+void CKorvoApp::ShowTipOfTheDay() {
+    CTipDlg tip(m_frame.get(), m_profile);
+    tip.exec();
+}
+
+void CKorvoApp::OnAppAbout() {
+    CAboutDlg about(m_frame.get());
+    about.exec();
+}
+
+void CKorvoApp::OnFileOpen() {
+    // The file system tells case apart; the patterns take either case.
+    const QString filter = Text(34903) + " (*.grf *.GRF *.dbg *.DBG)";
+    const QString path = QFileDialog::getOpenFileName(m_frame.get(), QString(), QString(), filter);
+    if (!path.isEmpty()) OpenDocumentFile(ui::ToAnsi(path));
+}
+
+void CKorvoApp::Activate(const QString& token) {
+    if (!m_frame) return;
+    // Wayland raises a window only for the token of the start that asks.
+    if (!token.isEmpty()) qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
+    if (m_frame->isMinimized())
+        m_frame->showNormal();
+    else
+        m_frame->show();
+    m_frame->raise();
+    m_frame->activateWindow();
+}
+
+void CKorvoApp::OpenFiles(const QStringList& paths, const QString& token) {
+    Activate(token);
+    for (const QString& path : paths)
+        OpenDocumentFile(ui::ToAnsi(path));
+}

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# End to end, on a private session bus (run under dbus-run-session), offscreen: a second start of the
+# real binary, without a file and with a relative file from another folder, hands over to the first
+# and exits 0 without a window; the first logs the absolute path and keeps the name.
+# Usage: single_instance.sh /path/to/tolvan
+set -euo pipefail
+tolvan=${1:?tolvan binary}
+work=$(mktemp -d)
+first_pid=""
+cleanup() {
+    if [ -n "$first_pid" ]; then kill "$first_pid" 2>/dev/null || true; wait "$first_pid" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; echo "--- first instance log:"; cat "$work/first.log" || true; exit 1; }
+
+export QT_QPA_PLATFORM=offscreen HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+export XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$HOME" "$XDG_CONFIG_HOME/ZEB" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR" "$work/other"
+chmod 700 "$XDG_RUNTIME_DIR"
+# A configuration exists and tips are off, so the first start asks nothing.
+printf '[Tolvan]\nConfiguration Names=Test\n\n[Tip]\nStartUp=1\n' >"$XDG_CONFIG_HOME/ZEB/Tolvan.ini"
+
+owner() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.GetNameOwner string:Tolvan.Application 2>/dev/null | sed -n 's/.*string "\(.*\)"/\1/p'
+}
+
+QT_LOGGING_RULES="tolvan.instance.info=true" "$tolvan" >"$work/first.log" 2>&1 &
+first_pid=$!
+for _ in $(seq 1 200); do
+    [ -n "$(owner)" ] && break
+    kill -0 "$first_pid" 2>/dev/null || fail "the first instance ended"
+    sleep 0.1
+done
+first_owner=$(owner)
+[ -n "$first_owner" ] || fail "the first instance never took the name"
+
+# A second start without a file: Activate.
+QT_LOGGING_RULES="tolvan.instance.info=true" timeout 20 "$tolvan" >"$work/second.log" 2>&1 || fail "second start: exit $?"
+grep -q "handed over" "$work/second.log" || fail "the second start did not hand over: $(cat "$work/second.log")"
+for _ in $(seq 1 50); do grep -q "Activate" "$work/first.log" && break; sleep 0.1; done
+grep -q "Activate" "$work/first.log" || fail "the first instance was not activated"
+
+# A relative file with a configuration, from another folder: Open with the absolute path.
+(cd "$work/other" && timeout 20 "$tolvan" "rel.grf, Sample Network" >"$work/third.log" 2>&1) || fail "third start: exit $?"
+for _ in $(seq 1 50); do grep -qF "Open $work/other/rel.grf, Sample Network" "$work/first.log" && break; sleep 0.1; done
+grep -qF "Open $work/other/rel.grf, Sample Network" "$work/first.log" || fail "no absolute path in the first log"
+
+# The later starts showed nothing of their own: no frame, so no splash either.
+for log in second third; do
+    if grep -q "propagateSizeHints\|raise()" "$work/$log.log"; then fail "the $log start showed a window"; fi
+done
+[ "$(owner)" = "$first_owner" ] || fail "the name changed hands"
+kill -0 "$first_pid" || fail "the first instance ended"
+echo "single instance: the later starts handed over"
+exit 0
