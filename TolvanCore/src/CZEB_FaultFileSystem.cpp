@@ -8,9 +8,15 @@ void CZEB_FaultFileSystem::Fail(CZEB_FileOp op, int error, const std::string& pa
     m_rules.push_back(Rule{op, error, pathPart, skip, times});
 }
 
+void CZEB_FaultFileSystem::Act(CZEB_FileOp op, const std::string& pathPart, std::function<void()> action) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_actions.push_back(Action{op, pathPart, std::move(action)});
+}
+
 void CZEB_FaultFileSystem::ClearFaults() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_rules.clear();
+    m_actions.clear();
 }
 
 std::vector<CZEB_FileCall> CZEB_FaultFileSystem::Calls() const {
@@ -38,22 +44,29 @@ void CZEB_FaultFileSystem::ClearCalls() {
 }
 
 int CZEB_FaultFileSystem::Check(CZEB_FileOp op, const std::string& path, const std::string& target) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (Rule& rule : m_rules) {
-        if (rule.op != op) continue;
-        if (!rule.pathPart.empty() && path.find(rule.pathPart) == std::string::npos &&
-            target.find(rule.pathPart) == std::string::npos)
-            continue;
-        if (rule.skip > 0) {
-            --rule.skip;
-            continue;
+    const auto matches = [&](const std::string& part) {
+        return part.empty() || path.find(part) != std::string::npos || target.find(part) != std::string::npos;
+    };
+    std::vector<std::function<void()>> actions;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (Rule& rule : m_rules) {
+            if (rule.op != op || !matches(rule.pathPart)) continue;
+            if (rule.skip > 0) {
+                --rule.skip;
+                continue;
+            }
+            if (rule.times == 0) continue;
+            if (rule.times > 0) --rule.times;
+            ++m_failures;
+            m_calls.push_back(CZEB_FileCall{op, path, target, rule.error});
+            return rule.error;
         }
-        if (rule.times == 0) continue;
-        if (rule.times > 0) --rule.times;
-        ++m_failures;
-        m_calls.push_back(CZEB_FileCall{op, path, target, rule.error});
-        return rule.error;
+        for (const Action& action : m_actions)
+            if (action.op == op && matches(action.pathPart)) actions.push_back(action.action);
     }
+    for (const std::function<void()>& action : actions)
+        action();
     return 0;
 }
 
@@ -179,6 +192,37 @@ int CZEB_FaultFileSystem::CreateUnique(std::string& pathTemplate, uint32_t mode,
     const int result = m_inner.CreateUnique(pathTemplate, mode, fd);
     if (result == 0) Remember(fd, pathTemplate);
     Log(CZEB_FileOp::CreateUnique, pathTemplate, "", result);
+    return result;
+}
+
+int CZEB_FaultFileSystem::CreateUnnamed(const std::string& pathTemplate, uint32_t mode, int& fd) {
+    fd = -1;
+    if (const int injected = Check(CZEB_FileOp::CreateUnnamed, pathTemplate)) return injected;
+    const int result = m_inner.CreateUnnamed(pathTemplate, mode, fd);
+    if (result == 0) Remember(fd, pathTemplate);
+    Log(CZEB_FileOp::CreateUnnamed, pathTemplate, "", result);
+    return result;
+}
+
+int CZEB_FaultFileSystem::LinkUnique(int fd, std::string& pathTemplate) {
+    if (const int injected = Check(CZEB_FileOp::LinkUnique, PathOf(fd), pathTemplate)) return injected;
+    const int result = m_inner.LinkUnique(fd, pathTemplate);
+    if (result == 0) Remember(fd, pathTemplate);
+    Log(CZEB_FileOp::LinkUnique, pathTemplate, "", result);
+    return result;
+}
+
+int CZEB_FaultFileSystem::TryLock(int fd) {
+    ZEB_FAULT_CALL(CZEB_FileOp::TryLock, PathOf(fd), "", m_inner.TryLock(fd));
+}
+
+int CZEB_FaultFileSystem::Duplicate(int fd, int& copy) {
+    copy = -1;
+    const std::string path = PathOf(fd);
+    if (const int injected = Check(CZEB_FileOp::Duplicate, path)) return injected;
+    const int result = m_inner.Duplicate(fd, copy);
+    if (result == 0) Remember(copy, path);
+    Log(CZEB_FileOp::Duplicate, path, "", result);
     return result;
 }
 

@@ -1,49 +1,20 @@
-// The all-or-nothing file copy (new file beside the target, fsync, rename, fsync of the folder) and the
-// temporary files of working copies.
+// The all-or-nothing file copy: a new file beside the target, fsync, rename, fsync of the folder.
 #include "TolvanCore/CZEB_FileCopy.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <new>
 
+#include "CZEB_FileBytes.h"
+#include "TolvanCore/CZEB_TempFiles.h"
 #include "TolvanCore/CZEB_Win32Error.h"
 
 namespace {
 
 constexpr size_t kCopyChunk = 1u << 20;
-
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-// Copies every byte of source into destination; 0 or an errno value.
-int CopyBytes(CZEB_FileSystem& fs, int source, int destination) {
-    const std::unique_ptr<char[]> buffer(new (std::nothrow) char[kCopyChunk]);
-    if (!buffer) return ENOMEM;
-    uint64_t offset = 0;
-    for (;;) {
-        size_t got = 0;
-        if (const int error = fs.ReadAt(source, buffer.get(), kCopyChunk, offset, got)) return error;
-        if (got == 0) return 0;
-        size_t put = 0;
-        while (put < got) {
-            size_t done = 0;
-            if (const int error = fs.WriteAt(destination, buffer.get() + put, got - put, offset + put, done))
-                return error;
-            if (done == 0) return ENOSPC;  // a write that moves nothing would loop forever
-            put += done;
-        }
-        offset += got;
-    }
-}
 
 // Writes all of bytes into destination from offset 0; 0 or an errno value.
 int WriteAll(CZEB_FileSystem& fs, std::span<const uint8_t> bytes, int destination) {
@@ -94,19 +65,31 @@ int Save(CZEB_FileSystem& fs, std::string target, CZEB_CopyDurability durability
         if (const int accessError = CheckReadWrite(fs, target)) return accessError;
     }
 
-    const std::string folder = FolderOf(target);
+    const std::string folder = CZEB_FolderOf(target);
+    CZEB_SweepAbandonedSaves(fs, folder);  // what killed saves left here
+    // The new file has no name while it is written, so that a save killed meanwhile leaves nothing.
     std::string temporary = (folder == "/" ? std::string() : folder) + "/.ZEBXXXXXX";
     int fd = -1;
-    if (const int error = fs.CreateUnique(temporary, exists ? 0600 : 0666, fd)) return error;
+    bool named = false;
+    if (const int error = CZEB_CreateSaveFile(fs, temporary, exists ? 0600 : 0666, fd, named)) return error;
 
     int error = fill(fd);
     if (error == 0 && exists) TakeAttributes(fs, fd, info);
     if (error == 0 && durability == CZEB_CopyDurability::Durable) error = fs.Sync(fd);
-    const int closeError = fs.Close(fd);  // a late write error may surface only here
+    if (error == 0 && !named) {
+        error = CZEB_NameSaveFile(fs, fd, temporary);
+        named = error == 0;
+    }
+    // A late write error may surface only at the close, so the file is closed before the rename; a
+    // second descriptor keeps its lock until the rename is done, so that no sweep takes it meanwhile.
+    int keeper = -1;
+    if (error == 0) error = fs.Duplicate(fd, keeper);
+    const int closeError = fs.Close(fd);
     if (error == 0) error = closeError;
     if (error == 0) error = fs.Rename(temporary, target);
+    if (keeper >= 0) fs.Close(keeper);
     if (error != 0) {
-        fs.Remove(temporary);
+        if (named) fs.Remove(temporary);
         return error;
     }
     if (durability == CZEB_CopyDurability::Durable) return fs.SyncDirectory(folder);
@@ -115,6 +98,34 @@ int Save(CZEB_FileSystem& fs, std::string target, CZEB_CopyDurability durability
 
 }  // namespace
 
+std::string CZEB_FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// Copies every byte of source into destination; 0 or an errno value.
+int CZEB_CopyBytes(CZEB_FileSystem& fs, int source, int destination) {
+    const std::unique_ptr<char[]> buffer(new (std::nothrow) char[kCopyChunk]);
+    if (!buffer) return ENOMEM;
+    uint64_t offset = 0;
+    for (;;) {
+        size_t got = 0;
+        if (const int error = fs.ReadAt(source, buffer.get(), kCopyChunk, offset, got)) return error;
+        if (got == 0) return 0;
+        size_t put = 0;
+        while (put < got) {
+            size_t done = 0;
+            if (const int error = fs.WriteAt(destination, buffer.get() + put, got - put, offset + put, done))
+                return error;
+            if (done == 0) return ENOSPC;  // a write that moves nothing would loop forever
+            put += done;
+        }
+        offset += got;
+    }
+}
+
 uint32_t CZEB_CheckReadWrite(CZEB_FileSystem& fs, const std::string& path) {
     return CZEB_Win32ErrorFromErrno(CheckReadWrite(fs, path));
 }
@@ -122,7 +133,7 @@ uint32_t CZEB_CheckReadWrite(CZEB_FileSystem& fs, const std::string& path) {
 uint32_t CZEB_SaveFileCopy(CZEB_FileSystem& fs, int sourceFd, const std::string& target,
                            CZEB_CopyDurability durability) {
     return CZEB_Win32ErrorFromErrno(
-        Save(fs, target, durability, [&](int fd) { return CopyBytes(fs, sourceFd, fd); }));
+        Save(fs, target, durability, [&](int fd) { return CZEB_CopyBytes(fs, sourceFd, fd); }));
 }
 
 uint32_t CZEB_SaveBytes(CZEB_FileSystem& fs, std::span<const uint8_t> bytes, const std::string& target,
@@ -139,37 +150,8 @@ uint32_t CZEB_CopyFile(const std::string& source, const std::string& target, CZE
     CZEB_FileInfo info;
     int error = fs.Info(fd, info);
     if (error == 0 && !info.IsRegular()) error = EACCES;
-    if (error == 0) error = Save(fs, target, durability, [&](int into) { return CopyBytes(fs, fd, into); });
+    if (error == 0)
+        error = Save(fs, target, durability, [&](int into) { return CZEB_CopyBytes(fs, fd, into); });
     fs.Close(fd);
     return CZEB_Win32ErrorFromErrno(error);
-}
-
-std::string CZEB_TempDirectory(CZEB_FileSystem& fs) {
-    std::string path;
-    return fs.TemporaryFolder(path) == 0 ? path : std::string();
-}
-
-uint32_t CZEB_MakeTempFile(CZEB_FileSystem& fs, std::string& path) {
-    std::string name;
-    if (const int error = fs.TemporaryFolder(name)) return CZEB_Win32ErrorFromErrno(error);
-    if (name != "/") name += '/';
-    name += "ZEBXXXXXX";
-    int fd = -1;
-    if (const int error = fs.CreateUnique(name, 0600, fd)) return CZEB_Win32ErrorFromErrno(error);
-    fs.Close(fd);
-    path = name;
-    return 0;
-}
-
-bool CZEB_MakeTempFileName(char* buffer, size_t capacity) {
-    if (buffer == nullptr) return false;
-    CZEB_FileSystem& fs = CZEB_FileSystem::Current();
-    std::string path;
-    if (CZEB_MakeTempFile(fs, path) != 0) return false;
-    if (path.size() + 1 > capacity) {
-        fs.Remove(path);
-        return false;
-    }
-    std::memcpy(buffer, path.c_str(), path.size() + 1);
-    return true;
 }

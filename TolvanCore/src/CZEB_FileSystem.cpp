@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <string>
 
 #include "kernel/CodePage.h"
 
@@ -56,6 +58,24 @@ void FillInfo(const struct stat& st, CZEB_FileInfo& info) {
     info.mode = st.st_mode;
     info.uid = st.st_uid;
     info.gid = st.st_gid;
+    info.device = static_cast<uint64_t>(st.st_dev);
+    info.inode = static_cast<uint64_t>(st.st_ino);
+}
+
+// The offset of the six characters a unique name replaces, or npos when pathTemplate has none.
+size_t SuffixAt(const std::string& pathTemplate) {
+    constexpr size_t kSuffix = 6;
+    if (pathTemplate.size() < kSuffix ||
+        pathTemplate.compare(pathTemplate.size() - kSuffix, kSuffix, "XXXXXX") != 0)
+        return std::string::npos;
+    return pathTemplate.size() - kSuffix;
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
 }
 
 // A six-character suffix for a unique name: a counter mixed with the process id and the clock, so that
@@ -82,6 +102,19 @@ int KindRefusal(mode_t mode, bool folder) {
     if (folder) return S_ISDIR(mode) ? 0 : ENOTDIR;
     if (S_ISREG(mode)) return 0;
     return S_ISDIR(mode) ? EISDIR : EACCES;
+}
+
+// Replaces the suffix of pathTemplate at `at` by unique ones until make(path) gives anything but EEXIST
+// (100 tries); on failure the template gets its "XXXXXX" back.
+template <typename Make>
+int NameUniquely(std::string& pathTemplate, size_t at, const Make& make) {
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+        pathTemplate.replace(at, 6, UniqueSuffix());
+        error = make(pathTemplate);
+    }
+    if (error != 0) pathTemplate.replace(at, 6, "XXXXXX");
+    return error;
 }
 
 class PosixFileSystem final : public CZEB_FileSystem {
@@ -196,18 +229,38 @@ class PosixFileSystem final : public CZEB_FileSystem {
     }
     int CreateUnique(std::string& pathTemplate, uint32_t mode, int& fd) override {
         fd = -1;
-        constexpr size_t kSuffix = 6;
-        if (pathTemplate.size() < kSuffix ||
-            pathTemplate.compare(pathTemplate.size() - kSuffix, kSuffix, "XXXXXX") != 0)
-            return EINVAL;
-        const size_t at = pathTemplate.size() - kSuffix;
-        int error = EEXIST;
-        for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
-            pathTemplate.replace(at, kSuffix, UniqueSuffix());
-            error = Open(pathTemplate, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode, fd);
-        }
-        if (error != 0) pathTemplate.replace(at, kSuffix, "XXXXXX");
-        return error;
+        const size_t at = SuffixAt(pathTemplate);
+        if (at == std::string::npos) return EINVAL;
+        return NameUniquely(pathTemplate, at, [&](const std::string& path) {
+            return Open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode, fd);
+        });
+    }
+    int CreateUnnamed(const std::string& pathTemplate, uint32_t mode, int& fd) override {
+        fd = -1;
+        if (SuffixAt(pathTemplate) == std::string::npos) return EINVAL;
+        return Open(FolderOf(pathTemplate), O_TMPFILE | O_RDWR | O_CLOEXEC, mode, fd);
+    }
+    int LinkUnique(int fd, std::string& pathTemplate) override {
+        const size_t at = SuffixAt(pathTemplate);
+        if (at == std::string::npos) return EINVAL;
+        return NameUniquely(pathTemplate, at, [&](const std::string& path) {
+            const NativePath native(path);
+            // AT_EMPTY_PATH links the descriptor itself but may need a privilege; the descriptor's entry
+            // in /proc does not.
+            if (::linkat(fd, "", AT_FDCWD, native.c_str(), AT_EMPTY_PATH) == 0) return 0;
+            if (errno == EEXIST) return EEXIST;
+            const std::string self = "/proc/self/fd/" + std::to_string(fd);
+            return Retry([&] {
+                return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, native.c_str(), AT_SYMLINK_FOLLOW);
+            });
+        });
+    }
+    int TryLock(int fd) override {
+        return Retry([&] { return ::flock(fd, LOCK_EX | LOCK_NB); });
+    }
+    int Duplicate(int fd, int& copy) override {
+        copy = -1;
+        return Retry([&] { return copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0); });
     }
     int SetPermissions(int fd, uint32_t mode) override {
         return Retry([&] { return ::fchmod(fd, static_cast<mode_t>(mode)); });

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -58,17 +59,21 @@ TEST_F(SaveFileCopyTest, ReplacesTheTargetKeepingItsPermissions) {
     ExpectNoLeftovers();
 }
 
-TEST_F(SaveFileCopyTest, SyncsTheCopyBeforeTheRenameAndTheFolderAfterIt) {
+// The new file is made without a name and locked, synced, and named only then, just before the rename.
+TEST_F(SaveFileCopyTest, SyncsTheCopyBeforeItsNameAndTheRenameAndTheFolderAfterThem) {
     ASSERT_EQ(CZEB_SaveFileCopy(fs, sourceFd, target), 0u);
     std::vector<CZEB_FileOp> order;
     std::string temporary;
+    const std::string unnamed = folder.Path() + "/.ZEBXXXXXX";
     for (const CZEB_FileCall& call : fs.Calls()) {
-        if (call.op == CZEB_FileOp::CreateUnique) temporary = call.path;
-        if (call.op == CZEB_FileOp::Sync || call.op == CZEB_FileOp::Rename ||
-            call.op == CZEB_FileOp::SyncDirectory)
+        if (call.op == CZEB_FileOp::LinkUnique) temporary = call.path;
+        if (call.op == CZEB_FileOp::CreateUnnamed || call.op == CZEB_FileOp::TryLock ||
+            call.op == CZEB_FileOp::Sync || call.op == CZEB_FileOp::LinkUnique ||
+            call.op == CZEB_FileOp::Rename || call.op == CZEB_FileOp::SyncDirectory)
             order.push_back(call.op);
-        if (call.op == CZEB_FileOp::Sync) {
-            EXPECT_EQ(call.path, temporary);
+        if (call.op == CZEB_FileOp::CreateUnnamed || call.op == CZEB_FileOp::TryLock ||
+            call.op == CZEB_FileOp::Sync) {
+            EXPECT_EQ(call.path, unnamed);
         }
         if (call.op == CZEB_FileOp::Rename) {
             EXPECT_EQ(call.path, temporary);
@@ -79,8 +84,34 @@ TEST_F(SaveFileCopyTest, SyncsTheCopyBeforeTheRenameAndTheFolderAfterIt) {
         }
     }
     EXPECT_EQ(temporary.rfind(folder.Path() + "/.ZEB", 0), 0u) << temporary;  // beside the target
-    EXPECT_EQ(order,
-              (std::vector<CZEB_FileOp>{CZEB_FileOp::Sync, CZEB_FileOp::Rename, CZEB_FileOp::SyncDirectory}));
+    EXPECT_NE(temporary, unnamed);
+    EXPECT_EQ(order, (std::vector<CZEB_FileOp>{CZEB_FileOp::CreateUnnamed, CZEB_FileOp::TryLock,
+                                               CZEB_FileOp::Sync, CZEB_FileOp::LinkUnique,
+                                               CZEB_FileOp::Rename, CZEB_FileOp::SyncDirectory}));
+}
+
+// Where the file system cannot make an unnamed file, or cannot link one, the save still goes through,
+// under a locked name, and leaves nothing behind.
+TEST_F(SaveFileCopyTest, FileSystemsWithoutUnnamedFilesOrLinksStillSave) {
+    struct Case {
+        CZEB_FileOp op;
+        int error;
+    };
+    for (const Case& c :
+         {Case{CZEB_FileOp::CreateUnnamed, EOPNOTSUPP}, Case{CZEB_FileOp::CreateUnnamed, EISDIR},
+          Case{CZEB_FileOp::LinkUnique, EPERM}, Case{CZEB_FileOp::LinkUnique, ENOENT}}) {
+        SCOPED_TRACE(static_cast<int>(c.op));
+        WriteFileBytes(target, "old");
+        fs.ClearFaults();
+        fs.ClearCalls();
+        fs.Fail(c.op, c.error);
+        ASSERT_EQ(CZEB_SaveFileCopy(fs, sourceFd, target), 0u);
+        EXPECT_EQ(ReadFileText(target), "the new content");
+        EXPECT_EQ(PermissionsOf(target), 0640u);
+        EXPECT_EQ(fs.CountCalls(CZEB_FileOp::CreateUnique), 1u);
+        EXPECT_GE(fs.CountCalls(CZEB_FileOp::TryLock), 1u);
+        ExpectNoLeftovers();
+    }
 }
 
 TEST_F(SaveFileCopyTest, AnyFailureBeforeTheRenameLeavesTheTargetUntouched) {
@@ -91,10 +122,13 @@ TEST_F(SaveFileCopyTest, AnyFailureBeforeTheRenameLeavesTheTargetUntouched) {
         uint32_t expected;
     };
     const Case cases[] = {
-        {CZEB_FileOp::CreateUnique, "", EACCES, kAccessDenied},
+        {CZEB_FileOp::CreateUnnamed, "", EACCES, kAccessDenied},
+        {CZEB_FileOp::TryLock, ".ZEB", EIO, kIoError},
         {CZEB_FileOp::Read, "", EIO, kIoError},  // the source, opened outside the seam
         {CZEB_FileOp::Write, ".ZEB", ENOSPC, 112},
-        {CZEB_FileOp::Sync, ".ZEB", EIO, kIoError},   // between the copy and the rename
+        {CZEB_FileOp::Sync, ".ZEB", EIO, kIoError},  // between the copy and the rename
+        {CZEB_FileOp::LinkUnique, "", ENOSPC, 112},
+        {CZEB_FileOp::Duplicate, "", EMFILE, 4},      // the descriptor that keeps the lock over the rename
         {CZEB_FileOp::Close, ".ZEB", EIO, kIoError},  // a delayed write error
         {CZEB_FileOp::Rename, "", EXDEV, 17},
     };
@@ -129,6 +163,7 @@ TEST_F(SaveFileCopyTest, TargetNotReadableAndWritableIsRefusedThroughTheSeam) {
     fs.Fail(CZEB_FileOp::Access, EACCES, "target.bin");
     EXPECT_EQ(CZEB_SaveFileCopy(fs, sourceFd, target), kAccessDenied);
     EXPECT_EQ(ReadFileText(target), "the old content, longer than the new");
+    EXPECT_EQ(fs.CountCalls(CZEB_FileOp::CreateUnnamed), 0u);
     EXPECT_EQ(fs.CountCalls(CZEB_FileOp::CreateUnique), 0u);
 }
 

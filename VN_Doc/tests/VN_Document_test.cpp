@@ -553,6 +553,7 @@ TEST_F(IndexWorkingCopyTest, RefusalsOfTheIndexCopy) {
     EXPECT_EQ(doc.CommitIndex(), vn_ret::IndexNotWritable);
     EXPECT_EQ(doc.BeginIndexEdit(), vn_ret::IndexNotWritable);
     faults.ClearFaults();
+    faults.Fail(CZEB_FileOp::CreateUnnamed, ENOSPC);  // no new file, named or not, for the copy
     faults.Fail(CZEB_FileOp::CreateUnique, ENOSPC);
     EXPECT_EQ(doc.BeginIndexEdit(), vn_ret::CopyFailed);
     EXPECT_TRUE(doc.GetIndexWorkingCopy().IsOpen());

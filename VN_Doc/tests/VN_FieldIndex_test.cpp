@@ -85,7 +85,8 @@ class FieldIndexTest : public ::testing::Test {
         std::size_t n = 0;
         for (const CZEB_FileOp op :
              {CZEB_FileOp::Write, CZEB_FileOp::Truncate, CZEB_FileOp::Rename, CZEB_FileOp::Remove,
-              CZEB_FileOp::CreateUnique, CZEB_FileOp::Sync, CZEB_FileOp::Open})
+              CZEB_FileOp::CreateUnique, CZEB_FileOp::CreateUnnamed, CZEB_FileOp::LinkUnique,
+              CZEB_FileOp::Sync, CZEB_FileOp::Open})
             n += fs.CountCalls(op);
         return n;
     }

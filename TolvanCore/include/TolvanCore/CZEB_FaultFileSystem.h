@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -27,6 +28,10 @@ enum class CZEB_FileOp {
     Rename,
     Remove,
     CreateUnique,
+    CreateUnnamed,
+    LinkUnique,
+    TryLock,
+    Duplicate,
     SetPermissions,
     SetOwner,
     SyncDirectory,
@@ -37,7 +42,8 @@ enum class CZEB_FileOp {
 
 // One logged call. path is the path of a path operation, the source of a rename, or, for an operation on
 // a descriptor or a mapping, the path it was opened or created with through this file system ("" when it
-// was not); target is a rename's target.
+// was not; the template for a file made by CreateUnnamed until LinkUnique names it); target is a rename's
+// target.
 struct CZEB_FileCall {
     CZEB_FileOp op;
     std::string path;
@@ -54,7 +60,10 @@ class CZEB_FaultFileSystem final : public CZEB_FileSystem {
     // calls whose path contains pathPart count ("" counts every call); of those the first skip pass and
     // the next times fail (times < 0: all of them). Rules are checked in the order they were added.
     void Fail(CZEB_FileOp op, int error, const std::string& pathPart = "", int skip = 0, int times = -1);
-    void ClearFaults();
+    // Runs action just before each call of op whose path contains pathPart reaches the inner file system
+    // (after the rules, which may fail it first): a test may kill the process there, say.
+    void Act(CZEB_FileOp op, const std::string& pathPart, std::function<void()> action);
+    void ClearFaults();  // the actions too
 
     std::vector<CZEB_FileCall> Calls() const;
     size_t CountCalls(CZEB_FileOp op) const;  // failed calls included
@@ -77,6 +86,10 @@ class CZEB_FaultFileSystem final : public CZEB_FileSystem {
     int Rename(const std::string& from, const std::string& to) override;
     int Remove(const std::string& path) override;
     int CreateUnique(std::string& pathTemplate, uint32_t mode, int& fd) override;
+    int CreateUnnamed(const std::string& pathTemplate, uint32_t mode, int& fd) override;
+    int LinkUnique(int fd, std::string& pathTemplate) override;
+    int TryLock(int fd) override;
+    int Duplicate(int fd, int& copy) override;
     int SetPermissions(int fd, uint32_t mode) override;
     int SetOwner(int fd, uint32_t uid, uint32_t gid) override;
     int SyncDirectory(const std::string& directory) override;
@@ -93,7 +106,14 @@ class CZEB_FaultFileSystem final : public CZEB_FileSystem {
         int times;
     };
 
-    // Logs the call; returns the error of the first rule that fails it, else 0.
+    struct Action {
+        CZEB_FileOp op;
+        std::string pathPart;
+        std::function<void()> action;
+    };
+
+    // Returns the error of the first rule that fails the call (and logs it), else 0 after running the
+    // actions that match it.
     int Check(CZEB_FileOp op, const std::string& path, const std::string& target = "");
     void Log(CZEB_FileOp op, const std::string& path, const std::string& target, int result);
     std::string PathOf(int fd) const;
@@ -103,6 +123,7 @@ class CZEB_FaultFileSystem final : public CZEB_FileSystem {
     CZEB_FileSystem& m_inner;
     mutable std::mutex m_mutex;
     std::vector<Rule> m_rules;
+    std::vector<Action> m_actions;
     std::vector<CZEB_FileCall> m_calls;
     size_t m_failures = 0;
     std::map<int, std::string> m_fdPaths;

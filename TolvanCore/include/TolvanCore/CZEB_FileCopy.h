@@ -8,6 +8,7 @@
 #include <string>
 
 #include "TolvanCore/CZEB_FileSystem.h"
+#include "TolvanCore/CZEB_TempFiles.h"
 
 enum class CZEB_CopyDurability {
     Durable,  // the copy and its name are synced to the disk before success is reported
@@ -24,10 +25,11 @@ uint32_t CZEB_CheckReadWrite(CZEB_FileSystem& fs, const std::string& path);
 // offset is not used) over target:
 //  1. an existing target must be a regular file that passes CZEB_CheckReadWrite: a read-only target is
 //     refused (error 5), although the rename below would replace it;
-//  2. the bytes go to a new file in target's folder named ".ZEB" and six characters, which takes the
-//     existing target's permission bits and, where the system allows, its owner and group (best effort:
-//     some file systems keep neither); a new target gets 0666 less the umask;
-//  3. the new file is synced, closed and renamed over target, then the folder is synced.
+//  2. the bytes go to a new file in target's folder (see CZEB_TempFiles.h: unnamed while it is written,
+//     then ".ZEB" and six characters), which takes the existing target's permission bits and, where the
+//     system allows, its owner and group (best effort: some file systems keep neither); a new target gets
+//     0666 less the umask. What killed saves left in the folder is removed first;
+//  3. the new file is synced, named, closed and renamed over target, then the folder is synced.
 // A symbolic link as target is followed: the file it points to is replaced.
 // Returns 0 or the Win32 error number of the first failure. A failure up to and including the rename
 // removes the new file and leaves target untouched; a failure of the final folder sync is reported
@@ -43,14 +45,3 @@ uint32_t CZEB_SaveBytes(CZEB_FileSystem& fs, std::span<const uint8_t> bytes, con
 uint32_t CZEB_CopyFile(const std::string& source, const std::string& target,
                        CZEB_CopyDurability durability = CZEB_CopyDurability::Durable,
                        CZEB_FileSystem& fs = CZEB_FileSystem::Current());
-
-// The temporary folder (CZEB_FileSystem::TemporaryFolder); empty when it has no ANSI name.
-std::string CZEB_TempDirectory(CZEB_FileSystem& fs = CZEB_FileSystem::Current());
-
-// Creates a new empty file, readable and writable by its owner only, in the temporary folder, named
-// "ZEB" and six characters; path receives its full name. 0 or the Win32 error number.
-uint32_t CZEB_MakeTempFile(CZEB_FileSystem& fs, std::string& path);
-
-// The same into a character buffer of capacity bytes (through CZEB_FileSystem::Current()); false when the
-// file cannot be made or its name does not fit (the file is then removed again).
-bool CZEB_MakeTempFileName(char* buffer, size_t capacity);

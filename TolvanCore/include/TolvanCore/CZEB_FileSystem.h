@@ -21,8 +21,13 @@ struct CZEB_FileInfo {
     uint32_t mode = 0;  // st_mode: type and permission bits
     uint32_t uid = 0;
     uint32_t gid = 0;
+    uint64_t device = 0;  // st_dev and st_ino: the same pair means the same file
+    uint64_t inode = 0;
 
     bool IsRegular() const;
+    bool IsSameFile(const CZEB_FileInfo& other) const {
+        return device == other.device && inode == other.inode;
+    }
     bool IsDirectory() const;
     bool IsSymlink() const;
     uint32_t Permissions() const { return mode & 07777; }
@@ -60,6 +65,19 @@ class CZEB_FileSystem {
     // unique suffix (as mkstemp, but with the given mode, to which the umask applies); the file is open
     // for reading and writing in fd.
     virtual int CreateUnique(std::string& pathTemplate, uint32_t mode, int& fd) = 0;
+    // Creates a new regular file without a name, open for reading and writing in fd, in the folder of
+    // pathTemplate (as CreateUnique takes it; O_TMPFILE): it vanishes with its last descriptor unless
+    // LinkUnique names it. EOPNOTSUPP (or EISDIR, EINVAL) when the file system cannot make one.
+    virtual int CreateUnnamed(const std::string& pathTemplate, uint32_t mode, int& fd) = 0;
+    // Gives a file made by CreateUnnamed a unique name from pathTemplate, as CreateUnique names a file.
+    virtual int LinkUnique(int fd, std::string& pathTemplate) = 0;
+    // Takes an exclusive lock (flock) on the open file without waiting: EWOULDBLOCK when another open of
+    // it, in this or another process, holds one. The lock lasts until the descriptor is closed, and ends
+    // with the process that holds it.
+    virtual int TryLock(int fd) = 0;
+    // A second descriptor of the same open file (dup): it shares the position and the lock, which then
+    // lasts until both are closed.
+    virtual int Duplicate(int fd, int& copy) = 0;
     virtual int SetPermissions(int fd, uint32_t mode) = 0;         // fchmod
     virtual int SetOwner(int fd, uint32_t uid, uint32_t gid) = 0;  // fchown
     virtual int SyncDirectory(const std::string& directory) = 0;   // makes a rename in it durable
