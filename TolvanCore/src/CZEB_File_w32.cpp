@@ -9,6 +9,7 @@
 #include <string>
 
 #include "TolvanCore/CZEB_FileCopy.h"
+#include "TolvanCore/CZEB_TempFiles.h"
 #include "TolvanCore/CZEB_Win32Error.h"
 
 namespace {
@@ -108,7 +109,9 @@ bool CZEB_File_w32::Open(const char* path, uint32_t mode) {
         return false;
     }
 
+    // The working copy has no name: it goes with its descriptor, also when the process is killed.
     std::string working = real;
+    int fd = -1;
     if ((mode & kModeWrite) != 0 && (mode & kModeTempCopy) != 0) {
         mode |= kModeShareRead;
         CZEB_FileInfo info;
@@ -117,34 +120,28 @@ bool CZEB_File_w32::Open(const char* path, uint32_t mode) {
                 m_lastError = error;
                 return false;
             }
-            std::string temporary;
-            if (const uint32_t error = CZEB_MakeTempFile(FS(), temporary)) {
+            if (const uint32_t error = CZEB_MakeWorkingCopy(FS(), real, fd)) {
                 m_lastError = error;
                 return false;
             }
-            if (const uint32_t error = CZEB_CopyFile(real, temporary, CZEB_CopyDurability::Scratch, FS())) {
-                m_lastError = error;
-                FS().Remove(temporary);
-                return false;
-            }
-            working = temporary;
+            working.clear();
         }
     }
 
     SetOpenMode(mode);
-    const uint32_t permissions = (m_attributes & kAttributeReadOnly) != 0 ? 0444 : 0666;
-    int fd = -1;
-    int error = FS().Open(working, OpenFlags(m_access, m_disposition, m_attributes), permissions, fd);
-    if (error == 0) {
-        CZEB_FileInfo info;
-        error = FS().Info(fd, info);
-        if (error == 0 && !info.IsRegular()) error = info.IsDirectory() ? EISDIR : EACCES;
-        if (error != 0) FS().Close(fd);
-    }
-    if (error != 0) {
-        if (working != real) FS().Remove(working);
-        Fail(error, CZEB_ErrorId::FileOpen, given.c_str());
-        return false;
+    if (fd < 0) {
+        const uint32_t permissions = (m_attributes & kAttributeReadOnly) != 0 ? 0444 : 0666;
+        int error = FS().Open(working, OpenFlags(m_access, m_disposition, m_attributes), permissions, fd);
+        if (error == 0) {
+            CZEB_FileInfo info;
+            error = FS().Info(fd, info);
+            if (error == 0 && !info.IsRegular()) error = info.IsDirectory() ? EISDIR : EACCES;
+            if (error != 0) FS().Close(fd);
+        }
+        if (error != 0) {
+            Fail(error, CZEB_ErrorId::FileOpen, given.c_str());
+            return false;
+        }
     }
     m_fd = fd;
     m_working = working.c_str();
@@ -167,15 +164,9 @@ bool CZEB_File_w32::Close() {
         Fail(error, CZEB_ErrorId::FileClose, m_name);
         closed = false;
     }
-    if ((m_attributes & kFlagDeleteOnClose) != 0) FS().Remove(m_working.GetString());
-    if (HasTempCopy()) {
-        if (const int removeError = FS().Remove(m_working.GetString());
-            removeError != 0 && removeError != ENOENT) {
-            Fail(removeError, CZEB_ErrorId::FileClose, m_name);
-            return false;
-        }
-        m_working = m_name;
-    }
+    if ((m_attributes & kFlagDeleteOnClose) != 0 && !m_working.IsEmpty()) FS().Remove(m_working.GetString());
+    // A working copy has no name: closing its descriptor removed it.
+    if (HasTempCopy()) m_working = m_name;
     return closed;
 }
 

@@ -14,6 +14,7 @@
 #include "TolvanCore/CZEB_Exception.h"
 #include "TolvanCore/CZEB_FileCopy.h"
 #include "TolvanCore/CZEB_File_w32.h"
+#include "TolvanCore/CZEB_TempFiles.h"
 #include "TolvanCore/CZEB_Win32Error.h"
 
 namespace {
@@ -62,19 +63,19 @@ bool CZEB_MappedFile::Open(const char* path, uint32_t flags, uint32_t growth) {
     if ((flags & kTempCopy) != 0 && (flags & kWrite) == 0) return false;
     if ((flags & (kRead | kWrite)) == 0) return false;
 
+    // The working copy has no name: it goes with its descriptor, also when the process is killed.
     std::string working = full;
+    int fd = -1;
     if ((flags & kTempCopy) != 0) {
         flags |= kShareRead;
-        if (CZEB_MakeTempFile(FS(), working) != 0) return false;
         CZEB_FileInfo info;
-        if (FS().PathInfo(full, true, info) == 0) {
-            // The copy is made readable and writable by its owner, whatever the real file's bits.
-            if (FS().Access(full, R_OK) != 0 ||
-                CZEB_CopyFile(full, working, CZEB_CopyDurability::Scratch, FS()) != 0) {
-                FS().Remove(working);
-                return false;
-            }
-        }
+        const bool exists = FS().PathInfo(full, true, info) == 0;
+        // The copy is readable and writable by its owner, whatever the real file's bits; a real file
+        // that is there must be readable. Creating it always empties the copy.
+        if (exists && FS().Access(full, R_OK) != 0) return false;
+        const bool empty = !exists || ((flags & kCreate) != 0 && (flags & kOpenAlways) == 0);
+        if (CZEB_MakeWorkingCopy(FS(), empty ? std::string() : full, fd) != 0) return false;
+        working.clear();
     }
 
     m_access = ((flags & kRead) != 0 ? CZEB_File_w32::kGenericRead : 0) |
@@ -97,19 +98,24 @@ bool CZEB_MappedFile::Open(const char* path, uint32_t flags, uint32_t growth) {
     if (m_disposition == CZEB_File_w32::kOpenAlways) openFlags |= O_CREAT;
     if (m_disposition == CZEB_File_w32::kCreateAlways) openFlags |= O_CREAT | O_TRUNC;
 
-    int fd = -1;
-    int error = FS().Open(working, openFlags, 0666, fd);
     CZEB_FileInfo info;
-    if (error == 0) {
+    int error = 0;
+    if (fd < 0) {
+        error = FS().Open(working, openFlags, 0666, fd);
+        if (error == 0) {
+            error = FS().Info(fd, info);
+            if (error == 0 && !info.IsRegular()) error = EACCES;
+            if (error != 0) FS().Close(fd);
+        }
+    } else {
         error = FS().Info(fd, info);
-        if (error == 0 && !info.IsRegular()) error = EACCES;
-        if (error == 0 && info.size > kMaxLength) error = EFBIG;
         if (error != 0) FS().Close(fd);
     }
-    if (error != 0) {
-        if (working != full) FS().Remove(working);
-        return false;
+    if (error == 0 && info.size > kMaxLength) {
+        FS().Close(fd);
+        error = EFBIG;
     }
+    if (error != 0) return false;
     m_fd = fd;
     m_working = working.c_str();
     m_flags = flags;
@@ -264,10 +270,7 @@ void CZEB_MappedFile::Close() {
     ReleaseView();
     const int error = FS().Close(m_fd);
     m_fd = -1;
-    if (HasTempCopy()) {
-        FS().Remove(m_working.GetString());
-        m_working = m_name;
-    }
+    if (HasTempCopy()) m_working = m_name;  // closing the copy's descriptor removed it
     if (error != 0) Throw(error);
 }
 

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +19,7 @@ namespace {
 
 constexpr size_t kTagLength = 6;
 constexpr std::string_view kSavePrefix = ".ZEB";
+constexpr std::string_view kLockPrefix = "ZEB-";
 constexpr std::string_view kTempPrefix = "ZEB";
 
 // The unique parts of names are letters and digits (see CZEB_FileSystem::CreateUnique).
@@ -74,6 +77,92 @@ void RemoveIfAbandoned(CZEB_FileSystem& fs, const std::string& path) {
     fs.Close(fd);
 }
 
+// Whether the session with this lock file has ended: its lock file is gone, or nobody holds it (it is
+// then removed too). A lock that cannot be opened (another user's) counts as held.
+bool SessionEnded(CZEB_FileSystem& fs, const std::string& lockPath) {
+    int fd = -1;
+    const int error = fs.Open(lockPath, O_RDONLY | O_CLOEXEC | O_NOFOLLOW, 0, fd);
+    if (error == ENOENT) return true;
+    if (error != 0) return false;
+    CZEB_FileInfo opened;
+    CZEB_FileInfo named;
+    const bool ended = fs.Info(fd, opened) == 0 && opened.uid == ::geteuid() && fs.TryLock(fd) == 0;
+    if (ended && fs.PathInfo(lockPath, false, named) == 0 && named.IsSameFile(opened)) fs.Remove(lockPath);
+    fs.Close(fd);
+    return ended;
+}
+
+// Removes the named temporaries of every ended session in the temporary folder.
+void SweepTemporaryFolder(CZEB_FileSystem& fs, const std::string& folder) {
+    std::vector<std::string> names;
+    if (fs.ListDirectory(folder, names) != 0) return;
+    // "ZEB-<tag>" is a session's lock, "ZEB<tag>-<six>" one of its files.
+    const auto fileTag = [](std::string_view name) -> std::string_view {
+        if (name.size() != kTempPrefix.size() + 2 * kTagLength + 1 || name.substr(0, 3) != kTempPrefix)
+            return {};
+        const std::string_view tag = name.substr(3, kTagLength);
+        if (name[3 + kTagLength] != '-' || !IsTag(tag) || !IsTag(name.substr(4 + kTagLength))) return {};
+        return tag;
+    };
+    std::set<std::string> tags;
+    for (const std::string& name : names) {
+        const std::string_view view(name);
+        if (view.substr(0, kLockPrefix.size()) == kLockPrefix && IsTag(view.substr(kLockPrefix.size())))
+            tags.insert(std::string(view.substr(kLockPrefix.size())));
+        else if (const std::string_view tag = fileTag(view); !tag.empty())
+            tags.insert(std::string(tag));
+    }
+    for (const std::string& tag : tags) {
+        if (!SessionEnded(fs, Join(folder, std::string(kLockPrefix) + tag))) continue;
+        for (const std::string& name : names) {
+            if (fileTag(name) != tag) continue;
+            const std::string path = Join(folder, name);
+            CZEB_FileInfo info;
+            if (fs.PathInfo(path, false, info) == 0 && info.IsRegular() && info.uid == ::geteuid())
+                fs.Remove(path);
+        }
+    }
+}
+
+// This process's sessions, one per temporary folder it made named files in, and the folders it swept.
+struct Sessions {
+    std::mutex mutex;
+    std::vector<std::pair<std::string, std::string>> tags;  // folder, tag; the lock stays open until exit
+    std::set<std::string> swept;
+};
+
+Sessions& TheSessions() {
+    static Sessions* const sessions = new Sessions;  // never destroyed: temporaries may be made at exit
+    return *sessions;
+}
+
+// Sweeps folder once in this process's life. Called with the sessions' mutex held.
+void SweepOnce(Sessions& sessions, CZEB_FileSystem& fs, const std::string& folder) {
+    if (sessions.swept.insert(folder).second) SweepTemporaryFolder(fs, folder);
+}
+
+// This process's session tag in folder, made (after a sweep) at the first call; empty on failure, with
+// error set.
+std::string SessionTag(CZEB_FileSystem& fs, const std::string& folder, int& error) {
+    Sessions& sessions = TheSessions();
+    const std::lock_guard lock(sessions.mutex);
+    for (const auto& [known, tag] : sessions.tags)
+        if (known == folder) return tag;
+    SweepOnce(sessions, fs, folder);
+    std::string name = Join(folder, std::string(kLockPrefix) + "XXXXXX");
+    int fd = -1;
+    bool named = false;
+    if ((error = CZEB_CreateSaveFile(fs, name, 0600, fd, named)) != 0) return {};
+    if (!named && (error = CZEB_NameSaveFile(fs, fd, name)) != 0) {
+        fs.Close(fd);
+        return {};
+    }
+    // The descriptor stays open, and the lock held, until the process ends.
+    std::string tag = name.substr(name.size() - kTagLength);
+    sessions.tags.emplace_back(folder, tag);
+    return tag;
+}
+
 }  // namespace
 
 std::string CZEB_TempDirectory(CZEB_FileSystem& fs) {
@@ -84,9 +173,12 @@ std::string CZEB_TempDirectory(CZEB_FileSystem& fs) {
 uint32_t CZEB_MakeTempFile(CZEB_FileSystem& fs, std::string& path) {
     std::string folder;
     if (const int error = fs.TemporaryFolder(folder)) return CZEB_Win32ErrorFromErrno(error);
-    std::string name = Join(folder, std::string(kTempPrefix) + "XXXXXX");
+    int error = 0;
+    const std::string tag = SessionTag(fs, folder, error);
+    if (tag.empty()) return CZEB_Win32ErrorFromErrno(error);
+    std::string name = Join(folder, std::string(kTempPrefix) + tag + "-XXXXXX");
     int fd = -1;
-    if (const int error = fs.CreateUnique(name, 0600, fd)) return CZEB_Win32ErrorFromErrno(error);
+    if ((error = fs.CreateUnique(name, 0600, fd)) != 0) return CZEB_Win32ErrorFromErrno(error);
     fs.Close(fd);
     path = name;
     return 0;
@@ -103,6 +195,41 @@ bool CZEB_MakeTempFileName(char* buffer, size_t capacity) {
     }
     std::memcpy(buffer, path.c_str(), path.size() + 1);
     return true;
+}
+
+uint32_t CZEB_MakeWorkingCopy(CZEB_FileSystem& fs, const std::string& source, int& fd) {
+    fd = -1;
+    std::string folder;
+    if (const int error = fs.TemporaryFolder(folder)) return CZEB_Win32ErrorFromErrno(error);
+    {
+        Sessions& sessions = TheSessions();
+        const std::lock_guard lock(sessions.mutex);
+        SweepOnce(sessions, fs, folder);
+    }
+    std::string name = Join(folder, std::string(kTempPrefix) + "XXXXXX");
+    int copy = -1;
+    int error = fs.CreateUnnamed(name, 0600, copy);
+    if (CannotMakeUnnamed(error)) {
+        // Made under a name and unnamed at once: the copy is reached through its descriptor only.
+        error = fs.CreateUnique(name, 0600, copy);
+        if (error == 0) error = fs.Remove(name);
+        if (error != 0 && copy >= 0) fs.Close(copy);
+    }
+    if (error != 0) return CZEB_Win32ErrorFromErrno(error);
+    if (!source.empty()) {
+        int from = -1;
+        error = fs.Open(source, O_RDONLY | O_CLOEXEC, 0, from);
+        if (error == 0) {
+            error = CZEB_CopyBytes(fs, from, copy);
+            fs.Close(from);
+        }
+        if (error != 0) {
+            fs.Close(copy);
+            return CZEB_Win32ErrorFromErrno(error);
+        }
+    }
+    fd = copy;
+    return 0;
 }
 
 int CZEB_CreateSaveFile(CZEB_FileSystem& fs, std::string& pathTemplate, uint32_t mode, int& fd, bool& named) {

@@ -223,7 +223,12 @@ TEST(CZEB_MakeTempFile, MakesDistinctEmptyPrivateFilesWithThePrefix) {
     }
     char small[8];
     EXPECT_FALSE(CZEB_MakeTempFileName(small, sizeof small));
-    EXPECT_EQ(folder.List("tmp").size(), 2u);  // the file whose name did not fit is gone again
+    // The two files and the lock of this process's session; the file whose name did not fit is gone.
+    const std::vector<std::string> names = folder.List("tmp");
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                            [](const std::string& n) { return n.rfind("ZEB-", 0) == 0; }),
+              1);
 }
 
 }  // namespace

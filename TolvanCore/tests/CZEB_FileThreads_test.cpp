@@ -101,7 +101,8 @@ TEST(CZEB_FileThreads, TemporaryNamesStayUniqueAcrossThreads) {
     for (const auto& list : names)
         unique.insert(list.begin(), list.end());
     EXPECT_EQ(unique.size(), static_cast<size_t>(kThreads * kEach));
-    EXPECT_EQ(folder.List("tmp").size(), static_cast<size_t>(kThreads * kEach));
+    // Every file, and one lock of this process's session in the folder.
+    EXPECT_EQ(folder.List("tmp").size(), static_cast<size_t>(kThreads * kEach) + 1);
 }
 
 // Several threads save their own working copies through one fault file system that fails some

@@ -367,16 +367,20 @@ TEST_F(FileW32CopyTest, CloseWithoutCommitDiscardsTheCopy) {
     F file;
     ASSERT_TRUE(file.Open(plan.c_str(), kOpenCopy));
     EXPECT_TRUE(file.HasTempCopy());
-    const std::string working = file.GetWorkingPath().GetString();
-    EXPECT_EQ(working.rfind(folder.TmpdirPath() + "/ZEB", 0), 0u) << working;
+    // The copy has no name: nothing of it shows in the temporary folder, so nothing can be left there.
+    EXPECT_STREQ(file.GetWorkingPath().GetString(), "");
+    EXPECT_EQ(CopiesInTempFolder(), 0u);
     EXPECT_EQ(file.GetMode(), kOpenCopy | F::kModeShareRead);
     ASSERT_TRUE(file.Seek(8));
     ASSERT_EQ(file.Write(8, " changed"), 8u);
     EXPECT_EQ(ReadFileText(plan), "original");
-    EXPECT_EQ(ReadFileText(working), "original changed");
+    char copy[17] = {};
+    ASSERT_TRUE(file.SeekToBegin());
+    ASSERT_EQ(file.Read(16, copy), 16u);
+    EXPECT_STREQ(copy, "original changed");
     EXPECT_TRUE(file.Close());
     EXPECT_EQ(ReadFileText(plan), "original");
-    EXPECT_FALSE(FileExists(working));
+    EXPECT_EQ(CopiesInTempFolder(), 0u);
     EXPECT_TRUE(PushedIds().empty());
 }
 
@@ -516,7 +520,11 @@ TEST_F(FileW32CopyTest, OnlyOpenExistingOrAlwaysOnAnExistingFileMakesACopy) {
         EXPECT_EQ(file.Open(plan.c_str(), c.mode), c.opens);
         EXPECT_EQ(file.HasTempCopy(), c.copy);
         EXPECT_EQ(PushedIds(), c.opens ? std::vector<uint32_t>{} : std::vector<uint32_t>{3});
-        EXPECT_EQ(CopiesInTempFolder(), c.copy ? 1u : 0u);
+        // A copy has no name (an empty working path); the real file is the working path otherwise.
+        if (c.opens) {
+            EXPECT_EQ(std::string(file.GetWorkingPath().GetString()), c.copy ? "" : plan);
+        }
+        EXPECT_EQ(CopiesInTempFolder(), 0u);
         if (c.opens) {
             EXPECT_TRUE(file.Commit());  // without a copy there is nothing to do
         }

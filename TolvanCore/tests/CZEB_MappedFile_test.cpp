@@ -349,15 +349,19 @@ TEST_F(MappedFileCopyTest, CloseWithoutCommitDiscardsTheCopy) {
     ASSERT_TRUE(file.Open(index.c_str(), kCopy, 4096));
     EXPECT_TRUE(file.HasTempCopy());
     EXPECT_EQ(file.GetFlags(), kCopy | M::kShareRead);
-    const std::string working = file.GetWorkingPath().GetString();
-    EXPECT_EQ(working.rfind(folder.TmpdirPath() + "/ZEB", 0), 0u) << working;
+    // The copy has no name: nothing of it shows in the temporary folder, so nothing can be left there.
+    EXPECT_STREQ(file.GetWorkingPath().GetString(), "");
+    EXPECT_TRUE(folder.List("tmp").empty());
     EXPECT_EQ(file.GetLength(), 8u);
     file.Seek(0, M::kFromEnd);
     file.Write(4, " new");
     EXPECT_EQ(ReadFileText(index), "original");
+    const uint8_t* const view = file.GetView(0, 12);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(view), 12), "original new");
     file.Close();
     EXPECT_EQ(ReadFileText(index), "original");
-    EXPECT_FALSE(FileExists(working));
+    EXPECT_TRUE(folder.List("tmp").empty());
 }
 
 TEST_F(MappedFileCopyTest, CommitSavesTheLogicalLengthAndMapsAgain) {

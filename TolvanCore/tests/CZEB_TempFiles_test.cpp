@@ -1,5 +1,6 @@
-// Temporary files of processes that are killed: a save killed between its write and its rename leaves
-// nothing that the next save does not remove; what a live process holds is never touched.
+// Temporary files of processes that are killed: a save killed between its write and its rename, and a
+// process killed with working copies and named temporaries open, leave nothing that the next save or
+// the next temporary does not remove; what a live process holds is never touched.
 #include "TolvanCore/CZEB_TempFiles.h"
 
 #include <fcntl.h>
@@ -21,6 +22,8 @@
 
 #include "TolvanCore/CZEB_FaultFileSystem.h"
 #include "TolvanCore/CZEB_FileCopy.h"
+#include "TolvanCore/CZEB_File_w32.h"
+#include "TolvanCore/CZEB_MappedFile.h"
 #include "kernel_testing/FileBytes.h"
 #include "kernel_testing/TempFolder.h"
 
@@ -69,6 +72,68 @@ TEST(CZEB_TempFiles, ASaveKilledBetweenWriteAndRenameLeavesNothingAfterTheNextSa
     ASSERT_EQ(CZEB_SaveBytes(CZEB_FileSystem::Current(), Bytes("the next save"), target), 0u);
     EXPECT_EQ(ReadFileText(target), "the next save");
     EXPECT_EQ(folder.List(), (std::vector<std::string>{"plan.atb", "tmp"}));
+}
+
+TEST(CZEB_TempFiles, AKilledProcessLeavesNoWorkingCopyAndItsTemporariesGoAtTheNextOne) {
+    const TempFolder folder{"zeb-killed-process", TempFolder::Tmpdir::Inside};
+    const std::string plan = folder.Write("plan.atb", "header");
+    const std::string index = folder.Write("plan.idx", "index");
+
+    // A live process's temporaries must stay: a child makes one and waits until the test ends.
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t live = ::fork();
+    if (live == 0) {
+        ::close(pipeFds[1]);
+        std::string named;
+        if (CZEB_MakeTempFile(CZEB_FileSystem::Current(), named) != 0) ::_exit(1);
+        char byte = 0;
+        while (::read(pipeFds[0], &byte, 1) < 0) {
+        }
+        ::_exit(0);
+    }
+    ::close(pipeFds[0]);
+    for (int i = 0; i < 500 && folder.List("tmp").size() < 2; ++i)
+        ::usleep(10000);
+    const std::vector<std::string> alive = folder.List("tmp");
+    ASSERT_EQ(alive.size(), 2u);  // its session's lock and its file
+
+    ASSERT_TRUE(KilledInChild([&] {
+        CZEB_File_w32 header;
+        CZEB_MappedFile copy;
+        std::string named;
+        if (!header.Open(plan.c_str(), CZEB_File_w32::kModeWrite | CZEB_File_w32::kModeOpenExisting |
+                                           CZEB_File_w32::kModeTempCopy) ||
+            !copy.Open(index.c_str(),
+                       CZEB_MappedFile::kRead | CZEB_MappedFile::kWrite | CZEB_MappedFile::kTempCopy, 0) ||
+            header.Write(7, " edited") != 7 || CZEB_MakeTempFile(CZEB_FileSystem::Current(), named) != 0 ||
+            CZEB_MakeTempFile(CZEB_FileSystem::Current(), named) != 0)
+            ::_exit(1);
+        ::raise(SIGKILL);
+    }));
+    // The working copies had no name; the killed process's two named temporaries and its lock are left.
+    std::vector<std::string> killed;
+    for (const std::string& name : folder.List("tmp"))
+        if (std::count(alive.begin(), alive.end(), name) == 0) killed.push_back(name);
+    ASSERT_EQ(killed.size(), 3u);
+    EXPECT_EQ(Starting(killed, "ZEB-").size(), 1u);
+    EXPECT_EQ(ReadFileText(plan), "header");
+
+    std::string mine;
+    ASSERT_EQ(CZEB_MakeTempFile(CZEB_FileSystem::Current(), mine), 0u);
+    std::vector<std::string> expected = alive;
+    expected.push_back(mine.substr(mine.rfind('/') + 1));
+    const std::vector<std::string> now = folder.List("tmp");
+    ASSERT_EQ(now.size(), 4u) << "the live process's two and this one's file and lock";
+    for (const std::string& name : expected)
+        EXPECT_EQ(std::count(now.begin(), now.end(), name), 1) << name;
+    for (const std::string& name : killed)
+        EXPECT_EQ(std::count(now.begin(), now.end(), name), 0) << name;
+
+    ::close(pipeFds[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(live, &status, 0), live);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 // The sweep of a save's folder removes only what no process holds, of this user, through its own name.

@@ -26,6 +26,24 @@ using tolvan_testing::WriteFileBytes;
 
 using Files = DocumentTestSet::Files;
 
+// The named temporary files in the test's temporary folder: all but the lock of this process's session
+// ("ZEB-" and its tag), which stays until the process ends. Working copies have no name and never show.
+std::vector<std::string> NamedTemporaries(const TempFolder& temp) {
+    std::vector<std::string> names = temp.Files("tmp");
+    std::erase_if(names, [](const std::string& name) { return name.rfind("ZEB-", 0) == 0; });
+    return names;
+}
+
+// The working copies a file system made: unnamed files in the temporary folder.
+std::size_t WorkingCopiesMade(const CZEB_FaultFileSystem& fs, const TempFolder& temp) {
+    std::size_t made = 0;
+    for (const CZEB_FileCall& call : fs.Calls())
+        if (call.op == CZEB_FileOp::CreateUnnamed && call.result == 0 &&
+            call.path == temp.TmpdirPath() + "/ZEBXXXXXX")
+            ++made;
+    return made;
+}
+
 // The identifiers the document itself pushes (the file classes below it push 3 to 9, 29, 30, 32).
 std::vector<std::uint32_t> DocumentErrors() {
     static const std::set<std::uint32_t> kOwn = {1, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
@@ -295,7 +313,8 @@ TEST_F(DocumentFileSetTest, ReadOnlyAttributeHeaderOpensWithoutItsWorkingCopy) {
     EXPECT_GE(faults.CountFailures(), 1u);
     EXPECT_TRUE(doc.GetAttributeFile().IsOpen());
     EXPECT_EQ(DocumentErrors(), std::vector<std::uint32_t>{});
-    EXPECT_EQ(temp.Files("tmp").size(), 1u);  // the index working copy only: the header has no copy
+    EXPECT_EQ(WorkingCopiesMade(faults, temp), 0u);  // the header has no copy
+    EXPECT_EQ(NamedTemporaries(temp).size(), 1u);    // the index working copy
     // Saving the header then fails: it was opened read-only.
     EXPECT_EQ(doc.SaveAttributeFile(), vn_ret::Failed);
     EXPECT_EQ(DocumentErrors(), std::vector<std::uint32_t>{17});
@@ -307,11 +326,13 @@ TEST_F(DocumentFileSetTest, TemporaryFilesGoWithTheDocument) {
     set.AddMarkerPerCell();
     set.Write();
     {
-        VN_Document doc;
+        CZEB_FaultFileSystem log;
+        VN_Document doc(&log);
         ASSERT_EQ(doc.OpenFileSet(set.BasePath().c_str(), VN_Document::kOpenDrawing), vn_ret::Success);
-        EXPECT_EQ(temp.Files("tmp").size(), 2u);  // the header's copy and the index working copy
+        EXPECT_EQ(WorkingCopiesMade(log, temp), 1u);   // the header's copy, without a name
+        EXPECT_EQ(NamedTemporaries(temp).size(), 1u);  // the index working copy
     }
-    EXPECT_EQ(temp.Files("tmp"), std::vector<std::string>{});
+    EXPECT_EQ(NamedTemporaries(temp), std::vector<std::string>{});
 }
 
 TEST_F(DocumentFileSetTest, ADocumentOpensOneSetOnly) {
