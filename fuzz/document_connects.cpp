@@ -2,13 +2,8 @@
 // builds and their searches, record extents and fields, the connectivity display over whatever parent
 // and child graph the bytes hold, record highlights and the records text search. Every walk must end,
 // without a read outside the input. The input is the records file of a small fixed drawing.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +16,10 @@
 #include "VN_Doc/VN_GraphicsFile.h"
 #include "VN_Doc/VN_IndexFile.h"
 #include "VN_Doc/VN_KeyValue.h"
+#include "VN_Doc_testing/DbSchemaBuilder.h"
+#include "VN_Doc_testing/GrTestFiles.h"
+#include "kernel_testing/FileBytes.h"
+#include "kernel_testing/TempFolder.h"
 #include "vn_device/CDrawDevice.h"
 
 namespace {
@@ -28,67 +27,32 @@ namespace {
 // Table 12 holds one field of each kind (string 6, long, double, string list, long list, point list,
 // Y/N 1, short, float).
 VN_DbFormat MakeFormat() {
-    auto header = [] {
-        std::vector<std::uint8_t> h(32, 0);
-        h[0] = 7;
-        h[6] = 0x40;
-        h[7] = 0x40;
-        return h;
-    };
-    std::vector<std::uint8_t> tables = header();
-    std::vector<std::uint8_t> fields = header();
-    std::uint8_t entry[36] = {};
-    const auto at = static_cast<std::uint32_t>(fields.size());
-    std::memcpy(entry, &at, 4);
-    std::memcpy(entry + 6, "Pole", 4);
-    tables.insert(tables.end(), entry, entry + 36);
-    for (const std::uint8_t type : {1, 2, 3, 4, 5, 6, 7, 8, 9}) {
-        std::uint8_t def[94] = {};
-        def[0] = 12;
-        def[2] = type == 1 ? 6 : type == 7 ? 1 : 4;
-        def[22] = type;
-        def[32] = 'F';
-        fields.insert(fields.end(), def, def + 94);
-    }
+    tolvan_testing::DbSchemaBuilder schema(7);
+    schema.Table("Pole", 12);
+    for (const std::uint8_t type : {1, 2, 3, 4, 5, 6, 7, 8, 9})
+        schema.Field(type, type == 1 ? 6 : type == 7 ? 1 : 4, "F");
     VN_DbFormat format;
-    if (format.LoadFromBytes(tables, fields) != vn_ret::Success) std::abort();
+    if (format.LoadFromBytes(schema.TableFile(), schema.FieldFile()) != vn_ret::Success) std::abort();
     return format;
-}
-
-void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // A drawing of three lines (Gr# 0, 36, 72) with an empty records file and an empty index, opened once.
 struct Drawing {
-    std::string folder;
+    const std::string folder = tolvan_testing::ProcessTempFolder("fuzz_document_connects").Path();
     VN_DbFormat format = MakeFormat();
     VN_Document doc;
 
     Drawing() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "fuzzdoc-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        folder = pattern;
-        std::vector<std::uint8_t> grf;
-        for (std::int32_t i = 0; i < 3; ++i) {
-            VN_GrRecord line(1);
-            const VN_GrfPoint points[2] = {{10 * i, 0}, {10 * i + 5, 5}};
-            line.SetVertices(points);
-            std::vector<std::uint8_t> bytes;
-            if (VN_GraphicsFile::EncodeRecord(line.GetElement(), static_cast<std::uint32_t>(grf.size()),
-                                              false, bytes) != vn_ret::Success)
-                std::abort();
-            grf.insert(grf.end(), bytes.begin(), bytes.end());
-        }
-        WriteFile(folder + "/plan.grf", grf);
-        WriteFile(folder + "/plan.ngf", std::vector<std::uint8_t>(VN_NgfLayout::kNewHeader.begin(),
-                                                                  VN_NgfLayout::kNewHeader.end()));
+        tolvan_testing::GrRecordFile grf;
+        for (std::int32_t i = 0; i < 3; ++i)
+            grf.Add(tolvan_testing::GrLine({{10 * i, 0}, {10 * i + 5, 5}}));
+        grf.WriteTo(folder + "/plan.grf");
+        tolvan_testing::WriteFileBytes(folder + "/plan.ngf", VN_NgfLayout::kNewHeader);
         VN_AttributeFile header;
         VN_AttributeFile::Record record;
         header.BuildRecord(record);
-        WriteFile(folder + "/plan.atb", std::vector<std::uint8_t>(record.begin(), record.end()));
-        WriteFile(folder + "/plan.idx", {});
+        tolvan_testing::WriteFileBytes(folder + "/plan.atb", record);
+        tolvan_testing::WriteFileBytes(folder + "/plan.idx", "");
         {
             VN_IndexFile index;
             if (index.Open((folder + "/plan.idx").c_str(), CZEB_MappedFile::kRead | CZEB_MappedFile::kWrite,
@@ -99,10 +63,6 @@ struct Drawing {
             std::abort();
         doc.SetDbFormat(&format);
         ClearErrors();
-    }
-    ~Drawing() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 };
 

@@ -5,32 +5,20 @@
 //
 // Input: u16 graphics length, u16 quadtree length, a flag byte, the graphics bytes, the quadtree bytes,
 // then the attribute header (the rest; none when empty).
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <span>
 #include <string>
 
 #include "TolvanCore/CScanProgress.h"
 #include "TolvanCore/CZEB_ErrorStack.h"
 #include "VN_Doc/VN_Document.h"
-#include "vn_device/CDrawDevice.h"
+#include "kernel_testing/FileBytes.h"
+#include "kernel_testing/TempFolder.h"
+#include "vn_device_testing/TestDevices.h"
 
 namespace {
-
-class CountingDevice : public CDrawDevice {
-  public:
-    void DrawCircle(const CPoint*) override { ++calls; }
-    void DrawArcReverse(const CPoint*, const double*) override { ++calls; }
-    void DrawArc(const CPoint*, const double*) override { ++calls; }
-    void DrawMarker(const CPoint*) override { ++calls; }
-    void DrawPolyline(int count, const CPoint*) override { calls += static_cast<std::uint64_t>(count); }
-    void DrawSymbol(CPoint) override { ++calls; }
-    void DrawString(std::string_view, CPoint) override { ++calls; }
-    std::uint64_t calls = 0;
-};
 
 // Stops its render after a number of elements, as a user would mid-way.
 class StoppingProgress : public CScanProgress {
@@ -49,29 +37,6 @@ class StoppingProgress : public CScanProgress {
     std::uint32_t m_seen = 0;
 };
 
-const std::string& Folder() {
-    static const std::string folder = [] {
-        const char* base = std::getenv("TMPDIR");
-        std::string path = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                           "/fuzz_document_set." + std::to_string(getpid());
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    static const bool removedAtExit = std::atexit([] {
-                                          std::error_code ignored;
-                                          std::filesystem::remove_all(folder, ignored);
-                                      }) == 0;
-    (void)removedAtExit;
-    return folder;
-}
-
-bool WriteFile(const std::string& path, const uint8_t* data, size_t size) {
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr) return false;
-    const bool ok = size == 0 || std::fwrite(data, 1, size, out) == size;
-    return std::fclose(out) == 0 && ok;
-}
-
 std::int32_t Word(const uint8_t* data, size_t size, size_t at) {
     std::uint32_t value = 0;
     for (size_t i = 0; i < 4 && at + i < size; ++i)
@@ -82,7 +47,7 @@ std::int32_t Word(const uint8_t* data, size_t size, size_t at) {
 void Exercise(VN_Document& doc, const uint8_t* data, size_t size) {
     CBox extent;
     doc.GetExtents(extent);
-    CountingDevice device;
+    tolvan_testing::CountingDevice device(tolvan_testing::DeviceOptions().TakePrimitives());
     device.SetViewRect(CBox(0, 0, 500, 500));
     device.ZoomToRect(extent);  // refused for an unusable extent: the view then stays as it was
 
@@ -134,16 +99,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* attribute = quadtree + quadtreeSize;
     const size_t attributeSize = size - 5 - graphicsSize - quadtreeSize;
 
-    const std::string base = Folder() + "/plan";
+    const std::string base = tolvan_testing::ProcessTempFolder("fuzz_document_set").Path("plan");
     // A valid, empty record file: the records are another target's business.
     static const uint8_t kRecords[25] = {0, 0, 0, 0, 10, 0, 0, 0, 0,    0,    0, 0, 9,
                                          0, 0, 0, 0, 0,  0, 0, 0, 0x40, 0x40, 0, 0};
-    bool written = WriteFile(base + ".grf", graphics, graphicsSize) && WriteFile(base + ".ngf", kRecords, 25);
+    tolvan_testing::WriteFileBytes(base + ".grf", std::span(graphics, graphicsSize));
+    tolvan_testing::WriteFileBytes(base + ".ngf", kRecords);
     std::remove((base + ".qud").c_str());
     std::remove((base + ".atb").c_str());
-    if (quadtreeSize > 0) written = written && WriteFile(base + ".qud", quadtree, quadtreeSize);
-    if (attributeSize > 0) written = written && WriteFile(base + ".atb", attribute, attributeSize);
-    if (!written) return 0;
+    if (quadtreeSize > 0) tolvan_testing::WriteFileBytes(base + ".qud", std::span(quadtree, quadtreeSize));
+    if (attributeSize > 0) tolvan_testing::WriteFileBytes(base + ".atb", std::span(attribute, attributeSize));
     {
         VN_Document doc;
         const std::uint32_t mode = (flags & 1) != 0 ? VN_Document::kOpenOverlay : VN_Document::kOpenDrawing;

@@ -1,57 +1,27 @@
 // Fuzz target of the graphics element file: arbitrary bytes are opened as a graphics file, walked, read
 // into records (extents, fields, fence tests), written back in place, replayed whole and by Gr# list,
 // and searched. Nothing may crash, hang or read outside the file.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "TolvanCore/CScanProgress.h"
 #include "TolvanCore/CZEB_ErrorStack.h"
 #include "VN_Doc/VN_GraphicsFile.h"
-#include "vn_device/CDrawDevice.h"
+#include "kernel_testing/FileBytes.h"
+#include "kernel_testing/TempFolder.h"
+#include "vn_device_testing/TestDevices.h"
 
 namespace {
 
-class CountingDevice : public CDrawDevice {
-  public:
-    void DrawCircle(const CPoint*) override { ++calls; }
-    void DrawArcReverse(const CPoint*, const double*) override { ++calls; }
-    void DrawArc(const CPoint*, const double*) override { ++calls; }
-    void DrawMarker(const CPoint*) override { ++calls; }
-    void DrawPolyline(int count, const CPoint* points) override {
-        for (int i = 0; i < count; ++i)
-            sum += static_cast<std::uint32_t>(points[i].x);
-    }
-    void DrawSymbol(CPoint) override { ++calls; }
-    void DrawString(std::string_view text, CPoint) override {
-        for (char c : text)
-            sum += static_cast<unsigned char>(c);
-    }
-    std::uint64_t calls = 0;
-    std::uint64_t sum = 0;
-};
-
+// The input file, in the run's own folder.
 const std::string& InputPath() {
-    static const std::string path = [] {
-        const char* base = std::getenv("TMPDIR");
-        return std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/fuzz_graphics_file." +
-               std::to_string(getpid()) + ".grf";
-    }();
-    static const bool removedAtExit = std::atexit([] { std::remove(path.c_str()); }) == 0;
-    (void)removedAtExit;
+    static const std::string path = tolvan_testing::ProcessTempFolder("fuzz_graphics_file").Path("input.grf");
     return path;
-}
-
-bool WriteInput(const uint8_t* data, size_t size) {
-    FILE* out = std::fopen(InputPath().c_str(), "wb");
-    if (out == nullptr) return false;
-    const bool ok = size == 0 || std::fwrite(data, 1, size, out) == size;
-    return std::fclose(out) == 0 && ok;
 }
 
 std::uint32_t Word(const uint8_t* data, size_t size, size_t at) {
@@ -62,7 +32,8 @@ std::uint32_t Word(const uint8_t* data, size_t size, size_t at) {
 }
 
 void Exercise(VN_GraphicsFile& file, const uint8_t* data, size_t size) {
-    CountingDevice device;
+    // Reads every coordinate and text byte handed to it, so that ASan sees each one.
+    tolvan_testing::CountingDevice device(tolvan_testing::DeviceOptions().TakePrimitives().Checksum());
     CScanProgress progress;
     file.DrawAllElements(&device, &progress);
 
@@ -124,7 +95,7 @@ void Exercise(VN_GraphicsFile& file, const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (!WriteInput(data, size)) return 0;
+    tolvan_testing::WriteFileBytes(InputPath(), std::span(data, size));
     const bool writable = size > 0 && (data[0] & 1) != 0;
     VN_GraphicsFile file;
     file.SetAnsiTexts(size > 1 && (data[1] & 1) != 0);

@@ -3,8 +3,6 @@
 // searches them with every operator, inserts into them, and creates, fills and deletes an index. Block
 // 0 is never read by the index file, so its first byte chooses which of these a run does.
 // Beyond not crashing or hanging: every search of a tree that a whole walk could read succeeds.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +11,8 @@
 
 #include "VN_Doc/VN_IndexFile.h"
 #include "VN_Doc/VN_IndexFormat.h"
+#include "kernel_testing/FileBytes.h"
+#include "kernel_testing/TempFolder.h"
 
 namespace {
 
@@ -20,11 +20,7 @@ constexpr uint32_t kOpenRW = CZEB_MappedFile::kCreate | CZEB_MappedFile::kOpenAl
                              CZEB_MappedFile::kRead | CZEB_MappedFile::kWrite;
 
 const std::string& ScratchPath() {
-    static const std::string path = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        return std::string(tmp && *tmp ? tmp : "/tmp") + "/zeb-fuzz-index-" + std::to_string(::getpid()) +
-               ".idx";
-    }();
+    static const std::string path = tolvan_testing::ProcessTempFolder("fuzz_index_file").Path("input.idx");
     return path;
 }
 
@@ -62,12 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> bytes(data, data + size);
     bytes.resize((bytes.size() + 511) / 512 * 512, 0);
     const std::string& path = ScratchPath();
-    if (FILE* out = std::fopen(path.c_str(), "wb")) {
-        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), out);
-        std::fclose(out);
-    } else {
-        return 0;
-    }
+    tolvan_testing::WriteFileBytes(path, bytes);
 
     {
         VN_IndexFile f;

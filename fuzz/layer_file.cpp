@@ -1,14 +1,14 @@
 // Fuzz target of the layer names file (the level archive, then the fcode archive): read from memory and
 // through a configuration from a file. A file that read whole stores bytes that read back equal.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 
 #include "config/CConfiguration.h"
 #include "config/ConfigSupportData.h"
+#include "kernel_testing/FileBytes.h"
+#include "kernel_testing/TempFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VN_LayerHandler levels;
@@ -21,14 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (levels2 != levels || fcodes2 != fcodes) std::abort();
     }
 
-    const std::string path = "/tmp/fuzz_layer_file_" + std::to_string(getpid()) + ".lyr";
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr) return 0;
-    const bool written = std::fwrite(data, 1, size, out) == size;
-    if (std::fclose(out) != 0 || !written) return 0;
+    const std::string path = tolvan_testing::ProcessTempFolder("fuzz_layer_file").Path("input.lyr");
+    tolvan_testing::WriteFileBytes(path, std::span(data, size));
     CConfiguration config;
     config.LayerNamesFile = path.c_str();
     if (!config.LoadLayerFile() || config.LayerFileLoaded != 1) std::abort();
-    std::remove(path.c_str());
     return 0;
 }

@@ -3,7 +3,6 @@
 // and the search over the file ends, all without a read outside the input.
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,45 +10,21 @@
 #include "TolvanCore/CZEB_ErrorStack.h"
 #include "VN_Doc/VN_DbFormat.h"
 #include "VN_Doc/VN_NgfFile.h"
+#include "VN_Doc_testing/DbSchemaBuilder.h"
 
 namespace {
 
 // Table 1 holds one field of each kind (string 6, long, double, string list, long list, point list,
 // Y/N 1, short, float) and a link field 129; table 2 a string of 3.
 VN_DbFormat MakeFormat() {
-    auto header = [] {
-        std::vector<std::uint8_t> h(32, 0);
-        h[0] = 7;
-        h[6] = 0x40;
-        h[7] = 0x40;
-        return h;
-    };
-    std::vector<std::uint8_t> tables = header();
-    std::vector<std::uint8_t> fields = header();
-    auto table = [&](const char* name) {
-        std::uint8_t entry[36] = {};
-        const auto at = static_cast<std::uint32_t>(fields.size());
-        std::memcpy(entry, &at, 4);
-        std::memcpy(entry + 6, name, std::strlen(name));
-        tables.insert(tables.end(), entry, entry + 36);
-    };
-    auto field = [&](std::uint16_t id, std::uint8_t type, std::uint8_t length, const char* name) {
-        std::uint8_t entry[94] = {};
-        entry[0] = static_cast<std::uint8_t>(id);
-        entry[2] = length;
-        entry[22] = type;
-        std::memcpy(entry + 32, name, std::strlen(name));
-        fields.insert(fields.end(), entry, entry + 94);
-    };
-    table("All");
-    const std::uint8_t types[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-    for (const std::uint8_t t : types)
-        field(1, t, t == 1 ? 6 : t == 7 ? 1 : 4, "F");
-    field(1, 129, 255, "Link");
-    table("Small");
-    field(2, 1, 3, "S");
+    tolvan_testing::DbSchemaBuilder schema(7);
+    schema.Table("All", 1);
+    for (const std::uint8_t t : {1, 2, 3, 4, 5, 6, 7, 8, 9})
+        schema.Field(t, t == 1 ? 6 : t == 7 ? 1 : 4, "F");
+    schema.LinkField(129, "Link");
+    schema.Table("Small", 2).Field(1, 3, "S");
     VN_DbFormat format;
-    if (format.LoadFromBytes(tables, fields) != vn_ret::Success) std::abort();
+    if (format.LoadFromBytes(schema.TableFile(), schema.FieldFile()) != vn_ret::Success) std::abort();
     return format;
 }
 

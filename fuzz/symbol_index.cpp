@@ -1,8 +1,6 @@
 // Fuzz target of symbol libraries. The input is split in two: its first byte gives the number of 80-byte
 // index entries that follow, the rest is the library's graphics file. Both are written to files and the
 // library is opened and recorded into a device.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -10,24 +8,15 @@
 #include <span>
 #include <string>
 
+#include "kernel_testing/FileBytes.h"
+#include "kernel_testing/TempFolder.h"
 #include "vn_device/CDrawDevice.h"
 #include "vn_support/CSymbolFile.h"
-
-namespace {
-
-bool WriteFile(const std::string& path, const uint8_t* data, size_t size) {
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr) return false;
-    const bool ok = std::fwrite(data, 1, size, out) == size;
-    return std::fclose(out) == 0 && ok;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const size_t indexSize = std::min<size_t>(size_t{data[0]} * SymbolIndexEntry::kSize, size - 1);
-    const std::string base = "/tmp/fuzz_symbol_index_" + std::to_string(getpid());
+    const std::string base = tolvan_testing::ProcessTempFolder("fuzz_symbol_index").Path("input");
 
     // The index bytes alone, in memory.
     CSymbolFile memory;
@@ -35,9 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (loaded == vn_ret::Success && memory.GetTable().size() > indexSize / SymbolIndexEntry::kSize)
         std::abort();
 
-    if (!WriteFile(base + ".idx", data + 1, indexSize) ||
-        !WriteFile(base + ".grf", data + 1 + indexSize, size - 1 - indexSize))
-        return 0;
+    tolvan_testing::WriteFileBytes(base + ".idx", std::span(data + 1, indexSize));
+    tolvan_testing::WriteFileBytes(base + ".grf", std::span(data + 1 + indexSize, size - 1 - indexSize));
     CSymbolFile file;
     if (file.Open((base + ".grf").c_str()) == vn_ret::Success) {
         CDrawDevice device;

@@ -58,6 +58,14 @@ TEST(TempFolder, AKeptFolderStays) {
     std::filesystem::remove_all(path);
 }
 
+TEST(TempFolder, TheProcessFolderIsMadeOnceAndNamedByTheFirstCall) {
+    const TempFolder& first = tolvan_testing::ProcessTempFolder("kernel-process");
+    const TempFolder& again = tolvan_testing::ProcessTempFolder("other-name");
+    EXPECT_EQ(&first, &again);
+    EXPECT_TRUE(std::filesystem::is_directory(first.Path()));
+    EXPECT_EQ(std::filesystem::path(first.Path()).filename().string().rfind("kernel-process-", 0), 0u);
+}
+
 TEST(TempFolder, WritesReadsAndListsItsFiles) {
     TempFolder folder;
     const std::string path = folder.Write("sub/a.bin", std::vector<std::uint8_t>{0, 255, 7});

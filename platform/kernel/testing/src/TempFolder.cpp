@@ -105,4 +105,9 @@ std::vector<std::string> TempFolder::Files(std::string_view sub) const {
     return Names(Path(sub), true);
 }
 
+const TempFolder& ProcessTempFolder(std::string_view prefix) {
+    static const TempFolder folder(prefix);
+    return folder;
+}
+
 }  // namespace tolvan_testing

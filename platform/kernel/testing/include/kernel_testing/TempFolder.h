@@ -65,4 +65,8 @@ class TempFolder {
     std::string m_previousTmpdir;
 };
 
+// One folder for the whole process, made at the first call (named by that call's prefix) and removed at
+// a normal exit: the scratch space of a fuzz run or a benchmark, whose entry points run many times.
+const TempFolder& ProcessTempFolder(std::string_view prefix = "tolvan");
+
 }  // namespace tolvan_testing
