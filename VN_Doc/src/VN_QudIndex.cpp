@@ -98,6 +98,9 @@ vn_ret StepWalk(std::span<const std::uint8_t> file, std::vector<std::uint32_t>& 
     if (const vn_ret rc = NextNode(file, pending, visits, node); rc != vn_ret::Success) return rc;
     std::array<std::uint32_t, 4> children{};
     const std::uint32_t n = VN_QudFormat::ChildrenMeeting(node, box, children);
+    // The children lie in other blocks of the mapping: ask for all of them before the first is read.
+    for (std::uint32_t i = 0; i < n; ++i)
+        if (children[i] < file.size()) __builtin_prefetch(file.data() + children[i]);
     for (std::uint32_t i = 0; i < n; ++i) {
         const std::uint32_t child = children[i];
         if (child == L::kEmptyChild) continue;
@@ -117,15 +120,52 @@ bool IsReadableBucket(std::span<const std::uint8_t> file, std::uint32_t offset) 
     return VN_QudFormat::BucketEntries(file, offset, entries, count);
 }
 
-// Sorts buffer[0, count): the entries before the first run, and each bucket's run, are sorted on their
-// own (a bucket is usually stored sorted already), then the runs are merged pairwise.
-void SortRuns(std::uint32_t* buffer, std::uint32_t count, std::vector<std::uint32_t>& runs,
-              std::vector<std::uint32_t>& scratch) {
-    if (runs.empty() || runs.front() != 0) runs.insert(runs.begin(), 0);
+// Merges the sorted runs [a, aEnd) and [b, bEnd) into out; returns the end of the output. Runs that do
+// not overlap (buckets of neighbouring regions often hold neighbouring Gr#) are only copied. (A merge
+// without branches on the data measured slower: overlapping runs still take long stretches from one
+// side, which the branch predicts.)
+std::uint32_t* MergeTwo(const std::uint32_t* a, const std::uint32_t* aEnd, const std::uint32_t* b,
+                        const std::uint32_t* bEnd, std::uint32_t* out) {
+    if (a != aEnd && b != bEnd) {
+        if (bEnd[-1] < *a) std::swap(a, b), std::swap(aEnd, bEnd);
+        if (!(aEnd[-1] <= *b)) {
+            while (a != aEnd && b != bEnd) {
+                const std::uint32_t x = *a;
+                const std::uint32_t y = *b;
+                const bool fromB = y < x;
+                *out++ = fromB ? y : x;
+                a += fromB ? 0 : 1;
+                b += fromB ? 1 : 0;
+            }
+        }
+    }
+    out = std::copy(a, aEnd, out);
+    return std::copy(b, bEnd, out);
+}
+
+// Copies the sorted [from, end) to out without its repeated entries; returns the end of the output.
+std::uint32_t* CopyDistinct(const std::uint32_t* from, const std::uint32_t* end, std::uint32_t* out) {
+    if (from == end) return out;
+    *out++ = *from++;
+    for (; from != end; ++from) {
+        const std::uint32_t v = *from;
+        *out = v;
+        out += v != out[-1] ? 1 : 0;
+    }
+    return out;
+}
+
+// Sorts buffer[0, count) and removes repeated entries; returns the distinct count. The entries before
+// the first run are sorted on their own, every run is sorted already (the walk sorts a bucket stored out
+// of order), and the runs are merged pairwise.
+std::uint32_t SortRuns(std::uint32_t* buffer, std::uint32_t count, std::vector<std::uint32_t>& runs,
+                       std::vector<std::uint32_t>& scratch) {
+    if (runs.empty() || runs.front() != 0) {
+        const std::uint32_t head = runs.empty() ? count : runs.front();
+        std::sort(buffer, buffer + head);
+        runs.insert(runs.begin(), 0);
+    }
     runs.push_back(count);
-    for (std::size_t i = 0; i + 1 < runs.size(); ++i)
-        if (!std::is_sorted(buffer + runs[i], buffer + runs[i + 1]))
-            std::sort(buffer + runs[i], buffer + runs[i + 1]);
     if (scratch.size() < count) scratch.resize(count);
     std::uint32_t* from = buffer;
     std::uint32_t* to = scratch.data();
@@ -135,14 +175,19 @@ void SortRuns(std::uint32_t* buffer, std::uint32_t count, std::vector<std::uint3
             const std::uint32_t begin = runs[i];
             const std::uint32_t middle = runs[i + 1];
             const std::uint32_t end = i + 2 < runs.size() ? runs[i + 2] : middle;
-            std::merge(from + begin, from + middle, from + middle, from + end, to + begin);
+            MergeTwo(from + begin, from + middle, from + middle, from + end, to + begin);
             runs[kept++] = begin;
         }
         runs[kept++] = count;
         runs.resize(kept);
         std::swap(from, to);
     }
-    if (from != buffer) std::copy(from, from + count, buffer);
+    // The repeats go in the last copy, into the buffer.
+    if (from == buffer) {
+        std::copy(buffer, buffer + count, to);
+        from = to;
+    }
+    return static_cast<std::uint32_t>(CopyDistinct(from, from + count, buffer) - buffer);
 }
 
 }  // namespace
@@ -215,7 +260,6 @@ vn_ret VN_QudIndex::GetNode(std::uint32_t offset, QudNode& out) const {
 }
 
 VN_QudCursor* VN_QudIndex::CreateCursor() {
-    CountAllBuckets(nullptr);
     const Snapshot snapshot = IsLoaded() ? m_snapshot : Snapshot{};
     return new (std::nothrow) VN_QudCursor(snapshot.keep, snapshot.file);
 }
@@ -238,8 +282,13 @@ vn_ret VN_QudIndex::WalkWindow(VN_QudCursor* cursor, const CBox& window, std::ui
         std::uint32_t entryCount = 0;
         if (!VN_QudFormat::BucketEntries(file, bucket, entries, entryCount)) return false;
         cursor->m_runs.push_back(count);
-        for (std::uint32_t e = 0; e < entryCount; ++e)
-            buffer[count + e] = LoadU32(entries.data() + 4 * e);
+        std::uint32_t* const run = buffer + count;
+        bool sorted = true;
+        for (std::uint32_t e = 0; e < entryCount; ++e) {
+            run[e] = LoadU32(entries.data() + 4 * e);
+            sorted &= e == 0 || run[e - 1] <= run[e];
+        }
+        if (!sorted) std::sort(run, run + entryCount);  // a bucket is usually stored sorted
         count += entryCount;
         ++bucketsDone;
         return true;
@@ -260,16 +309,24 @@ vn_ret VN_QudIndex::QueryWindow(VN_QudCursor* cursor, const CBox& window, std::u
     if (cursor == nullptr || buffer == nullptr || !IsLoaded()) return vn_ret::Failed;
     if (capacity < count || capacity - count < kBatchReserve) return vn_ret::Failed;
     const vn_ret rc = WalkWindow(cursor, window, buffer, capacity, count, bucketsDone);
-    SortRuns(buffer, count, cursor->m_runs, cursor->m_scratch);
-    count = static_cast<std::uint32_t>(std::unique(buffer, buffer + count) - buffer);
+    count = SortRuns(buffer, count, cursor->m_runs, cursor->m_scratch);
     return rc;
 }
 
 vn_ret VN_QudIndex::CountWindowBuckets(VN_QudCursor* cursor, const CBox& window, std::uint32_t& count) {
     if (cursor == nullptr || !IsLoaded()) return vn_ret::Failed;
-    std::uint32_t total = 0;
-    CountAllBuckets(&total);
-    const auto limit = static_cast<std::uint32_t>(static_cast<double>(total) * kBucketRatio);
+    // The limit of the buckets counted so far; final once the whole tree is counted.
+    bool final = m_totalReady.load(std::memory_order_acquire);
+    std::uint32_t limit = final ? LimitOf(m_total.load(std::memory_order_acquire)) : 0;
+    const auto outgrown = [&](std::uint32_t found) {
+        if (found <= limit) return false;
+        if (final) return true;
+        const std::lock_guard<std::mutex> hold(m_totalLock);
+        // Some room beyond this count, so the lock is not taken again at the next bucket.
+        limit = LimitCovering(found + found / 2 + 1);
+        final = m_totalReady.load(std::memory_order_relaxed);
+        return found > limit;
+    };
     const CBox box = Normalised(window);
     const std::span<const std::uint8_t> file = cursor->m_file;
     std::uint32_t found = 0;
@@ -278,13 +335,13 @@ vn_ret VN_QudIndex::CountWindowBuckets(VN_QudCursor* cursor, const CBox& window,
         ++found;
         return true;
     };
-    while (!cursor->m_pending.empty() && found <= limit) {
+    while (!cursor->m_pending.empty() && !outgrown(found)) {
         if (cursor->m_stop.IsSet()) return vn_ret::Stopped;
         if (const vn_ret rc = StepWalk(file, cursor->m_pending, cursor->m_visits, box, countBucket);
             rc != vn_ret::Success)
             return rc;
     }
-    if (found > limit) {
+    if (outgrown(found)) {
         count = 0;
         return vn_ret::TooManyBuckets;
     }
@@ -292,39 +349,60 @@ vn_ret VN_QudIndex::CountWindowBuckets(VN_QudCursor* cursor, const CBox& window,
     return vn_ret::Success;
 }
 
-vn_ret VN_QudIndex::CountTotal(const Snapshot& snapshot, std::uint32_t& total) const {
-    total = 0;
-    std::vector<std::uint32_t> pending{L::kRootOffset};
-    std::uint64_t visits = 0;
-    std::uint64_t buckets = 0;
-    while (!pending.empty()) {
+std::uint32_t VN_QudIndex::LimitOf(std::uint64_t buckets) {
+    const auto total = static_cast<std::uint32_t>(std::min<std::uint64_t>(buckets, UINT32_MAX));
+    return static_cast<std::uint32_t>(static_cast<double>(total) * kBucketRatio);
+}
+
+std::uint32_t VN_QudIndex::LimitCovering(std::uint32_t needed) {
+    if (!m_totalReady.load(std::memory_order_relaxed) && IsLoaded())
+        CountTotalWhile([needed](std::uint64_t buckets) { return LimitOf(buckets) < needed; });
+    if (m_totalReady.load(std::memory_order_relaxed)) return LimitOf(m_total.load(std::memory_order_relaxed));
+    return LimitOf(m_totalWalk.buckets);
+}
+
+template <class More>
+void VN_QudIndex::CountTotalWhile(const More& more) {
+    TotalWalk& walk = m_totalWalk;
+    const std::span<const std::uint8_t> file = m_snapshot.file;
+    if (!walk.started) {
+        walk = TotalWalk{};
+        walk.started = true;
+        walk.pending.push_back(L::kRootOffset);
+    }
+    // Every child of every node, whatever its split point: the same walk as a window walk's order.
+    while (!walk.pending.empty() && more(walk.buckets)) {
         QudNode node;
-        if (const vn_ret rc = NextNode(snapshot.file, pending, visits, node); rc != vn_ret::Success)
-            return rc;
+        if (NextNode(file, walk.pending, walk.visits, node) != vn_ret::Success)
+            return FinishTotal(vn_ret::MapFailed);
         for (const std::uint32_t child : {node.child[2], node.child[0], node.child[3], node.child[1]}) {
             if (child == L::kEmptyChild) continue;
             if (!L::IsBucketOffset(child)) {
-                pending.push_back(child);
+                walk.pending.push_back(child);
                 continue;
             }
-            if (!IsReadableBucket(snapshot.file, child)) return vn_ret::MapFailed;
-            ++buckets;
+            if (!IsReadableBucket(file, child)) return FinishTotal(vn_ret::MapFailed);
+            ++walk.buckets;
         }
     }
-    total = static_cast<std::uint32_t>(std::min<std::uint64_t>(buckets, UINT32_MAX));
-    return vn_ret::Success;
+    if (walk.pending.empty()) FinishTotal(vn_ret::Success);
+}
+
+void VN_QudIndex::FinishTotal(vn_ret rc) {
+    const std::uint64_t buckets = m_totalWalk.buckets;
+    m_total.store(
+        rc == vn_ret::Success ? static_cast<std::uint32_t>(std::min<std::uint64_t>(buckets, UINT32_MAX)) : 0,
+        std::memory_order_relaxed);
+    m_totalResult.store(VN_Code(rc), std::memory_order_relaxed);
+    m_totalReady.store(true, std::memory_order_release);
+    m_totalWalk = TotalWalk{};  // the stack's memory goes; the total is final
 }
 
 vn_ret VN_QudIndex::CountAllBuckets(std::uint32_t* total) {
     if (!m_totalReady.load(std::memory_order_acquire)) {
         const std::lock_guard<std::mutex> hold(m_totalLock);
-        if (!m_totalReady.load(std::memory_order_relaxed) && IsLoaded()) {
-            std::uint32_t counted = 0;
-            const vn_ret rc = CountTotal(m_snapshot, counted);
-            m_total.store(rc == vn_ret::Success ? counted : 0, std::memory_order_relaxed);
-            m_totalResult.store(VN_Code(rc), std::memory_order_relaxed);
-            m_totalReady.store(true, std::memory_order_release);
-        }
+        if (!m_totalReady.load(std::memory_order_relaxed) && IsLoaded())
+            CountTotalWhile([](std::uint64_t) { return true; });
     }
     if (total != nullptr) *total = m_total.load(std::memory_order_acquire);
     return static_cast<vn_ret>(m_totalResult.load(std::memory_order_acquire));
@@ -334,6 +412,7 @@ vn_ret VN_QudIndex::SetTotalBuckets(std::uint32_t total) {
     const std::lock_guard<std::mutex> hold(m_totalLock);
     m_total.store(total, std::memory_order_relaxed);
     m_totalResult.store(VN_Code(vn_ret::Success), std::memory_order_relaxed);
+    m_totalWalk = TotalWalk{};  // a count begun before starts again when one is needed
     m_totalReady.store(total != 0, std::memory_order_release);
     return vn_ret::Success;
 }

@@ -353,6 +353,59 @@ TEST(QudIndexCounts, CountsTheBucketsAWindowMeets) {
     }
 }
 
+// The total is counted only as far as a window needs it; every answer must be a full count's.
+TEST(QudIndexCounts, ALazyTotalGivesEveryWindowTheAnswerOfAFullCount) {
+    QudTestFile file = QudGridTree(16, 100, 1);  // 256 buckets, limit 204
+    const CBox windows[] = {
+        {0, 0, 50, 50},         {0, 0, 350, 350},   {0, 0, 1450, 1350},
+        {0, 0, 1500, 1400},     {0, 0, 1600, 1600}, {700, 700, 720, 720},
+        {-50, -50, 1550, 1350}, {0, 0, 1450, 1450}, {400, 0, 1600, 1600},
+    };
+    // Each order of the windows, on a fresh index, against an index whose total was counted first.
+    for (std::size_t first = 0; first < std::size(windows); ++first) {
+        VN_QudIndex lazy;
+        VN_QudIndex counted;
+        ASSERT_EQ(lazy.OpenBytes(file.Bytes()), vn_ret::Success);
+        ASSERT_EQ(counted.OpenBytes(file.Bytes()), vn_ret::Success);
+        ASSERT_EQ(counted.CountAllBuckets(), vn_ret::Success);
+        for (std::size_t k = 0; k < std::size(windows); ++k) {
+            const CBox& w = windows[(first + k) % std::size(windows)];
+            CursorPtr a = MakeCursor(lazy);
+            CursorPtr b = MakeCursor(counted);
+            std::uint32_t lazyCount = 99, fullCount = 99;
+            EXPECT_EQ(lazy.CountWindowBuckets(a.get(), w, lazyCount),
+                      counted.CountWindowBuckets(b.get(), w, fullCount))
+                << w.x1 << "," << w.y1 << " " << w.x2 << "," << w.y2;
+            EXPECT_EQ(lazyCount, fullCount);
+        }
+        std::uint32_t total = 0;
+        EXPECT_EQ(lazy.CountAllBuckets(&total), vn_ret::Success);
+        EXPECT_EQ(total, 256u);
+    }
+}
+
+// A cursor counts nothing, and a small window's count stops the total early: here before it reaches a
+// damaged bucket that a full count runs into.
+TEST(QudIndexCounts, AFirstSmallWindowCountsOnlyPartOfTheTree) {
+    QudTestFile file;
+    const std::uint32_t damaged = file.AddNode();
+    file.SetNode(damaged, {file.AddBucket({1}, 200), 0, 0, 0}, 0, 0);
+    const std::uint32_t near = file.AddNode();
+    file.SetNode(near,
+                 {file.AddBucket({10}), file.AddBucket({11}), file.AddBucket({12}), file.AddBucket({13})},
+                 150, 50);
+    file.SetNode(QudTestFile::kRoot, {damaged, near, 0, 0}, 100, 100);
+    VN_QudIndex index;
+    ASSERT_EQ(index.OpenBytes(file.Bytes()), vn_ret::Success);
+    CursorPtr cursor = MakeCursor(index);
+    std::uint32_t count = 0;
+    EXPECT_EQ(index.CountWindowBuckets(cursor.get(), {110, 10, 120, 20}, count), vn_ret::Success);
+    EXPECT_EQ(count, 1u);
+    std::uint32_t total = 7;
+    EXPECT_EQ(index.CountAllBuckets(&total), vn_ret::MapFailed);
+    EXPECT_EQ(total, 0u);
+}
+
 TEST(QudIndexCounts, TheTotalIsCountedOnceEvenWhenManyThreadsAskAtOnce) {
     QudTestFile file = QudGridTree(8, 100, 2);  // 64 buckets, limit 51
     for (int round = 0; round < 20; ++round) {

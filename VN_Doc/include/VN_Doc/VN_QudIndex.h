@@ -108,10 +108,10 @@ class VN_QudCursor {
 
 // Thread rules: the file never changes while it is open. Any number of threads may create cursors,
 // query, count and read nodes at once; each walk reads the nodes straight from the mapping its cursor
-// holds, so walks never wait for one another. The only shared state is the bucket total, counted once
-// under its own lock. Open, OpenBytes and Close must not race with any other call (the owner opens the
-// index before sharing it and closes it after the walks have ended; a cursor made before Close still
-// finishes on its own mapping).
+// holds, so walks never wait for one another. The only shared state is the bucket total, counted at
+// most once, lazily, under its own lock. Open, OpenBytes and Close must not race with any other call (the
+// owner opens the index before sharing it and closes it after the walks have ended; a cursor made before
+// Close still finishes on its own mapping).
 //
 // Damaged files: every node and bucket offset is checked against the file, a bucket may hold at most
 // 125 entries, and a walk visits at most (file size / 24) nodes, so cyclic or out-of-range offsets end a
@@ -147,8 +147,9 @@ class VN_QudIndex {
     // holds no node inside the file.
     vn_ret GetNode(std::uint32_t offset, QudNode& out) const;
 
-    // First makes sure the total is counted, then a cursor holding the root. The caller owns it and
-    // frees it with DeleteCursor (or delete). Null only when no memory is left.
+    // A cursor holding the root; counts nothing (the total is counted only as far as a window count
+    // needs it). The caller owns it and frees it with DeleteCursor (or delete). Null only when no memory
+    // is left.
     VN_QudCursor* CreateCursor();
     static void DeleteCursor(VN_QudCursor* cursor) { delete cursor; }  // null does nothing
     // Sets the cursor's stop event; any thread. Success (Refused for null).
@@ -162,8 +163,9 @@ class VN_QudIndex {
     // on entry, a null argument or an index that is not loaded; MapFailed (16) for a damaged file.
     vn_ret QueryWindow(VN_QudCursor* cursor, const CBox& window, std::uint32_t* buffer,
                        std::uint32_t capacity, std::uint32_t& count, std::uint32_t& bucketsDone) const;
-    // The walk behind QueryWindow, without sorting or de-duplication; the same results, but no refusal
-    // on entry (a buffer with fewer than kBatchReserve free entries gives MorePending at once).
+    // The walk behind QueryWindow, without merging or de-duplication (each bucket's entries come
+    // sorted, in the walk's order of buckets); the same results, but no refusal on entry (a buffer with
+    // fewer than kBatchReserve free entries gives MorePending at once).
     vn_ret WalkWindow(VN_QudCursor* cursor, const CBox& window, std::uint32_t* buffer, std::uint32_t capacity,
                       std::uint32_t& count, std::uint32_t& bucketsDone) const;
 
@@ -171,12 +173,18 @@ class VN_QudIndex {
     // times 0.8, truncated). Success with the count; TooManyBuckets (33) with count 0 above the limit;
     // Stopped (21); Failed (22) for a null cursor or an index that is not loaded; MapFailed (16). The
     // cursor is consumed: Reset it before a query.
+    //
+    // The total is counted lazily: only as many of the tree's buckets as it takes for the limit to
+    // reach the window's count so far, the count resuming where it stopped when a later window needs
+    // more. So the cost grows with the window, not with the drawing, and the answer is the one a full
+    // count gives (the limit only grows as the total does). A tree damaged where the window does not
+    // reach may thus give the window's count where a full count would have failed first.
     vn_ret CountWindowBuckets(VN_QudCursor* cursor, const CBox& window, std::uint32_t& count);
 
-    // Counts all buckets of the tree once and keeps the total; later calls (from any thread) wait for
-    // that one count and give its result. Success; MapFailed (16) for a damaged tree, whose total is
-    // then kept as 0 (so every window that meets a bucket is too many, and renders replay the whole
-    // file); Success with 0 while nothing is loaded (counted again once an index is open).
+    // Counts all buckets of the tree (finishing a lazy count) and keeps the total; later calls (from any
+    // thread) wait for that one count and give its result. Success; MapFailed (16) for a damaged tree,
+    // whose total is then kept as 0 (so every window that meets a bucket is too many, and renders replay
+    // the whole file); Success with 0 while nothing is loaded (counted again once an index is open).
     vn_ret CountAllBuckets(std::uint32_t* total = nullptr);
     // Keeps a total known from an earlier count; 0 forgets it, so the next need counts again. Success.
     vn_ret SetTotalBuckets(std::uint32_t total);
@@ -187,8 +195,27 @@ class VN_QudIndex {
         std::span<const std::uint8_t> file;
     };
 
+    // The walk of the total count, resumable: the count of a window stops it as soon as the limit
+    // covers that window. Guarded by m_totalLock.
+    struct TotalWalk {
+        std::vector<std::uint32_t> pending;
+        std::uint64_t visits = 0;
+        std::uint64_t buckets = 0;
+        bool started = false;
+    };
+
     vn_ret Accept(const Snapshot& snapshot);
-    vn_ret CountTotal(const Snapshot& snapshot, std::uint32_t& total) const;
+    // Counts on until the limit of the buckets counted so far reaches `needed` or the tree is done, and
+    // gives the limit then (the full limit when done). Holds m_totalLock.
+    std::uint32_t LimitCovering(std::uint32_t needed);
+    // Walks the total count on while `more(buckets counted so far)` holds. Holds m_totalLock.
+    template <class More>
+    void CountTotalWhile(const More& more);
+    // Keeps the total (0 for a failed count) and the count's result; the total is final. Holds
+    // m_totalLock.
+    void FinishTotal(vn_ret rc);
+    // The limit of a total: total x 0.8, truncated.
+    static std::uint32_t LimitOf(std::uint64_t buckets);
     static std::uint64_t VisitLimit(std::span<const std::uint8_t> file) {
         return file.size() / VN_QudLayout::kNodeSize;
     }
@@ -199,6 +226,7 @@ class VN_QudIndex {
 
     // The bucket total: counted once under m_totalLock; readers take the fast path once it is ready.
     std::mutex m_totalLock;
+    TotalWalk m_totalWalk;  // guarded by m_totalLock
     std::atomic<bool> m_totalReady{false};
     std::atomic<std::uint32_t> m_total{0};
     std::atomic<std::uint32_t> m_totalResult{0};  // the vn_ret of the count
