@@ -9,6 +9,8 @@
 #include "kernel/AnsiCase.h"
 #include "kernel/CodePage.h"
 
+#include "VN_OemCase.h"
+
 namespace {
 
 using namespace VN_GrFormat;
@@ -16,14 +18,12 @@ using namespace VN_GrFormat;
 // Stored texts are OEM. Ignoring case compares each byte as its ANSI character upper-cased and turned
 // back into OEM, which is what the pattern (typed in ANSI) becomes too.
 struct CaseTables {
-    std::array<unsigned char, 256> candidateFolded;  // OEM -> ANSI -> upper -> OEM
-    std::array<unsigned char, 256> patternFolded;    // ANSI -> upper -> OEM
-    std::array<unsigned char, 256> patternExact;     // ANSI -> OEM
+    std::array<unsigned char, 256> patternFolded;  // ANSI -> upper -> OEM
+    std::array<unsigned char, 256> patternExact;   // ANSI -> OEM
 
     CaseTables() {
         for (int c = 0; c < 256; ++c) {
             const auto byte = static_cast<unsigned char>(c);
-            candidateFolded[c] = kernel::AnsiToOemChar(kernel::AnsiToUpper(kernel::OemToAnsiChar(byte)));
             patternFolded[c] = kernel::AnsiToOemChar(kernel::AnsiToUpper(byte));
             patternExact[c] = kernel::AnsiToOemChar(byte);
         }
@@ -44,7 +44,7 @@ class TextMatcher {
   public:
     TextMatcher(const char* text, VN_SearchFlags flags)
         : m_wholeWord(VN_Has(flags, VN_SearchFlags::WholeWord)),
-          m_fold(!VN_Has(flags, VN_SearchFlags::MatchCase) ? &Tables().candidateFolded : nullptr) {
+          m_fold(!VN_Has(flags, VN_SearchFlags::MatchCase) ? &VN_OemCase::Upper().upper : nullptr) {
         const auto& patternTable = m_fold != nullptr ? Tables().patternFolded : Tables().patternExact;
         for (const char* p = text; *p != '\0'; ++p)
             m_pattern.push_back(static_cast<char>(patternTable[static_cast<unsigned char>(*p)]));
@@ -75,7 +75,7 @@ class TextMatcher {
     }
 
     const bool m_wholeWord;
-    const std::array<unsigned char, 256>* const m_fold;
+    const std::array<std::uint8_t, 256>* const m_fold;
     std::string m_pattern;  // OEM, folded like the candidates
 };
 

@@ -14,6 +14,7 @@
 #include "VN_Doc/VN_DbFormat.h"
 #include "VN_Doc/VN_NgfFile.h"
 #include "VN_NgfFileBlocks.h"
+#include "VN_OemCase.h"
 #include "kernel/AnsiCase.h"
 #include "kernel/CodePage.h"
 #include "kernel/NumberText.h"
@@ -25,18 +26,6 @@ using VN_GrFormat::LoadI32;
 using VN_GrFormat::LoadU32;
 
 namespace {
-
-// OEM byte to the OEM byte of its ANSI upper-case form: how a stored text is compared without match case.
-const std::array<std::uint8_t, 256>& OemUpper() {
-    static const std::array<std::uint8_t, 256> table = [] {
-        std::array<std::uint8_t, 256> t{};
-        for (int c = 0; c < 256; ++c)
-            t[c] = kernel::AnsiToOemChar(
-                kernel::AnsiToUpper(kernel::OemToAnsiChar(static_cast<unsigned char>(c))));
-        return t;
-    }();
-    return table;
-}
 
 bool IsSpace(std::uint8_t c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -83,12 +72,14 @@ std::size_t Find(std::span<const std::uint8_t> haystack, std::string_view needle
 }
 
 // Occurrences of needle in haystack (both already folded when the case does not matter).
-bool Occurs(std::span<const std::uint8_t> haystack, std::string_view needle, bool wholeWord) {
+bool Occurs(std::span<const std::uint8_t> haystack, std::string_view needle, bool wholeWord, bool matchCase) {
     if (needle.empty()) return false;
     const std::uint8_t* const start = haystack.data();
     const std::size_t n = haystack.size();
-    for (std::size_t at = Find(haystack, needle, 0); at != std::string_view::npos;
-         at = Find(haystack, needle, at + 1)) {
+    const auto next = [&](std::size_t from) {
+        return matchCase ? Find(haystack, needle, from) : VN_OemCase::FindFolded(start, n, needle, from);
+    };
+    for (std::size_t at = next(0); at != std::string_view::npos; at = next(at + 1)) {
         if (!wholeWord) return true;
         const std::size_t end = at + needle.size();
         if ((at == 0 || IsSpace(start[at - 1])) && (end == n || IsSpace(start[end]))) return true;
@@ -125,6 +116,15 @@ class VN_NgfFile::TextSearch {
         std::uint32_t room;
     };
     const std::vector<Slot>* Plan(const VN_DbFormat& format, std::uint32_t recordType) {
+        // A few record types alternate through a file: the last plan of each is kept at hand, so a
+        // record costs no look-up in the format or the map.
+        Recent& recent = m_recent[recordType % m_recent.size()];
+        if (!recent.known || recent.type != recordType)
+            recent = {recordType, true, FindPlan(format, recordType)};
+        return recent.plan;
+    }
+
+    const std::vector<Slot>* FindPlan(const VN_DbFormat& format, std::uint32_t recordType) {
         if (recordType > 0xFFFF || !format.HasTable(static_cast<std::uint16_t>(recordType))) return nullptr;
         auto found = m_plans.find(recordType);
         if (found == m_plans.end()) {
@@ -153,16 +153,9 @@ class VN_NgfFile::TextSearch {
     }
 
   private:
-    bool MatchesText(std::span<const std::uint8_t> stored) {
-        stored = UpToNul(stored);
-        if (!VN_Has(m_flags, VN_SearchFlags::MatchCase)) {
-            const auto& upper = OemUpper();
-            m_fold.resize(stored.size());
-            for (std::size_t i = 0; i < stored.size(); ++i)
-                m_fold[i] = upper[stored[i]];
-            stored = m_fold;
-        }
-        return Occurs(stored, m_text, VN_Has(m_flags, VN_SearchFlags::WholeWord));
+    bool MatchesText(std::span<const std::uint8_t> stored) const {
+        return Occurs(UpToNul(stored), m_text, VN_Has(m_flags, VN_SearchFlags::WholeWord),
+                      VN_Has(m_flags, VN_SearchFlags::MatchCase));
     }
 
     bool EqualsLong(std::int32_t value) const {
@@ -217,8 +210,13 @@ class VN_NgfFile::TextSearch {
     std::string m_flag;  // OEM, as typed: the Y/N comparison
     bool m_isNumber = false;
     double m_number = 0.0;
-    std::unordered_map<std::uint32_t, std::vector<Slot>> m_plans;
-    std::vector<std::uint8_t> m_fold;
+    std::unordered_map<std::uint32_t, std::vector<Slot>> m_plans;  // its nodes never move
+    struct Recent {
+        std::uint32_t type = 0;
+        bool known = false;
+        const std::vector<Slot>* plan = nullptr;
+    };
+    std::array<Recent, 16> m_recent{};
 };
 
 vn_ret VN_NgfFile::Search(CScanProgress& progress, const VN_DbFormat* format, std::uint32_t& position,
@@ -264,12 +262,8 @@ int VN_NgfFile::MatchText(const char* searchText, const char* fieldText, VN_Sear
     if (searchText == nullptr || fieldText == nullptr) return 0;
     std::span<const std::uint8_t> field(reinterpret_cast<const std::uint8_t*>(fieldText),
                                         std::strlen(fieldText));
-    std::vector<std::uint8_t> fold;
-    if (!VN_Has(flags, VN_SearchFlags::MatchCase)) {
-        const auto& upper = OemUpper();
-        for (const std::uint8_t c : field)
-            fold.push_back(upper[c]);
-        field = fold;
-    }
-    return Occurs(field, searchText, VN_Has(flags, VN_SearchFlags::WholeWord)) ? 1 : 0;
+    return Occurs(field, searchText, VN_Has(flags, VN_SearchFlags::WholeWord),
+                  VN_Has(flags, VN_SearchFlags::MatchCase))
+               ? 1
+               : 0;
 }
