@@ -23,8 +23,7 @@ class CPrintWhatDlg : public QDialog {
     // The modal run; QDialog::Accepted means print the map.
     int exec() override;
     QListWidget* List() const { return m_list; }
-
-  protected:
+    // OK: the chosen entry decides (see the class comment); nothing chosen ends with Cancel.
     void accept() override;
 
   private:

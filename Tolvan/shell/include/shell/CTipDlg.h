@@ -72,9 +72,10 @@ class CTipDlg : public QDialog {
     void NextTip();
     QCheckBox* StartupBox() const { return m_startup; }
     QPushButton* NextButton() const { return m_next; }
+    // Close: stores the check box ("StartUp" 0 when ticked, else 1).
+    void accept() override;
 
   protected:
-    void accept() override;
     void paintEvent(QPaintEvent* event) override;
 
   private:
@@ -97,8 +98,7 @@ class CShowMeAgainDlg : public QDialog {
     // showing anything when it is not.
     int exec() override;
     QCheckBox* AgainBox() const { return m_again; }
-
-  protected:
+    // OK: an unticked box stores 0 under the message's id.
     void accept() override;
 
   private:
