@@ -1,0 +1,97 @@
+// The start in-process, without the session bus: an automation start shows nothing and asks nothing;
+// with no configuration the user is asked (No: no tip, and the question comes again; Yes: Options is
+// posted); no file opens no document; a French desktop gets French texts and "C" numbers.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenuBar>
+
+#include <clocale>
+#include <cstdlib>
+
+#include "app/CKorvoApp.h"
+#include "kernel/MemoryProfile.h"
+#include "kernel/StringTable.h"
+#include "shell/CMainFrame.h"
+#include "shell/FrameIds.h"
+#include "ui/CDocTemplate.h"
+#include "ui/CDocument.h"
+#include "ui_testing/QtTestEnvironment.h"
+
+namespace {
+
+class StartFixture : public ::testing::Test {
+  protected:
+    std::unique_ptr<CKorvoApp> Start(const QStringList& arguments, bool answerYes = false) {
+        auto app = std::make_unique<CKorvoApp>(profile);
+        app->SetUseSessionBus(false);
+        CKorvoApp::Prompts prompts;
+        prompts.askYesNo = [this, answerYes](QWidget*, const QString&) {
+            ++questions;
+            return answerYes;
+        };
+        prompts.warn = [this](QWidget*, const QString&) { ++warnings; };
+        app->SetPrompts(prompts);
+        EXPECT_TRUE(app->InitInstance(arguments));
+        return app;
+    }
+    kernel::MemoryProfile profile;
+    int questions = 0;
+    int warnings = 0;
+};
+
+TEST_F(StartFixture, AutomationShowsNoWindowQuestionOrTip) {
+    auto app = Start({"tolvan", "--automation"});
+    ASSERT_NE(app->GetFrame(), nullptr);
+    EXPECT_FALSE(app->GetFrame()->isVisible());
+    EXPECT_EQ(questions, 0);
+    EXPECT_FALSE(profile.ReadString("Tip", "FilePos"));  // no tip dialog was even built
+    app->Activate(QString());                            // a later Activate shows the hidden frame
+    EXPECT_TRUE(app->GetFrame()->isVisible());
+}
+
+TEST_F(StartFixture, NoConfigurationAndNoGivesNoTipAndAsksAgain) {
+    auto app = Start({"tolvan"});
+    EXPECT_TRUE(app->GetFrame()->isVisible());
+    EXPECT_EQ(questions, 1);
+    EXPECT_FALSE(profile.ReadString("Tip", "FilePos"));
+    EXPECT_TRUE(app->GetDocTemplates()[0]->GetDocuments().empty());  // no file, no document
+    app.reset();
+    auto again = Start({"tolvan"});
+    EXPECT_EQ(questions, 2);
+}
+
+TEST_F(StartFixture, YesPostsOptions) {
+    auto app = Start({"tolvan"}, true);
+    int dialogs = 0;
+    CFrameHooks hooks = app->GetFrame()->GetHooks();
+    hooks.runConfigurationDialog = [&dialogs](QWidget*) { ++dialogs; };
+    app->GetFrame()->SetHooks(hooks);
+    EXPECT_EQ(dialogs, 0);  // posted, not run inside the start
+    EXPECT_TRUE(ui_testing::PumpUntil([&] { return dialogs == 1; }));
+}
+
+TEST_F(StartFixture, FrenchDesktopGetsFrenchTextsAndCNumbers) {
+    const QByteArray saved = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "fr_FR.UTF-8");
+    std::setlocale(LC_ALL, "");  // as QApplication does
+    profile.WriteString("Tolvan", "Configuration Names", "Network");
+    profile.WriteInt("Tip", "StartUp", 1);
+    auto app = Start({"tolvan"});
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    QStringList titles;
+    for (QAction* menu : app->GetFrame()->menuBar()->actions())
+        titles << menu->text();
+    EXPECT_TRUE(titles.contains("&Fichier")) << titles.join(' ').toStdString();
+    EXPECT_EQ(questions, 0);                         // a configuration exists
+    app.reset();
+    if (saved.isNull())
+        qunsetenv("LC_ALL");
+    else
+        qputenv("LC_ALL", saved);
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
+    kernel::SetResourceLanguage(kernel::LanguageFromEnvironment());
+}
+
+}  // namespace
