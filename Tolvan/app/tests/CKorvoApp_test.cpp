@@ -83,7 +83,7 @@ TEST_F(StartFixture, FrenchDesktopGetsFrenchTextsAndCNumbers) {
     for (QAction* menu : app->GetFrame()->menuBar()->actions())
         titles << menu->text();
     EXPECT_TRUE(titles.contains("&Fichier")) << titles.join(' ').toStdString();
-    EXPECT_EQ(questions, 0);                         // a configuration exists
+    EXPECT_EQ(questions, 0);  // a configuration exists
     app.reset();
     if (saved.isNull())
         qunsetenv("LC_ALL");
