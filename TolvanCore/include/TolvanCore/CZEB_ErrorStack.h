@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <vector>
 
 // An error identifier: selects the message of the error dialog. A type of its own, so that it cannot be
@@ -30,18 +31,14 @@ constexpr uint32_t ToNumber(CZEB_ErrorId id) {
 inline constexpr uint32_t kCZEB_SeverityWarning = 1;
 inline constexpr uint32_t kCZEB_SeverityError = 2;
 
-// One logged failure. Owns a heap copy of its data text (never null; "" when the pusher gave none).
+// One logged failure. Owns a copy of its data text ("" when the pusher gave none) and of its module path;
+// a copy of the record has copies of both.
 class CZEB_ErrorRecord {
   public:
     static constexpr size_t kModuleSize = 260;  // module path bytes, NUL included
 
     CZEB_ErrorRecord(CZEB_ErrorId id, const char* data, uint32_t severity, uint32_t returnCode,
                      uint32_t extra, uint32_t line, const char* module);
-    CZEB_ErrorRecord(const CZEB_ErrorRecord& other);
-    CZEB_ErrorRecord(CZEB_ErrorRecord&& other) noexcept;
-    CZEB_ErrorRecord& operator=(const CZEB_ErrorRecord& other);
-    CZEB_ErrorRecord& operator=(CZEB_ErrorRecord&& other) noexcept;
-    ~CZEB_ErrorRecord();
 
     CZEB_ErrorId GetId() const { return m_id; }
     uint32_t GetExtra() const { return m_extra; }  // stored and copied, never shown
@@ -49,8 +46,8 @@ class CZEB_ErrorRecord {
     uint32_t GetLine() const { return m_line; }
     uint32_t GetSeverity() const { return m_severity; }
     bool IsWarning() const { return m_severity == kCZEB_SeverityWarning; }
-    const char* GetModule() const { return m_module; }                       // at most 259 characters
-    const char* GetData() const { return m_data != nullptr ? m_data : ""; }  // fills the message's "%s"
+    const char* GetModule() const { return m_module.c_str(); }  // at most 259 characters
+    const char* GetData() const { return m_data.c_str(); }      // fills the message's "%s"
 
   private:
     CZEB_ErrorId m_id;
@@ -58,8 +55,8 @@ class CZEB_ErrorRecord {
     uint32_t m_returnCode;
     uint32_t m_line;
     uint32_t m_severity;
-    char m_module[kModuleSize];
-    char* m_data;  // owned (new[]); null only in a moved-from record
+    std::string m_module;
+    std::string m_data;
 };
 
 // An ordered sequence of records, oldest first. Push, ClearErrors, GetErrorCount and Snapshot are
