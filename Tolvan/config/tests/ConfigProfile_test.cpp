@@ -316,25 +316,25 @@ TEST_F(ConfigProfile, WriteReportsARefusedWrite) {
 class FailingFlushProfile : public kernel::Profile {
   public:
     std::optional<std::string> ReadString(std::string_view s, std::string_view k) const override {
-        return memory_.ReadString(s, k);
+        return m_memory.ReadString(s, k);
     }
     std::optional<int32_t> ReadInt(std::string_view s, std::string_view k) const override {
-        return memory_.ReadInt(s, k);
+        return m_memory.ReadInt(s, k);
     }
     bool WriteString(std::string_view s, std::string_view k, std::string_view v) override {
-        return memory_.WriteString(s, k, v);
+        return m_memory.WriteString(s, k, v);
     }
     bool WriteInt(std::string_view s, std::string_view k, int32_t v) override {
-        return memory_.WriteInt(s, k, v);
+        return m_memory.WriteInt(s, k, v);
     }
-    bool DeleteValue(std::string_view s, std::string_view k) override { return memory_.DeleteValue(s, k); }
-    bool DeleteSection(std::string_view s) override { return memory_.DeleteSection(s); }
-    std::vector<std::string> Sections() const override { return memory_.Sections(); }
-    std::vector<std::string> Keys(std::string_view s) const override { return memory_.Keys(s); }
+    bool DeleteValue(std::string_view s, std::string_view k) override { return m_memory.DeleteValue(s, k); }
+    bool DeleteSection(std::string_view s) override { return m_memory.DeleteSection(s); }
+    std::vector<std::string> Sections() const override { return m_memory.Sections(); }
+    std::vector<std::string> Keys(std::string_view s) const override { return m_memory.Keys(s); }
     bool Flush() override { return false; }
 
   private:
-    kernel::MemoryProfile memory_;
+    kernel::MemoryProfile m_memory;
 };
 
 TEST_F(ConfigProfile, WriteReportsAFailedFlush) {

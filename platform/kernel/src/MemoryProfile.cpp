@@ -29,7 +29,7 @@ std::optional<int32_t> WholeNumber(std::string_view text) {
 }  // namespace
 
 const MemoryProfile::Section* MemoryProfile::FindSection(std::string_view name) const {
-    for (const Section& section : sections_) {
+    for (const Section& section : m_sections) {
         if (SameName(section.name, name)) return &section;
     }
     return nullptr;
@@ -49,7 +49,7 @@ const MemoryProfile::Value* MemoryProfile::FindValue(std::string_view section, s
 }
 
 std::optional<std::string> MemoryProfile::ReadString(std::string_view section, std::string_view key) const {
-    const std::lock_guard lock(mutex_);
+    const std::lock_guard lock(m_mutex);
     const Value* value = FindValue(section, key);
     if (value == nullptr) return std::nullopt;
     if (const auto* number = std::get_if<int32_t>(value)) return std::to_string(*number);
@@ -57,7 +57,7 @@ std::optional<std::string> MemoryProfile::ReadString(std::string_view section, s
 }
 
 std::optional<int32_t> MemoryProfile::ReadInt(std::string_view section, std::string_view key) const {
-    const std::lock_guard lock(mutex_);
+    const std::lock_guard lock(m_mutex);
     const Value* value = FindValue(section, key);
     if (value == nullptr) return std::nullopt;
     if (const auto* number = std::get_if<int32_t>(value)) return *number;
@@ -65,10 +65,10 @@ std::optional<int32_t> MemoryProfile::ReadInt(std::string_view section, std::str
 }
 
 bool MemoryProfile::Store(std::string_view section, std::string_view key, Value value) {
-    const std::lock_guard lock(mutex_);
-    if (readOnly_) return false;
+    const std::lock_guard lock(m_mutex);
+    if (m_readOnly) return false;
     Section* target = FindSection(section);
-    if (target == nullptr) target = &sections_.emplace_back(Section{std::string(section), {}});
+    if (target == nullptr) target = &m_sections.emplace_back(Section{std::string(section), {}});
     for (Entry& entry : target->entries) {
         if (SameName(entry.key, key)) {
             entry.value = std::move(value);
@@ -88,8 +88,8 @@ bool MemoryProfile::WriteInt(std::string_view section, std::string_view key, int
 }
 
 bool MemoryProfile::DeleteValue(std::string_view section, std::string_view key) {
-    const std::lock_guard lock(mutex_);
-    if (readOnly_) return false;
+    const std::lock_guard lock(m_mutex);
+    if (m_readOnly) return false;
     Section* target = FindSection(section);
     if (target == nullptr) return true;
     std::erase_if(target->entries, [&](const Entry& entry) { return SameName(entry.key, key); });
@@ -97,23 +97,23 @@ bool MemoryProfile::DeleteValue(std::string_view section, std::string_view key) 
 }
 
 bool MemoryProfile::DeleteSection(std::string_view section) {
-    const std::lock_guard lock(mutex_);
-    if (readOnly_) return false;
-    std::erase_if(sections_, [&](const Section& entry) { return SameName(entry.name, section); });
+    const std::lock_guard lock(m_mutex);
+    if (m_readOnly) return false;
+    std::erase_if(m_sections, [&](const Section& entry) { return SameName(entry.name, section); });
     return true;
 }
 
 std::vector<std::string> MemoryProfile::Sections() const {
-    const std::lock_guard lock(mutex_);
+    const std::lock_guard lock(m_mutex);
     std::vector<std::string> names;
-    names.reserve(sections_.size());
-    for (const Section& section : sections_)
+    names.reserve(m_sections.size());
+    for (const Section& section : m_sections)
         names.push_back(section.name);
     return names;
 }
 
 std::vector<std::string> MemoryProfile::Keys(std::string_view section) const {
-    const std::lock_guard lock(mutex_);
+    const std::lock_guard lock(m_mutex);
     std::vector<std::string> keys;
     if (const Section* found = FindSection(section)) {
         for (const Entry& entry : found->entries)
@@ -123,8 +123,8 @@ std::vector<std::string> MemoryProfile::Keys(std::string_view section) const {
 }
 
 void MemoryProfile::SetReadOnly(bool readOnly) {
-    const std::lock_guard lock(mutex_);
-    readOnly_ = readOnly;
+    const std::lock_guard lock(m_mutex);
+    m_readOnly = readOnly;
 }
 
 }  // namespace kernel

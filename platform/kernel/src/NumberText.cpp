@@ -44,13 +44,13 @@ locale_t CLocale() {
 // Runs `format` with the calling thread switched to the "C" locale.
 class ScopedCLocale {
   public:
-    ScopedCLocale() : previous_(uselocale(CLocale())) {}
-    ~ScopedCLocale() { uselocale(previous_); }
+    ScopedCLocale() : m_previous(uselocale(CLocale())) {}
+    ~ScopedCLocale() { uselocale(m_previous); }
     ScopedCLocale(const ScopedCLocale&) = delete;
     ScopedCLocale& operator=(const ScopedCLocale&) = delete;
 
   private:
-    const locale_t previous_;
+    const locale_t m_previous;
 };
 
 }  // namespace

@@ -232,16 +232,16 @@ TEST(NumberText, FormatCMatchesPrintf) {
 class FrenchNumericLocale : public ::testing::Test {
   protected:
     void SetUp() override {
-        previous_ = std::setlocale(LC_NUMERIC, nullptr);
+        m_previous = std::setlocale(LC_NUMERIC, nullptr);
         if (std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") == nullptr &&
             std::setlocale(LC_NUMERIC, "fr_FR.utf8") == nullptr) {
             GTEST_SKIP() << "the fr_FR.UTF-8 locale is not installed";
         }
     }
-    void TearDown() override { std::setlocale(LC_NUMERIC, previous_.c_str()); }
+    void TearDown() override { std::setlocale(LC_NUMERIC, m_previous.c_str()); }
 
   private:
-    std::string previous_;
+    std::string m_previous;
 };
 
 TEST_F(FrenchNumericLocale, NumberTextKeepsThePoint) {

@@ -42,8 +42,8 @@ TEST_F(StringTableTest, MissingIdsGiveEmptyText) {
 
 class ScopedEnvironment {
   public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
+    ScopedEnvironment(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old;
         if (value != nullptr) {
             setenv(name, value, 1);
         } else {
@@ -51,18 +51,18 @@ class ScopedEnvironment {
         }
     }
     ~ScopedEnvironment() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
+        if (m_old) {
+            setenv(m_name, m_old->c_str(), 1);
         } else {
-            unsetenv(name_);
+            unsetenv(m_name);
         }
     }
     ScopedEnvironment(const ScopedEnvironment&) = delete;
     ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
   private:
-    const char* const name_;
-    std::optional<std::string> old_;
+    const char* const m_name;
+    std::optional<std::string> m_old;
 };
 
 TEST_F(StringTableTest, LanguageFromEnvironment) {

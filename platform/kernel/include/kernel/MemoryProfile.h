@@ -43,9 +43,9 @@ class MemoryProfile final : public Profile {
     const Value* FindValue(std::string_view section, std::string_view key) const;
     bool Store(std::string_view section, std::string_view key, Value value);
 
-    mutable std::mutex mutex_;
-    std::vector<Section> sections_;
-    bool readOnly_ = false;
+    mutable std::mutex m_mutex;
+    std::vector<Section> m_sections;
+    bool m_readOnly = false;
 };
 
 }  // namespace kernel

@@ -53,10 +53,10 @@ class ThreadMessageQueue {
   private:
     std::optional<ThreadMessage> TakeFirstLocked(Filter filter, bool remove);
 
-    mutable std::mutex mutex_;
-    std::condition_variable arrived_;
-    std::deque<ThreadMessage> messages_;
-    uint64_t lastTime_ = 0;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_arrived;
+    std::deque<ThreadMessage> m_messages;
+    uint64_t m_lastTime = 0;
 };
 
 }  // namespace kernel
