@@ -2,6 +2,7 @@
 #include "TolvanCore/CZEB_FilePaths.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -198,6 +199,24 @@ std::string CZEB_FullPath(std::string_view path) {
     else if (text.back() == '/')
         normal += '/';
     return normal;
+}
+
+std::string CZEB_CanonicalPath(std::string_view path, CZEB_FileSystem& fs) {
+    if (path.empty()) return std::string();
+    std::string resolved;
+    if (fs.RealPath(std::string(path), resolved) == 0) return resolved;
+    return CZEB_FullPath(path);
+}
+
+bool CZEB_MakeFolders(std::string_view path, CZEB_FileSystem& fs) {
+    if (path.empty()) return false;
+    for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string level(path.substr(0, end));
+        if (const int error = fs.CreateDirectory(level, 0777); error != 0 && error != EEXIST) return false;
+        if (end == std::string_view::npos) break;
+    }
+    CZEB_FileInfo info;
+    return fs.PathInfo(std::string(path), true, info) == 0 && info.IsDirectory();
 }
 
 bool CZEB_SameNameIgnoringCase(std::string_view a, std::string_view b) {

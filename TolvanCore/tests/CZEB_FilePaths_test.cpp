@@ -225,4 +225,25 @@ TEST_F(FindFileCaseInsensitiveTest, UnreadableFolderFindsNothing) {
     EXPECT_EQ(FindFileCaseInsensitive(folder / "Maps/North/PLAN.GRF", fs), folder / "Maps/North/PLAN.GRF");
 }
 
+TEST_F(FindFileCaseInsensitiveTest, CanonicalPathNamesOneFileOneWay) {
+    std::filesystem::create_symlink(folder / "Maps/North", folder / "Link");
+    const std::string plan = CZEB_CanonicalPath(folder / "Maps/North/PLAN.GRF");
+    EXPECT_EQ(CZEB_CanonicalPath(folder / "Link/./PLAN.GRF"), plan);
+    EXPECT_NE(CZEB_CanonicalPath(folder / "Maps/North/plan.grf"), plan) << "case counts";
+    // A file that does not exist keeps its lexical full form.
+    EXPECT_EQ(CZEB_CanonicalPath("/no/such/./dir/../plan.grf"), "/no/such/plan.grf");
+    EXPECT_EQ(CZEB_CanonicalPath(""), "");
+}
+
+TEST_F(FindFileCaseInsensitiveTest, MakeFoldersMakesEveryMissingLevel) {
+    EXPECT_TRUE(CZEB_MakeFolders(folder / "a/b/c"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "a/b/c"));
+    EXPECT_TRUE(CZEB_MakeFolders(folder / "a/b/c/")) << "an existing folder is no failure";
+    EXPECT_FALSE(CZEB_MakeFolders(folder / "Maps/North/PLAN.GRF/x")) << "a file is in the way";
+
+    CZEB_FaultFileSystem fs;
+    fs.Fail(CZEB_FileOp::CreateDirectory, EACCES, "/d");
+    EXPECT_FALSE(CZEB_MakeFolders(folder / "d/e", fs));
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
-// Small helpers of the sample writers: a whole-file write that replaces its target all at once, and
-// folder making. The writers store their fields with kernel/LittleEndian.h. Paths are ANSI and go through the
-// file-operation seam, as every path of the system does.
+// Small helpers of the sample writers: a whole-file write that replaces its target all at once. The writers
+// store their fields with kernel/LittleEndian.h. Paths are ANSI and go through the file-operation seam, as
+// every path of the system does.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,5 @@ namespace tolvan_sample {
 // Writes the bytes over path all or nothing (CZEB_SaveBytes); false, and no file left behind, when any
 // step fails.
 bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes);
-
-// Makes the folder path and those above it that are missing; true when it exists afterwards.
-bool MakeFolders(const std::string& path);
 
 }  // namespace tolvan_sample

@@ -7,6 +7,7 @@
 #include "AttributeWriter.h"
 #include "IndexWriter.h"
 #include "SampleFiles.h"
+#include "TolvanCore/CZEB_FilePaths.h"
 
 namespace tolvan_sample {
 namespace {
@@ -49,7 +50,7 @@ vn_ret WriteFileSet(const std::string& base, bool database, uint64_t elements, u
 
 vn_ret WriteSampleSet(const SampleOptions& options, SampleSetReport* report, std::string* error) {
     SampleSetReport result;
-    if (!MakeFolders(options.outDir)) {
+    if (!CZEB_MakeFolders(options.outDir)) {
         if (error != nullptr) *error = "cannot create " + options.outDir;
         return vn_ret::OpenFailed;
     }

@@ -72,6 +72,15 @@ bool AbbreviatePath(char* destination, const char* source, size_t capacity = ZEB
 // current directory cannot be read.
 std::string CZEB_FullPath(std::string_view path);
 
+// The form by which two names of one file compare equal, exactly (Linux names are case-sensitive): the
+// resolved path (links, '.' and '..' followed) when it names something that exists, else CZEB_FullPath.
+// Empty for an empty path.
+std::string CZEB_CanonicalPath(std::string_view path, CZEB_FileSystem& fs = CZEB_FileSystem::Current());
+
+// Makes the folder path and every missing folder above it ('/' separates levels). True when path is a
+// folder afterwards.
+bool CZEB_MakeFolders(std::string_view path, CZEB_FileSystem& fs = CZEB_FileSystem::Current());
+
 // Names equal when upper-cased with the ANSI (Windows-1252) table, never the process locale.
 bool CZEB_SameNameIgnoringCase(std::string_view a, std::string_view b);
 
