@@ -37,6 +37,16 @@ QString Text(uint32_t id) {
     return ui::FromAnsi(kernel::LoadResString(id));
 }
 
+// The contents of a docking bar until its layer fills it: empty, of the bar's default size.
+class EmptyBar : public QWidget {
+  public:
+    EmptyBar(QSize size, QWidget* parent) : QWidget(parent), m_size(size) {}
+    QSize sizeHint() const override { return m_size; }
+
+  private:
+    const QSize m_size;
+};
+
 }  // namespace
 
 CMainFrame::CMainFrame(ui::CWinApp* app, kernel::Profile& profile, CTrackerTool& drawTracker,
@@ -99,8 +109,7 @@ QToolBar* CMainFrame::MakeToolBar(uint32_t id, uint32_t titleId) {
 QDockWidget* CMainFrame::MakeDockBar(uint32_t id, const char* title, QSize size) {
     auto* dock = new QDockWidget(QString::fromLatin1(title), this);
     dock->setObjectName(QString::number(id));
-    auto* placeholder = new QWidget(dock);
-    placeholder->resize(size);
+    auto* placeholder = new EmptyBar(size, dock);
     dock->setWidget(placeholder);
     dock->installEventFilter(this);
     m_docks[id] = dock;
@@ -152,7 +161,6 @@ bool CMainFrame::CreateBars() {
     addDockWidget(Qt::LeftDockWidgetArea, browse);
     splitDockWidget(findGoto, browse, Qt::Horizontal);
     addDockWidget(Qt::BottomDockWidgetArea, report);
-    resizeDocks({workspace}, {244}, Qt::Horizontal);
 
     m_attributeToolBar->hide();
     findGoto->hide();
