@@ -111,6 +111,10 @@ void CapsuleSpans(Point a, Point b, int32_t width, const Rect& clip, SpanSink si
     const double ddx = bx - ax, ddy = by - ay;
     const double length2 = ddx * ddx + ddy * ddy;
     const double rl = r * std::sqrt(length2);
+    // The rounding error of lo and hi stays far below this (products of coordinates and lengths of at
+    // most 2^26 carry errors below 2^-26 of their size).
+    const double slack =
+        1e-9 * (1.0 + std::max({std::abs(ax), std::abs(ay), std::abs(bx), std::abs(by)}) + length2 + rl);
     const auto inside = [&](int64_t x, int64_t y) {
         return detail::CapsuleContains(a, b, width, static_cast<int32_t>(x), static_cast<int32_t>(y));
     };
@@ -153,17 +157,24 @@ void CapsuleSpans(Point a, Point b, int32_t width, const Rect& clip, SpanSink si
             }
         }
         if (!(lo <= hi)) continue;
-        // The estimate is within a pixel of the truth; settle each end with the exact test.
+        // lo and hi are the row's exact span up to rounding (the capsule is convex, so its row is the
+        // hull of the two discs' chords and the band's piece). An end farther than `slack` from a whole
+        // pixel is settled by the estimate alone; one near a whole pixel may be a tie, which only the
+        // exact test decides.
         int64_t left = static_cast<int64_t>(std::ceil(lo));
         int64_t right = static_cast<int64_t>(std::ceil(hi)) - 1;  // last pixel, inclusive
-        for (int i = 0; i < 4 && inside(left - 1, y); ++i)
-            --left;
-        for (int i = 0; i < 4 && left <= right && !inside(left, y); ++i)
-            ++left;
-        for (int i = 0; i < 4 && inside(right + 1, y); ++i)
-            ++right;
-        for (int i = 0; i < 4 && right >= left && !inside(right, y); ++i)
-            --right;
+        if (std::abs(lo - std::nearbyint(lo)) <= slack) {
+            for (int i = 0; i < 4 && inside(left - 1, y); ++i)
+                --left;
+            for (int i = 0; i < 4 && left <= right && !inside(left, y); ++i)
+                ++left;
+        }
+        if (std::abs(hi - std::nearbyint(hi)) <= slack) {
+            for (int i = 0; i < 4 && inside(right + 1, y); ++i)
+                ++right;
+            for (int i = 0; i < 4 && right >= left && !inside(right, y); ++i)
+                --right;
+        }
         left = std::max<int64_t>(left, clip.left);
         right = std::min<int64_t>(right, int64_t{clip.right} - 1);
         if (left <= right) {

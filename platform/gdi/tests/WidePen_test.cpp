@@ -123,6 +123,40 @@ TEST(WidePen, SpansPaintExactlyThePixelsOfTheExactTestInsideTheClip) {
     }
 }
 
+// Away from the origin the row's ends come from larger products; they must still follow the exact test.
+TEST(WidePen, SpansFollowTheExactTestFarFromTheOrigin) {
+    std::mt19937 rng(9);
+    std::uniform_int_distribution<int32_t> step(-40, 40), width(2, 11);
+    for (const int32_t origin : {0, 1000, -70000, 3000000, 16000000}) {
+        for (int i = 0; i < 300; ++i) {
+            const Point a{origin + step(rng), origin + step(rng)};
+            const Point b{a.x + step(rng), a.y + step(rng)};
+            const int32_t w = width(rng);
+            const Rect clip{origin - 60, origin - 60, origin + 110, origin + 110};
+            std::vector<std::vector<int32_t>> rows(static_cast<size_t>(clip.bottom - clip.top));
+            struct Sink {
+                std::vector<std::vector<int32_t>>* rows;
+                int32_t top;
+            } sink{&rows, clip.top};
+            CapsuleSpans(
+                a, b, w, clip,
+                [](void* context, int32_t y, int32_t left, int32_t right) {
+                    auto* s = static_cast<Sink*>(context);
+                    for (int32_t x = left; x < right; ++x)
+                        (*s->rows)[static_cast<size_t>(y - s->top)].push_back(x);
+                },
+                &sink);
+            for (int32_t y = clip.top; y < clip.bottom; ++y) {
+                std::vector<int32_t> expected;
+                for (int32_t x = clip.left; x < clip.right; ++x)
+                    if (detail::CapsuleContains(a, b, w, x, y)) expected.push_back(x);
+                ASSERT_EQ(rows[static_cast<size_t>(y - clip.top)], expected)
+                    << a.x << "," << a.y << " -> " << b.x << "," << b.y << " width " << w << " row " << y;
+            }
+        }
+    }
+}
+
 TEST(WidePen, SegmentsFromFarOutsideAreCutWithoutChangingTheirPixels) {
     // A level and an upright segment cut exactly; a diagonal one stays within a fraction of a pixel.
     Dib8 level = MakeImage(20, 10);
