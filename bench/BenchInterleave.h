@@ -37,19 +37,15 @@ class EngineTimes {
     }
 
     // Counters: each engine's milliseconds per iteration, and each peer's time over ours ("x_<peer>":
-    // above 1, ours is faster). Also printed, so the figures survive a console without counters.
+    // above 1, ours is faster). `what` names the comparison in the counters' line.
     void Report(benchmark::State& state, const char* what) const {
         const double n = static_cast<double>(state.iterations());
         if (n == 0 || m_seconds[0] <= 0.0) return;
-        std::printf("%s, peer time over ours (above 1: ours is faster):", what);
+        state.SetLabel(what);
         for (std::size_t i = 0; i < m_names.size(); ++i) {
             state.counters[m_names[i] + "_ms"] = 1e3 * m_seconds[i] / n;
-            if (i == 0) continue;
-            const double ratio = m_seconds[i] / m_seconds[0];
-            state.counters["x_" + m_names[i]] = ratio;
-            std::printf(" %s %.2f", m_names[i].c_str(), ratio);
+            if (i > 0) state.counters["x_" + m_names[i]] = m_seconds[i] / m_seconds[0];
         }
-        std::printf("\n");
     }
 
   private:

@@ -1,9 +1,12 @@
 // B-tree index file against SQLite on the same 1 000 000 long keys: bulk insert, exact-match lookups and
-// one-sided range lookups (about 1000 keys each), with SQLite's ratios to ours printed at the end.
-// Both engines answer the same queries first and must agree, so a fast wrong answer cannot pass.
+// one-sided range lookups (about 1000 keys each). Both engines answer the same queries first and must
+// agree, or the run fails, so a fast wrong answer cannot pass. Each iteration runs both engines in turn
+// on the same work (the insert of all keys into a new file; a block of lookups), so a loaded machine
+// slows both alike; the counters give each one's time and SQLite's time over ours.
 //
-// SQLite gets its best case: prepared statements, one transaction, no journal sync, a memory map as large
-// as the file, and a covering index on (key, pointer) so each lookup is one B-tree descent, as ours is.
+// SQLite is set up as its users would build this index: one WITHOUT ROWID table whose primary key is
+// (key, position), so that the index is one B-tree as ours is; prepared statements; the keys inserted in
+// one transaction; no journal and no sync (a bulk load); a memory map as large as the file.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -16,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchInterleave.h"
 #include "VN_Doc/VN_IndexFile.h"
 
 namespace {
@@ -112,7 +116,8 @@ class SqliteIndex {
         if (sqlite3_open(path.c_str(), &m_db) != SQLITE_OK) std::abort();
         Exec(
             "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA mmap_size=1073741824;"
-            "PRAGMA cache_size=-262144; CREATE TABLE t(k INTEGER, p INTEGER); CREATE INDEX tk ON t(k, p);");
+            "PRAGMA cache_size=-262144;"
+            "CREATE TABLE t(k INTEGER NOT NULL, p INTEGER NOT NULL, PRIMARY KEY(k, p)) WITHOUT ROWID;");
         Prepare("INSERT INTO t(k, p) VALUES(?, ?)", &m_insert);
         Prepare("SELECT p FROM t WHERE k = ?", &m_equal);
         Prepare("SELECT p FROM t WHERE k >= ?", &m_atLeast);
@@ -178,10 +183,7 @@ struct Filled {
             std::vector<uint32_t> b = sqlite.Find(op, v);
             std::sort(a.begin(), a.end());
             std::sort(b.begin(), b.end());
-            if (a != b || a.empty()) {
-                std::fprintf(stderr, "engines disagree on op %u value %d\n", op, v);
-                std::abort();
-            }
+            tolvan_bench::Require(a == b && !a.empty(), "the index file and SQLite find the same positions");
         }
     }
 };
@@ -191,90 +193,56 @@ Filled& TheFilled() {
     return filled;
 }
 
-template <typename Engine>
-Engine& EngineOf(Filled& f) {
-    if constexpr (std::is_same_v<Engine, TolvanIndex>) {
-        return f.tolvan;
-    } else {
-        return f.sqlite;
-    }
-}
-
-template <typename Engine>
+// Fills a new index file and a new SQLite table with every key, in turn.
 void BM_BulkInsert(benchmark::State& state) {
     const Data& d = TheData();
+    tolvan_bench::EngineTimes times({"ours", "sqlite"});
     for (auto _ : state) {
-        Engine engine(ScratchPath("insert"));
-        engine.InsertAll(d);
+        times.Time(0, [&] {
+            TolvanIndex ours(ScratchPath("insert.idx"));
+            ours.InsertAll(d);
+        });
+        times.Time(1, [&] {
+            SqliteIndex sqlite(ScratchPath("insert.sqlite"));
+            sqlite.InsertAll(d);
+        });
     }
     state.SetItemsProcessed(state.iterations() * kKeys);
+    times.Report(state, "Bulk insert of 1 000 000 keys");
 }
 
-template <typename Engine>
-void BM_ExactLookup(benchmark::State& state) {
-    Engine& engine = EngineOf<Engine>(TheFilled());
+// A block of lookups, the same keys for both engines: exact matches (argument 1) or ranges (5).
+void BM_Lookups(benchmark::State& state) {
+    Filled& f = TheFilled();
     const Data& d = TheData();
-    std::mt19937 rng(3);
+    const auto op = static_cast<uint32_t>(state.range(0));
+    constexpr int kBlock = 200;
+    std::mt19937 rng(op == VN_OpEqual ? 3 : 5);
+    std::vector<int32_t> keys(kBlock);
+    tolvan_bench::EngineTimes times({"ours", "sqlite"});
     size_t found = 0;
-    for (auto _ : state)
-        found += engine.Find(VN_OpEqual, d.keys[rng() % kKeys]).size();
-    benchmark::DoNotOptimize(found);
-    state.SetItemsProcessed(state.iterations());
+    for (auto _ : state) {
+        for (int32_t& k : keys)
+            k = op == VN_OpEqual ? d.keys[rng() % kKeys] : d.sortedDesc[rng() % 2000];
+        size_t ours = 0, theirs = 0;
+        times.Time(0, [&] {
+            for (int32_t k : keys)
+                ours += f.tolvan.Find(op, k).size();
+        });
+        times.Time(1, [&] {
+            for (int32_t k : keys)
+                theirs += f.sqlite.Find(op, k).size();
+        });
+        if (ours != theirs) state.SkipWithError("the engines found different numbers of positions");
+        found += ours;
+    }
+    state.counters["keys_per_lookup"] =
+        static_cast<double>(found) / static_cast<double>(state.iterations() * kBlock);
+    state.SetItemsProcessed(state.iterations() * kBlock);
+    times.Report(state, op == VN_OpEqual ? "Exact-match lookups" : "Range lookups");
 }
 
-template <typename Engine>
-void BM_RangeLookup(benchmark::State& state) {
-    Engine& engine = EngineOf<Engine>(TheFilled());
-    const Data& d = TheData();
-    std::mt19937 rng(5);
-    size_t found = 0;
-    for (auto _ : state)
-        found += engine.Find(VN_OpGreaterOrEqual, d.sortedDesc[rng() % 2000]).size();
-    state.counters["keys"] =
-        benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
-    state.SetItemsProcessed(state.iterations());
-}
-
-BENCHMARK_TEMPLATE(BM_BulkInsert, TolvanIndex)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_TEMPLATE(BM_BulkInsert, SqliteIndex)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_TEMPLATE(BM_ExactLookup, TolvanIndex);
-BENCHMARK_TEMPLATE(BM_ExactLookup, SqliteIndex);
-BENCHMARK_TEMPLATE(BM_RangeLookup, TolvanIndex)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_RangeLookup, SqliteIndex)->Unit(benchmark::kMicrosecond);
-
-// Prints the runs as usual and remembers each one's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (!r.error_occurred) m_times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatios() const {
-        std::printf("\nSQLite time / index file time (above 1: the index file is faster)\n");
-        for (const char* name : {"BM_BulkInsert", "BM_ExactLookup", "BM_RangeLookup"}) {
-            const auto ours = Find(std::string(name) + "<TolvanIndex>");
-            const auto theirs = Find(std::string(name) + "<SqliteIndex>");
-            if (ours > 0 && theirs > 0) std::printf("  %-15s %6.2f\n", name + 3, theirs / ours);
-        }
-    }
-
-  private:
-    double Find(const std::string& prefix) const {
-        for (const auto& [name, time] : m_times)
-            if (name.rfind(prefix, 0) == 0) return time;
-        return 0;
-    }
-    std::map<std::string, double> m_times;
-};
+BENCHMARK(BM_BulkInsert)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_Lookups)->Arg(VN_OpEqual)->Arg(VN_OpGreaterOrEqual)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPoint>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -319,6 +320,9 @@ double NearShare(const Mask& a, const Mask& b) {
 
 // Draws the first polylines of the scene with every engine and checks each peer against ours.
 void CheckAgreement(std::vector<NamedEngine>& engines, int width) {
+    static std::vector<int> checked;  // the benchmark's function runs more than once per width
+    if (std::find(checked.begin(), checked.end(), width) != checked.end()) return;
+    checked.push_back(width);
     const Scene few = SceneFor(width).First(width > 1 ? 100 : 300);
     std::vector<Mask> masks;
     for (NamedEngine& e : engines) {
