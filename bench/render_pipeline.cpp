@@ -1,12 +1,22 @@
 // The whole render pipeline on a generated drawing set (1 000 000 elements by default; the variable
 // TOLVAN_BENCH_ELEMENTS changes it): the document replays the full extent through the configuration's
 // element filter into the GDI device, which clips, transforms, batches and draws into a 1920 x 1080
-// 8-bit image. The same pixel polylines, collected once from a recording device outside the timing, are
-// drawn by cairo (ANTIALIAS_NONE, 1-pixel lines), by QPainter (no antialiasing, ARGB32) and by the bare
-// 8-bit raster, in the same run; the end of the run prints each peer's time over ours. The peers get the
-// polylines already in pixels and grouped by colour, so they skip the file, the filter and the transform
-// that ours includes; the same render into a device that draws nothing shows that share of ours. Last,
-// hashes of our picture (full extent and zoomed in) let a speed-up show that it left every pixel alone.
+// 8-bit image. Three comparisons, each timed interleaved (every iteration runs every engine in turn, CPU
+// time of the one drawing thread):
+// - BM_FrameOverBytes: a warm full frame with the support files (texts and symbols drawn through the
+//   fonts and symbol libraries), and the same render into a device that draws nothing, against a plain
+//   byte pass over the mapped graphics file ("x_frame": the frame's cost in byte passes).
+// - BM_Polylines: the same pixel polylines, collected once from a recording device, drawn by our device
+//   (CDevGDI::PolyPolyline, one call per colour) and by cairo (ANTIALIAS_NONE, each polyline its own
+//   path) and QPainter (no antialiasing, ARGB32_Premultiplied), all from the same background.
+// - BM_FrameFromBytes: the whole frame from the file's bytes, lines, arcs and circles only (texts,
+//   symbols and markers drawn by none): ours as above; the peers replay the same elements through our
+//   codec and the same filter and draw the world geometry with their own transform and their own arcs.
+// Before timing, each peer's picture must cover the pixels ours covers within one pixel (99 % both
+// ways), or the run fails; where lines cross, the colour drawn last wins, and the peers draw element by
+// element while ours draws a colour's batch whenever it fills, so colours are compared, not asserted.
+// Last, hashes of our picture (full extent and zoomed in) let a speed-up show that it left every pixel
+// alone.
 //
 // With TOLVAN_BENCH_SCREENSHOT=<file.png> the run first renders a 50 000-element set the same way and
 // writes the picture (the 8-bit image through its colour table) there.
@@ -16,10 +26,13 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QPoint>
+#include <QTransform>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +42,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchDevices.h"
+#include "BenchInterleave.h"
 #include "SampleBundle.h"
 #include "SampleSet.h"
 #include "VN_Doc/VN_Document.h"
@@ -93,8 +108,15 @@ class DrawingSet {
 // The default configuration with its palette built, and the display scale of a full-extent view.
 struct Display {
     std::shared_ptr<CConfiguration> config = std::make_shared<CConfiguration>();
+    std::shared_ptr<CConfiguration> linesOnly;  // the same without texts, symbols and markers
     CPaletteEx palette;
-    Display() { config->BuildPalette(&palette); }
+    Display() {
+        config->BuildPalette(&palette);
+        linesOnly = std::make_shared<CConfiguration>(*config);
+        linesOnly->RenderText = 0;
+        linesOnly->RenderSymbols = 0;
+        linesOnly->RenderMarkers = 0;
+    }
     int32_t ScaleOf(const CDrawDevice& device) const { return FrameDisplayScale(device, *config); }
 };
 
@@ -123,8 +145,10 @@ CBox WholeView(CDevGDI& device) {
 }
 
 // One frame: background, the document's render of `area`, the remaining batches.
-void DrawFrame(VN_Document& doc, const CBox& area, CDevGDI& device, const Display& display) {
-    CConfigScan scan(display.config, CConfigScanSwitches::Render(display.ScaleOf(device)));
+void DrawFrame(VN_Document& doc, const CBox& area, CDevGDI& device, const Display& display,
+               bool linesOnly = false) {
+    CConfigScan scan(linesOnly ? display.linesOnly : display.config,
+                     CConfigScanSwitches::Render(display.ScaleOf(device)));
     CVNRenderDocument document(doc);
     if (const vn_ret rc = RenderFrame(device, document, area, scan).result; rc != vn_ret::Success) {
         std::fprintf(stderr, "the render failed (%d)\n", static_cast<int>(rc));
@@ -239,6 +263,8 @@ void CopyBackground(uint8_t* rows, size_t stride, const Pipeline& p) {
                     &p.backgroundArgb[static_cast<size_t>(y) * kWidth], 4 * static_cast<size_t>(kWidth));
 }
 
+// ---- Comparison (a): the same pixel polylines ----------------------------------------------------------
+
 // Pixel centres sit on integer coordinates in GDI, on half-integers in cairo.
 void DrawCairo(cairo_surface_t* surface, cairo_t* cr, const Pipeline& p) {
     cairo_surface_flush(surface);
@@ -257,10 +283,11 @@ void DrawCairo(cairo_surface_t* surface, cairo_t* cr, const Pipeline& p) {
             cairo_move_to(cr, g.points[at].x + 0.5, g.points[at].y + 0.5);
             for (int32_t k = 1; k < n; ++k)
                 cairo_line_to(cr, g.points[at + k].x + 0.5, g.points[at + k].y + 0.5);
+            cairo_stroke(cr);  // each polyline its own path, as cairo's users draw
             at += static_cast<size_t>(n);
         }
-        cairo_stroke(cr);
     }
+    cairo_surface_flush(surface);
 }
 
 void DrawQt(QImage& image, const Pipeline& p) {
@@ -279,143 +306,357 @@ void DrawQt(QImage& image, const Pipeline& p) {
     }
 }
 
-void DrawDib8(gdi::Dib8& image, const Pipeline& p) {
-    std::memcpy(image.Bits(), p.background.Bits(), static_cast<size_t>(image.Stride()) * kHeight);
+// Our device drawing the same polylines: one PolyPolyline per colour, on its painted background.
+void DrawDevice(CDevGDI& device, const Pipeline& p) {
+    const CDeviceLock lock(device);
+    device.PaintBackground(nullptr, nullptr);
     for (const ColorGroup& g : p.groups)
-        gdi::DrawPolyPolyline(image, g.points.data(), g.counts.data(), g.counts.size(), g.points.size(),
-                              g.color, 1);
+        device.PolyPolyline(reinterpret_cast<const CPoint*>(g.points.data()), g.counts.data(),
+                            g.counts.size(), g.color, 1);
 }
+static_assert(sizeof(CPoint) == sizeof(gdi::Point));
 
-// ---- Benchmarks ---------------------------------------------------------------------------------------
+// ---- Comparison (b): the frame from the file's bytes ------------------------------------------------------
 
-void SetCounters(benchmark::State& state) {
-    const Pipeline& p = Pipeline::Get();
-    state.counters["vertices/s"] =
-        benchmark::Counter(static_cast<double>(p.vertices), benchmark::Counter::kIsIterationInvariantRate);
-}
-
-void BM_DocumentToDevGdi(benchmark::State& state) {
-    Pipeline& p = Pipeline::Get();
-    for (auto _ : state) {
-        DrawFrame(p.set.Doc(), p.view, *p.device, p.display);
-        benchmark::DoNotOptimize(p.device->GetImage().Bits());
-        benchmark::ClobberMemory();
+// A peer's side of the frame: the document replays the elements through our codec and the same filter
+// into this device, which hands the world geometry of each element (its polylines, and its arcs and
+// circles as arcs) to the peer, to transform and draw its own way. The element's colour is the one our
+// device draws it in.
+class PeerSink : public CDrawDevice {
+  public:
+    // The world-to-pixel transform of the view: x' = x * sx + ox, y' = bottom - (y * sy + oy).
+    void Show(const CDrawDevice& view) {
+        CBox rect;
+        view.GetDeviceRect(&rect);
+        m_sx = view.GetScale().x;
+        m_sy = view.GetScale().y;
+        m_ox = view.GetOffset().x;
+        m_oy = view.GetOffset().y;
+        m_bottom = rect.y2;
     }
-    SetCounters(state);
-}
-
-// The document's part alone: the same render into a device that draws nothing.
-void BM_DocumentToNullDevice(benchmark::State& state) {
-    Pipeline& p = Pipeline::Get();
-    CDrawDevice device;
-    device.SetViewRect(CBox(0, 0, kWidth, kHeight));
-    device.ZoomToRect(p.set.Extent());
-    device.ResetClipRect();
-    for (auto _ : state) {
-        CConfigScan scan(p.display.config, CConfigScanSwitches::Render(p.display.ScaleOf(device)));
-        VN_RenderCursor* cursor = p.set.Doc().CreateRenderCursor();
-        if (p.set.Doc().RenderArea(cursor, p.set.Extent(), device, scan) != vn_ret::Success)
-            state.SkipWithError("the render failed");
-        p.set.Doc().DeleteRenderCursor(cursor);
+    bool Lock() override { return true; }
+    bool Unlock() override {
+        EndElement();
+        return true;
     }
-    SetCounters(state);
-}
+    void DrawString(std::string_view, CPoint) override {}
+    void DrawSymbol(CPoint) override {}
+    void DrawMarker(const CPoint*) override {}
 
-void BM_Cairo(benchmark::State& state) {
-    const Pipeline& p = Pipeline::Get();
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
-    cairo_t* cr = cairo_create(surface);
-    for (auto _ : state) {
-        DrawCairo(surface, cr, p);
-        cairo_surface_flush(surface);
-        benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+  protected:
+    struct ArcAngles {
+        double cx, cy, r, start, sweep;  // world units; sweep < 0 is clockwise
+    };
+    // The arc as our device reads it: clockwise from points[0] to points[2] about points[1].
+    static bool Clockwise(const CPoint* pts, ArcAngles& a) {
+        a.cx = pts[1].x;
+        a.cy = pts[1].y;
+        a.r = std::hypot(static_cast<double>(pts[0].x) - a.cx, static_cast<double>(pts[0].y) - a.cy);
+        const double a0 = std::atan2(pts[0].y - a.cy, pts[0].x - a.cx);
+        const double a2 = std::atan2(pts[2].y - a.cy, pts[2].x - a.cx);
+        double w = a0 - a2;
+        if (w < 0) w += 2 * M_PI;
+        a.start = a0;
+        a.sweep = -w;
+        return !(pts[0] == pts[2]) && a.r > 0;
     }
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-    SetCounters(state);
-}
+    virtual void EndElement() = 0;
+    double m_sx = 1, m_sy = 1, m_ox = 0, m_oy = 0, m_bottom = 0;
+};
 
-void BM_QPainter(benchmark::State& state) {
-    const Pipeline& p = Pipeline::Get();
-    QImage image(kWidth, kHeight, QImage::Format_ARGB32);
-    for (auto _ : state) {
-        DrawQt(image, p);
-        benchmark::DoNotOptimize(image.constBits());
+class CairoSink final : public PeerSink {
+  public:
+    CairoSink(cairo_t* cr, const gdi::ColorTable& colors) : m_cr(cr), m_colors(colors) {}
+    void Begin() {
+        cairo_matrix_t m;
+        cairo_matrix_init(&m, m_sx, 0, 0, -m_sy, m_ox + 0.5, m_bottom - m_oy + 0.5);
+        cairo_set_matrix(m_cr, &m);
+        cairo_set_antialias(m_cr, CAIRO_ANTIALIAS_NONE);
+        cairo_set_line_cap(m_cr, CAIRO_LINE_CAP_BUTT);
+        cairo_set_line_join(m_cr, CAIRO_LINE_JOIN_MITER);
     }
-    SetCounters(state);
-}
-
-void BM_Dib8Polylines(benchmark::State& state) {
-    const Pipeline& p = Pipeline::Get();
-    gdi::Dib8 image;
-    image.Create(kWidth, kHeight);
-    for (auto _ : state) {
-        DrawDib8(image, p);
-        benchmark::DoNotOptimize(image.Bits());
-        benchmark::ClobberMemory();
+    void DrawPolyline(int count, const CPoint* pts) override {
+        cairo_move_to(m_cr, pts[0].x, pts[0].y);
+        for (int i = 1; i < count; ++i)
+            cairo_line_to(m_cr, pts[i].x, pts[i].y);
+        m_drawn = true;
     }
-    SetCounters(state);
+    void DrawArc(const CPoint* pts, const double*) override {
+        ArcAngles a;
+        if (!Clockwise(pts, a)) return;
+        cairo_new_sub_path(m_cr);
+        cairo_arc_negative(m_cr, a.cx, a.cy, a.r, a.start, a.start + a.sweep);
+        m_drawn = true;
+    }
+    void DrawArcReverse(const CPoint* pts, const double* exact) override {
+        const CPoint reversed[3] = {pts[2], pts[1], pts[0]};
+        DrawArc(reversed, exact);
+    }
+    void DrawCircle(const CPoint* pts) override {
+        const double r =
+            std::hypot(static_cast<double>(pts[1].x) - pts[0].x, static_cast<double>(pts[1].y) - pts[0].y);
+        cairo_new_sub_path(m_cr);
+        cairo_arc(m_cr, pts[0].x, pts[0].y, r, 0, 2 * M_PI);
+        m_drawn = true;
+    }
+
+  private:
+    void EndElement() override {
+        if (!m_drawn) return;
+        m_drawn = false;
+        const gdi::Rgbq& c = m_colors[GetDrawColor()];
+        cairo_set_source_rgb(m_cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0);
+        // The pen is one pixel wide whatever the transform: the path is in pixels once built.
+        cairo_save(m_cr);
+        cairo_identity_matrix(m_cr);
+        cairo_set_line_width(m_cr, 1.0);
+        cairo_stroke(m_cr);
+        cairo_restore(m_cr);
+    }
+    cairo_t* const m_cr;
+    const gdi::ColorTable& m_colors;
+    bool m_drawn = false;
+};
+
+class QtSink final : public PeerSink {
+  public:
+    QtSink(QPainter& painter, const gdi::ColorTable& colors) : m_painter(painter), m_colors(colors) {}
+    void Begin() {
+        m_painter.setRenderHint(QPainter::Antialiasing, false);
+        m_painter.setTransform(QTransform(m_sx, 0, 0, -m_sy, m_ox, m_bottom - m_oy));
+    }
+    void DrawPolyline(int count, const CPoint* pts) override {
+        m_path.moveTo(pts[0].x, pts[0].y);
+        for (int i = 1; i < count; ++i)
+            m_path.lineTo(pts[i].x, pts[i].y);
+    }
+    // In the path's own terms an angle runs counter-clockwise with y downwards; the transform turns y
+    // up, so a world angle a is the path's angle -a.
+    void DrawArc(const CPoint* pts, const double*) override {
+        ArcAngles a;
+        if (!Clockwise(pts, a)) return;
+        const QRectF box(a.cx - a.r, a.cy - a.r, 2 * a.r, 2 * a.r);
+        const double degrees = 180.0 / M_PI;
+        m_path.arcMoveTo(box, -a.start * degrees);
+        m_path.arcTo(box, -a.start * degrees, -a.sweep * degrees);
+    }
+    void DrawArcReverse(const CPoint* pts, const double* exact) override {
+        const CPoint reversed[3] = {pts[2], pts[1], pts[0]};
+        DrawArc(reversed, exact);
+    }
+    void DrawCircle(const CPoint* pts) override {
+        const double r =
+            std::hypot(static_cast<double>(pts[1].x) - pts[0].x, static_cast<double>(pts[1].y) - pts[0].y);
+        m_path.addEllipse(QPointF(pts[0].x, pts[0].y), r, r);
+    }
+
+  private:
+    void EndElement() override {
+        if (m_path.isEmpty()) return;
+        QPen pen(QColor::fromRgb(Argb(m_colors, GetDrawColor())), 0);  // cosmetic: one pixel wide
+        pen.setCapStyle(Qt::FlatCap);
+        m_painter.strokePath(m_path, pen);
+        m_path.clear();
+    }
+    QPainter& m_painter;
+    const gdi::ColorTable& m_colors;
+    QPainterPath m_path;
+};
+
+// The peers' frames: the same background, the whole file replayed through the lines-only filter.
+void FrameCairo(cairo_surface_t* surface, cairo_t* cr, Pipeline& p) {
+    cairo_surface_flush(surface);
+    CopyBackground(cairo_image_surface_get_data(surface),
+                   static_cast<size_t>(cairo_image_surface_get_stride(surface)), p);
+    cairo_surface_mark_dirty(surface);
+    CairoSink sink(cr, p.colors);
+    sink.SetViewRect(CBox(0, 0, kWidth, kHeight));
+    sink.ZoomToRect(p.set.Extent());
+    sink.ResetClipRect();
+    sink.Show(*p.device);
+    sink.Begin();
+    CConfigScan scan(p.display.linesOnly, CConfigScanSwitches::Render(p.display.ScaleOf(*p.device)));
+    if (p.set.Doc().GetGraphicsFile().DrawAllElements(&sink, &scan) != vn_ret::Success) std::exit(1);
+    cairo_surface_flush(surface);
 }
 
-BENCHMARK(BM_DocumentToDevGdi)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_DocumentToNullDevice)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Cairo)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_QPainter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Dib8Polylines)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+void FrameQt(QImage& image, Pipeline& p) {
+    CopyBackground(image.bits(), static_cast<size_t>(image.bytesPerLine()), p);
+    QPainter painter(&image);
+    QtSink sink(painter, p.colors);
+    sink.SetViewRect(CBox(0, 0, kWidth, kHeight));
+    sink.ZoomToRect(p.set.Extent());
+    sink.ResetClipRect();
+    sink.Show(*p.device);
+    sink.Begin();
+    CConfigScan scan(p.display.linesOnly, CConfigScanSwitches::Render(p.display.ScaleOf(*p.device)));
+    if (p.set.Doc().GetGraphicsFile().DrawAllElements(&sink, &scan) != vn_ret::Success) std::exit(1);
+}
 
-// ---- Agreement and the screenshot ---------------------------------------------------------------------
+// ---- Agreement ----------------------------------------------------------------------------------------
 
-// Over the pixels either side drew on (where the pictures are not both still the background): the share
-// whose colour differs from ours, and the share only one side drew on. Where lines cross, the colour
-// drawn last wins, and the peers draw colour after colour while ours draws a colour's batch whenever it
-// fills, so dense drawings differ in colour more than in coverage.
-void PrintAgreement(const char* peer, const Pipeline& p, const std::vector<uint32_t>& theirs) {
-    int64_t lit = 0, differ = 0, oneSided = 0;
+// 0xAARRGGBB rows of our device's image.
+std::vector<uint32_t> OurPixels(const Pipeline& p) {
+    std::vector<uint32_t> out(static_cast<size_t>(kWidth) * kHeight);
     const gdi::Dib8& ours = p.device->GetImage();
-    for (int32_t y = 0; y < kHeight; ++y) {
-        for (int32_t x = 0; x < kWidth; ++x) {
-            const size_t i = static_cast<size_t>(y) * kWidth + x;
-            const uint32_t a = Argb(p.colors, ours.Row(y)[x]);
-            const uint32_t b = theirs[i] | 0xFF000000u;
-            if (a == p.backgroundArgb[i] && b == p.backgroundArgb[i]) continue;
+    for (int32_t y = 0; y < kHeight; ++y)
+        for (int32_t x = 0; x < kWidth; ++x)
+            out[static_cast<size_t>(y) * kWidth + x] = Argb(p.colors, ours.Row(y)[x]);
+    return out;
+}
+
+std::vector<uint32_t> RowsOf(const unsigned char* data, size_t stride) {
+    std::vector<uint32_t> out(static_cast<size_t>(kWidth) * kHeight);
+    for (int32_t y = 0; y < kHeight; ++y)
+        std::memcpy(&out[static_cast<size_t>(y) * kWidth], data + static_cast<size_t>(y) * stride,
+                    4 * static_cast<size_t>(kWidth));
+    for (uint32_t& v : out)
+        v |= 0xFF000000u;
+    return out;
+}
+
+// Share (percent) of the pixels `a` drew on (not the background) with a pixel `b` drew on within one.
+double NearShare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, const Pipeline& p) {
+    const auto drawn = [&](const std::vector<uint32_t>& v, int x, int y) {
+        const size_t i = static_cast<size_t>(y) * kWidth + x;
+        return v[i] != p.backgroundArgb[i];
+    };
+    int64_t lit = 0, near = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            if (!drawn(a, x, y)) continue;
             ++lit;
-            differ += a != b;
-            oneSided += (a == p.backgroundArgb[i]) != (b == p.backgroundArgb[i]);
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx)
+                    found = x + dx >= 0 && y + dy >= 0 && x + dx < kWidth && y + dy < kHeight &&
+                            drawn(b, x + dx, y + dy);
+            near += found;
         }
+    return lit ? 100.0 * static_cast<double>(near) / static_cast<double>(lit) : 100.0;
+}
+
+// Prints how a peer's picture compares with ours and fails the run when their coverage differs by more
+// than one pixel for over 1 % of either side's pixels.
+void CheckAgreement(const char* what, const Pipeline& p, const std::vector<uint32_t>& ours,
+                    const std::vector<uint32_t>& theirs) {
+    int64_t lit = 0, differ = 0, oneSided = 0;
+    for (size_t i = 0; i < ours.size(); ++i) {
+        const bool a = ours[i] != p.backgroundArgb[i], b = theirs[i] != p.backgroundArgb[i];
+        if (!a && !b) continue;
+        ++lit;
+        differ += ours[i] != theirs[i];
+        oneSided += a != b;
     }
+    const double nearOurs = NearShare(ours, theirs, p), nearTheirs = NearShare(theirs, ours, p);
     const auto percent = [lit](int64_t n) {
         return lit ? 100.0 * static_cast<double>(n) / static_cast<double>(lit) : 0.0;
     };
     std::printf(
-        "  %-9s of %lld drawn pixels %6.2f %% differ in colour from ours, %6.2f %% are drawn by one "
-        "side only\n",
-        peer, static_cast<long long>(lit), percent(differ), percent(oneSided));
+        "  %-28s %lld drawn pixels: %6.2f %% differ in colour, %6.2f %% drawn by one side only, within one "
+        "pixel %6.2f %% / %6.2f %%\n",
+        what, static_cast<long long>(lit), percent(differ), percent(oneSided), nearOurs, nearTheirs);
+    tolvan_bench::Require(nearOurs >= 99.0 && nearTheirs >= 99.0, what);
 }
 
-void PrintAgreements(const Pipeline& p) {
-    std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
-    {
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
-        cairo_t* cr = cairo_create(surface);
-        DrawCairo(surface, cr, p);
-        cairo_surface_flush(surface);
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        for (int32_t y = 0; y < kHeight; ++y)
-            std::memcpy(&pixels[static_cast<size_t>(y) * kWidth], data + static_cast<size_t>(y) * stride,
-                        4 * static_cast<size_t>(kWidth));
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
-    }
-    std::printf("Pixel agreement with the full-extent render:\n");
-    PrintAgreement("cairo", p, pixels);
-    QImage image(kWidth, kHeight, QImage::Format_ARGB32);
+void CheckAgreements(Pipeline& p) {
+    static bool checked = false;
+    if (checked) return;
+    checked = true;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+    cairo_t* cr = cairo_create(surface);
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    const auto cairoRows = [&] {
+        return RowsOf(cairo_image_surface_get_data(surface),
+                      static_cast<size_t>(cairo_image_surface_get_stride(surface)));
+    };
+    const auto qtRows = [&] { return RowsOf(image.constBits(), static_cast<size_t>(image.bytesPerLine())); };
+
+    std::printf("Pixel agreement with ours:\n");
+    DrawDevice(*p.device, p);
+    const std::vector<uint32_t> polylines = OurPixels(p);
+    DrawCairo(surface, cr, p);
+    CheckAgreement("cairo, the same polylines", p, polylines, cairoRows());
     DrawQt(image, p);
-    for (int32_t y = 0; y < kHeight; ++y)
-        std::memcpy(&pixels[static_cast<size_t>(y) * kWidth], image.constScanLine(y),
-                    4 * static_cast<size_t>(kWidth));
-    PrintAgreement("QPainter", p, pixels);
+    CheckAgreement("QPainter, the same polylines", p, polylines, qtRows());
+
+    DrawFrame(p.set.Doc(), p.view, *p.device, p.display, true);
+    const std::vector<uint32_t> frame = OurPixels(p);
+    FrameCairo(surface, cr, p);
+    CheckAgreement("cairo, the frame from bytes", p, frame, cairoRows());
+    FrameQt(image, p);
+    CheckAgreement("QPainter, the frame from bytes", p, frame, qtRows());
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
 }
+
+// ---- Benchmarks ---------------------------------------------------------------------------------------
+
+void BM_FrameOverBytes(benchmark::State& state) {
+    Pipeline& p = Pipeline::Get();
+    const std::shared_ptr<const VN_GrfSnapshot> bytes = p.set.Doc().GetGraphicsFile().Snapshot();
+    CDrawDevice nothing;
+    nothing.SetViewRect(CBox(0, 0, kWidth, kHeight));
+    nothing.ZoomToRect(p.set.Extent());
+    nothing.ResetClipRect();
+    tolvan_bench::EngineTimes times({"bytes", "frame", "document"});
+    for (auto _ : state) {
+        times.Time(0, [&] { benchmark::DoNotOptimize(SumBytes(bytes->bytes)); });
+        times.Time(1, [&] {
+            DrawFrame(p.set.Doc(), p.view, *p.device, p.display);
+            benchmark::DoNotOptimize(p.device->GetImage().Bits());
+        });
+        times.Time(2, [&] {
+            CConfigScan scan(p.display.config, CConfigScanSwitches::Render(p.display.ScaleOf(nothing)));
+            VN_RenderCursor* cursor = p.set.Doc().CreateRenderCursor();
+            if (p.set.Doc().RenderArea(cursor, p.set.Extent(), nothing, scan) != vn_ret::Success)
+                state.SkipWithError("the render failed");
+            p.set.Doc().DeleteRenderCursor(cursor);
+        });
+    }
+    times.Report(state, "full frame and drawing-free render over the byte pass");
+}
+
+void BM_Polylines(benchmark::State& state) {
+    Pipeline& p = Pipeline::Get();
+    CheckAgreements(p);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+    cairo_t* cr = cairo_create(surface);
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    tolvan_bench::EngineTimes times({"ours", "cairo", "qpainter"});
+    for (auto _ : state) {
+        times.Time(0, [&] { DrawDevice(*p.device, p); });
+        times.Time(1, [&] { DrawCairo(surface, cr, p); });
+        times.Time(2, [&] { DrawQt(image, p); });
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    state.counters["polylines"] = static_cast<double>(p.polylines);
+    times.Report(state, "the same pixel polylines");
+}
+
+void BM_FrameFromBytes(benchmark::State& state) {
+    Pipeline& p = Pipeline::Get();
+    CheckAgreements(p);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+    cairo_t* cr = cairo_create(surface);
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    tolvan_bench::EngineTimes times({"ours", "cairo", "qpainter"});
+    for (auto _ : state) {
+        times.Time(0, [&] { DrawFrame(p.set.Doc(), p.view, *p.device, p.display, true); });
+        times.Time(1, [&] { FrameCairo(surface, cr, p); });
+        times.Time(2, [&] { FrameQt(image, p); });
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    times.Report(state, "the frame from the file's bytes, lines only");
+}
+
+BENCHMARK(BM_FrameOverBytes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Polylines)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameFromBytes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// ---- Hashes and the screenshot --------------------------------------------------------------------------
 
 uint64_t ImageHash(const gdi::Dib8& image) {
     uint64_t hash = 0xCBF29CE484222325ull;
@@ -460,40 +701,12 @@ void WriteScreenshot(const char* path) {
     std::printf("screenshot of a 50000-element drawing: %s\n", path);
 }
 
-// Keeps the CPU time of every run (all engines draw on the calling thread; on a busy machine the CPU
-// time is the steadier figure) so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean")
-                times[r.run_name.function_name] = r.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
-void PrintRatios(const std::map<std::string, double>& times) {
-    const auto ours = times.find("BM_DocumentToDevGdi");
-    if (ours == times.end()) return;
-    std::printf("Full-extent render, %d x %d: CPU time of each peer over ours (above 1: ours is faster)\n",
-                kWidth, kHeight);
-    for (const char* peer : {"BM_Cairo", "BM_QPainter", "BM_Dib8Polylines", "BM_DocumentToNullDevice"}) {
-        const auto it = times.find(peer);
-        if (it != times.end()) std::printf("  %-22s %7.2f x\n", peer + 3, it->second / ours->second);
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (const char* shot = std::getenv("TOLVAN_BENCH_SCREENSHOT")) WriteScreenshot(shot);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintRatios(reporter.times);
-    PrintAgreements(Pipeline::Get());
+    benchmark::RunSpecifiedBenchmarks();
     PrintImageHashes(Pipeline::Get());
     benchmark::Shutdown();
     return 0;
