@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "BenchDevices.h"
+#include "BenchFrames.h"
 #include "BenchInterleave.h"
 #include "SampleBundle.h"
 #include "SampleSet.h"
@@ -59,102 +60,13 @@
 
 namespace {
 
-constexpr int32_t kWidth = 1920;
-constexpr int32_t kHeight = 1080;
-constexpr uint32_t kBatchLimit = 5000;  // the configuration's default points per batch
-
-// A generated drawing set in a temporary folder, opened as a document.
-class DrawingSet {
-  public:
-    explicit DrawingSet(uint64_t elements) {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("tolvan-pipeline-" + std::to_string(::getpid()) + "-" + std::to_string(elements));
-        const auto start = std::chrono::steady_clock::now();
-        tolvan_sample::SampleSetReport report;
-        std::string error;
-        const std::string base = (m_dir / "plan").string();
-        if (tolvan_sample::WriteSampleSet({m_dir.string(), elements, 1}, &report, &error) !=
-                vn_ret::Success ||
-            tolvan_sample::WriteSupportFiles({m_dir.string()}, &m_files, &error) != vn_ret::Success ||
-            m_doc.OpenFileSet(base.c_str(), VN_Document::kOpenDrawing) != vn_ret::Success ||
-            m_doc.GetExtents(m_extent) != vn_ret::Success) {
-            std::fprintf(stderr, "cannot generate or open the drawing set in %s: %s\n", m_dir.c_str(),
-                         error.c_str());
-            std::exit(1);
-        }
-        std::printf("drawing: %llu elements, %u bytes, generated in %.2f s\n",
-                    static_cast<unsigned long long>(report.graphics.elements), report.graphics.fileSize,
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    ~DrawingSet() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
-    }
-    DrawingSet(const DrawingSet&) = delete;
-    DrawingSet& operator=(const DrawingSet&) = delete;
-
-    VN_Document& Doc() { return m_doc; }
-    CBox Extent() const { return m_extent; }
-    // The sample configuration's fonts, line styles and symbols beside the drawing.
-    const tolvan_sample::SupportFileSet& Files() const { return m_files; }
-
-  private:
-    std::filesystem::path m_dir;
-    tolvan_sample::SupportFileSet m_files;
-    VN_Document m_doc;
-    CBox m_extent;
-};
-
-// The default configuration with its palette built, and the display scale of a full-extent view.
-struct Display {
-    std::shared_ptr<CConfiguration> config = std::make_shared<CConfiguration>();
-    std::shared_ptr<CConfiguration> linesOnly;  // the same without texts, symbols and markers
-    CPaletteEx palette;
-    Display() {
-        config->BuildPalette(&palette);
-        linesOnly = std::make_shared<CConfiguration>(*config);
-        linesOnly->RenderText = 0;
-        linesOnly->RenderSymbols = 0;
-        linesOnly->RenderMarkers = 0;
-    }
-    int32_t ScaleOf(const CDrawDevice& device) const { return FrameDisplayScale(device, *config); }
-};
-
-// A GDI device drawing into a kWidth x kHeight image, showing the whole drawing on its background, with
-// the set's support files defined into it as a view applies its configuration.
-std::unique_ptr<CDevGDI> MakeDevice(const Display& display, const DrawingSet& set) {
-    const CBox extent = set.Extent();
-    auto device = std::make_unique<CDevGDI>(kBatchLimit);
-    std::string error;
-    if (tolvan_sample::DefineSupportFiles(set.Files(), device.get(), &error) != vn_ret::Success) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        std::exit(1);
-    }
-    if (!SetUpFrame(*device, {&display.palette, extent, extent, kWidth, kHeight})) {
-        std::fprintf(stderr, "the drawing's extent gives no valid view\n");
-        std::exit(1);
-    }
-    BeginFrame(*device);
-    return device;
-}
-
-// The world area of the device's whole view, as a map view requests it.
-CBox WholeView(CDevGDI& device) {
-    const CDeviceLock lock(device);
-    return DeviceRectToArea(device, nullptr);
-}
-
-// One frame: background, the document's render of `area`, the remaining batches.
-void DrawFrame(VN_Document& doc, const CBox& area, CDevGDI& device, const Display& display,
-               bool linesOnly = false) {
-    CConfigScan scan(linesOnly ? display.linesOnly : display.config,
-                     CConfigScanSwitches::Render(display.ScaleOf(device)));
-    CVNRenderDocument document(doc);
-    if (const vn_ret rc = RenderFrame(device, document, area, scan).result; rc != vn_ret::Success) {
-        std::fprintf(stderr, "the render failed (%d)\n", static_cast<int>(rc));
-        std::exit(1);
-    }
-}
+using tolvan_bench::Display;
+using tolvan_bench::DrawFrame;
+using tolvan_bench::DrawingSet;
+using tolvan_bench::kHeight;
+using tolvan_bench::kWidth;
+using tolvan_bench::MakeDevice;
+using tolvan_bench::WholeView;
 
 // ---- The polylines the peers draw ------------------------------------------------------------------
 
