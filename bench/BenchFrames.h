@@ -3,8 +3,6 @@
 // drawn the way a view draws it.
 #pragma once
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +16,7 @@
 #include "VN_Doc/VN_Document.h"
 #include "config/CConfigScan.h"
 #include "config/CConfiguration.h"
+#include "kernel_testing/TempFolder.h"
 #include "vn_device/CDeviceLock.h"
 #include "vn_device/CDrawDevice.h"
 #include "vn_draw/CDevGDI.h"
@@ -34,8 +33,6 @@ inline constexpr uint32_t kBatchLimit = 5000;  // the configuration's default po
 class DrawingSet {
   public:
     explicit DrawingSet(uint64_t elements) {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("tolvan-pipeline-" + std::to_string(::getpid()) + "-" + std::to_string(elements));
         const auto start = std::chrono::steady_clock::now();
         tolvan_sample::SampleSetReport report;
         std::string error;
@@ -53,10 +50,6 @@ class DrawingSet {
                     static_cast<unsigned long long>(report.graphics.elements), report.graphics.fileSize,
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    ~DrawingSet() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
-    }
     DrawingSet(const DrawingSet&) = delete;
     DrawingSet& operator=(const DrawingSet&) = delete;
 
@@ -68,7 +61,8 @@ class DrawingSet {
     const tolvan_sample::SupportFileSet& Files() const { return m_files; }
 
   private:
-    std::filesystem::path m_dir;
+    const tolvan_testing::TempFolder m_folder{"tolvan-pipeline"};
+    const std::filesystem::path m_dir = m_folder.Path();
     tolvan_sample::SupportFileSet m_files;
     VN_Document m_doc;
     CBox m_extent;

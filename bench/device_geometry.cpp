@@ -12,15 +12,9 @@
 
 #include "vn_device/CDrawDevice.h"
 #include "vn_device/NumericRules.h"
+#include "vn_device_testing/TestDevices.h"
 
 namespace {
-
-// Counts the points that reach the device instead of drawing them.
-class CountingDevice : public CDrawDevice {
-  public:
-    void DrawPolyline(int count, const CPoint*) override { points += static_cast<uint64_t>(count); }
-    uint64_t points = 0;
-};
 
 // A 1600 x 1000 view of a 20 km x 12.5 km district in centimetres (sx = 0.0008 px/cm), or zoomed in.
 void ShowDistrict(CDrawDevice& d, double zoomIn) {
@@ -53,25 +47,27 @@ std::vector<ArcInput> MakeArcs(size_t n, uint32_t seed, int32_t spread) {
 }
 
 void BM_ArcSubdivision(benchmark::State& state) {
-    CountingDevice d;
+    // Counts the points of the polylines the arcs and circles become, instead of drawing them.
+    tolvan_testing::CountingDevice d;
     ShowDistrict(d, static_cast<double>(state.range(0)));
     const std::vector<ArcInput> arcs = MakeArcs(4096, 1, 1000000);
     for (auto _ : state) {
         for (const ArcInput& a : arcs)
             d.Arc(a.points);
     }
-    benchmark::DoNotOptimize(d.points);
+    benchmark::DoNotOptimize(d.vertices);
     state.counters["points/s"] =
-        benchmark::Counter(static_cast<double>(d.points), benchmark::Counter::kIsRate);
+        benchmark::Counter(static_cast<double>(d.vertices), benchmark::Counter::kIsRate);
     state.counters["arcs/s"] = benchmark::Counter(static_cast<double>(state.iterations() * arcs.size()),
                                                   benchmark::Counter::kIsRate);
     state.counters["points/arc"] =
-        static_cast<double>(d.points) / static_cast<double>(state.iterations() * arcs.size());
+        static_cast<double>(d.vertices) / static_cast<double>(state.iterations() * arcs.size());
 }
 BENCHMARK(BM_ArcSubdivision)->Arg(1)->Arg(16)->Arg(256);
 
 void BM_CircleSubdivision(benchmark::State& state) {
-    CountingDevice d;
+    // Counts the points of the polylines the arcs and circles become, instead of drawing them.
+    tolvan_testing::CountingDevice d;
     const double zoom = static_cast<double>(state.range(0));
     ShowDistrict(d, zoom);
     // Centres within the view, so that the culling test passes and every circle is subdivided.
@@ -82,11 +78,11 @@ void BM_CircleSubdivision(benchmark::State& state) {
         for (const ArcInput& c : circles)
             d.Circle(c.points);
     }
-    benchmark::DoNotOptimize(d.points);
+    benchmark::DoNotOptimize(d.vertices);
     state.counters["points/s"] =
-        benchmark::Counter(static_cast<double>(d.points), benchmark::Counter::kIsRate);
+        benchmark::Counter(static_cast<double>(d.vertices), benchmark::Counter::kIsRate);
     state.counters["points/circle"] =
-        static_cast<double>(d.points) / static_cast<double>(state.iterations() * circles.size());
+        static_cast<double>(d.vertices) / static_cast<double>(state.iterations() * circles.size());
 }
 BENCHMARK(BM_CircleSubdivision)->Arg(1)->Arg(16)->Arg(256);
 

@@ -4,7 +4,6 @@
 // drawing-free scan. Each is timed beside a plain byte pass over the mapped graphics file in the same run
 // and reported as "ratio" = its time / the byte pass's time.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -15,14 +14,16 @@
 #include <string>
 
 #include "AttributeWriter.h"
-#include "BenchDevices.h"
+#include "BytePass.h"
 #include "GrfSampleWriter.h"
 #include "QuadtreeWriter.h"
 #include "TolvanCore/CScanProgress.h"
 #include "TolvanCore/CZEB_File_w32.h"
 #include "VN_Doc/VN_Document.h"
 #include "VN_Doc/VN_NgfFile.h"
+#include "kernel_testing/TempFolder.h"
 #include "vn_device/CDrawDevice.h"
+#include "vn_device_testing/TestDevices.h"
 
 namespace {
 
@@ -55,8 +56,6 @@ class DrawingSet {
     DrawingSet() {
         const char* count = std::getenv("TOLVAN_BENCH_ELEMENTS");
         const std::uint64_t elements = count != nullptr ? std::strtoull(count, nullptr, 10) : 1000000;
-        m_dir = std::filesystem::temp_directory_path() / ("tolvan-docbench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_dir);
         const std::string base = (m_dir / "plan").string();
         const auto start = std::chrono::steady_clock::now();
         tolvan_sample::QudWriterReport quadtree;
@@ -87,13 +86,8 @@ class DrawingSet {
             static_cast<unsigned long long>(m_report.elements), m_report.fileSize, quadtree.buckets,
             quadtree.fileSize, seconds);
     }
-    ~DrawingSet() {
-        m_snapshot.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
-    }
-
-    std::filesystem::path m_dir;
+    const tolvan_testing::TempFolder m_folder{"tolvan-docbench"};
+    const std::filesystem::path m_dir = m_folder.Path();
     tolvan_sample::GrfSampleReport m_report;
     CBox m_extent;
     VN_Document m_doc;
@@ -107,14 +101,15 @@ struct Drawn {
 
 Drawn Render(const CBox& window) {
     DrawingSet& set = DrawingSet::Get();
-    VertexCounter device;
+    // Counts the vertices and, through the lock the render takes once per element, the elements drawn.
+    tolvan_testing::CountingDevice device(tolvan_testing::DeviceOptions().TakePrimitives());
     set.Show(device);
     VN_RenderCursor* cursor = set.Doc().CreateRenderCursor();
     CScanProgress progress;
     const vn_ret rc = set.Doc().RenderArea(cursor, window, device, progress);
     set.Doc().DeleteRenderCursor(cursor);
     if (rc != vn_ret::Success) std::abort();
-    return {device.vertices, device.elements};
+    return {device.vertices, static_cast<std::uint64_t>(device.LockCalls())};
 }
 
 Drawn Scan() {

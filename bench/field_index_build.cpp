@@ -20,6 +20,8 @@
 #include "VN_Doc/VN_Document.h"
 #include "VN_Doc/VN_IndexFile.h"
 #include "VN_Doc/VN_KeyValue.h"
+#include "kernel_testing/FileBytes.h"
+#include "kernel_testing/TempFolder.h"
 
 namespace {
 
@@ -33,15 +35,12 @@ constexpr std::uint32_t kFormatId = 4711;
 
 // A drawing set whose records file holds `count` poles {Name "P<n>" (string 12), Height n % 1000 (long)}.
 struct PoleSet {
-    std::string folder;
+    const tolvan_testing::TempFolder scratch{"tolvan-bench-fieldindex"};
+    const std::string folder = scratch.Path();
     VN_DbFormat format;
     VN_Document doc;
 
     explicit PoleSet(std::uint32_t count) {
-        folder =
-            (std::filesystem::temp_directory_path() / ("tolvan-bench-fieldindex-" + std::to_string(count)))
-                .string();
-        std::filesystem::create_directories(folder);
         const std::string base = folder + "/plan";
         tolvan_sample::Schema schema;
         schema.formatId = kFormatId;
@@ -71,9 +70,7 @@ struct PoleSet {
         std::filesystem::remove(base + ".idx");
         {
             VN_IndexFile index;  // an empty file opened for writing becomes a valid, empty index
-            std::FILE* empty = std::fopen((base + ".idx").c_str(), "wb");
-            if (empty == nullptr) Fail("idx");
-            std::fclose(empty);
+            tolvan_testing::WriteFileBytes(base + ".idx", "");
             if (index.Open((base + ".idx").c_str(), CZEB_MappedFile::kRead | CZEB_MappedFile::kWrite, 0) !=
                 vn_ret::Success)
                 Fail("idx open");
@@ -82,10 +79,6 @@ struct PoleSet {
         if (doc.OpenFileSet((base + ".grf").c_str(), VN_Document::kOpenDrawing) != vn_ret::Success)
             Fail("open");
         doc.SetDbFormat(&format);
-    }
-    ~PoleSet() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 };
 

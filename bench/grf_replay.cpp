@@ -3,7 +3,6 @@
 // pass that sums the same mapped bytes. The comparison benchmark times both in one run and reports
 // replay time / byte-sum time as "ratio", and the heap allocations of one replay pass as "allocs".
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -14,11 +13,13 @@
 #include <new>
 #include <string>
 
-#include "BenchDevices.h"
+#include "BytePass.h"
 #include "GrfSampleWriter.h"
 #include "TolvanCore/CScanProgress.h"
 #include "VN_Doc/VN_GraphicsFile.h"
+#include "kernel_testing/TempFolder.h"
 #include "vn_device/CDrawDevice.h"
+#include "vn_device_testing/TestDevices.h"
 
 namespace {
 
@@ -61,8 +62,6 @@ class Drawing {
     Drawing() {
         const char* count = std::getenv("TOLVAN_BENCH_ELEMENTS");
         const std::uint64_t elements = count != nullptr ? std::strtoull(count, nullptr, 10) : 1000000;
-        m_dir = std::filesystem::temp_directory_path() / ("tolvan-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_dir);
         const std::string path = (m_dir / "plan.grf").string();
         const auto start = std::chrono::steady_clock::now();
         if (tolvan_sample::WriteSampleGraphics(path, elements, 1, &m_report) != vn_ret::Success ||
@@ -80,18 +79,17 @@ class Drawing {
     ~Drawing() {
         m_snapshot.reset();
         m_file.Close();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
     }
 
-    std::filesystem::path m_dir;
+    const tolvan_testing::TempFolder m_folder{"tolvan-bench"};
+    const std::filesystem::path m_dir = m_folder.Path();
     tolvan_sample::GrfSampleReport m_report;
     VN_GraphicsFile m_file;
     std::shared_ptr<const VN_GrfSnapshot> m_snapshot;
 };
 
 std::uint64_t Replay(VN_GraphicsFile& file) {
-    VertexCounter device;
+    tolvan_testing::CountingDevice device(tolvan_testing::DeviceOptions().TakePrimitives());
     CScanProgress progress;
     if (file.DrawAllElements(&device, &progress) != vn_ret::Success) std::abort();
     return device.vertices;

@@ -9,7 +9,6 @@
 // one transaction; no journal and no sync (a bulk load); a memory map as large as the file.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +20,7 @@
 
 #include "BenchInterleave.h"
 #include "VN_Doc/VN_IndexFile.h"
+#include "kernel_testing/TempFolder.h"
 
 namespace {
 
@@ -53,8 +53,7 @@ const Data& TheData() {
 }
 
 std::string ScratchPath(const char* name) {
-    const char* tmp = std::getenv("TMPDIR");
-    return std::string(tmp && *tmp ? tmp : "/tmp") + "/zeb-bench-" + std::to_string(::getpid()) + "-" + name;
+    return tolvan_testing::ProcessTempFolder("tolvan-bench-index").Path(name);
 }
 
 VN_ValueList KeyList(int32_t v) {

@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -23,6 +22,7 @@
 #include "TolvanCore/CScanProgress.h"
 #include "VN_Doc/VN_DbFormat.h"
 #include "VN_Doc/VN_NgfFile.h"
+#include "kernel_testing/TempFolder.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ constexpr std::uint64_t kElements = 300000;
 constexpr const char* kAbsent = "QZXJ";
 
 struct Records {
-    std::string folder;
+    const tolvan_testing::TempFolder scratch{"tolvan-bench-ngf"};
+    const std::string folder = scratch.Path();
     std::string ngfPath;
     VN_DbFormat format;
     VN_NgfFile ngf;
@@ -39,8 +40,6 @@ struct Records {
     std::size_t size = 0;
 
     Records() {
-        folder = (std::filesystem::temp_directory_path() / "tolvan-bench-ngf").string();
-        std::filesystem::create_directories(folder);
         const std::string grf = folder + "/plan.grf";
         ngfPath = folder + "/plan.ngf";
         tolvan_sample::NgfSampleOptions options;
@@ -65,8 +64,6 @@ struct Records {
     ~Records() {
         ::munmap(const_cast<std::uint8_t*>(bytes), size);
         ngf.Close();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 };
 

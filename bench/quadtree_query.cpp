@@ -22,6 +22,7 @@
 #include "SampleFiles.h"
 #include "SampleRandom.h"
 #include "VN_Doc/VN_QudIndex.h"
+#include "kernel_testing/TempFolder.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ constexpr std::uint32_t kBatch = 2048;
 constexpr int kWindows = 64;
 
 struct Drawing {
-    std::string folder;
+    const tolvan_testing::TempFolder scratch{"tolvan-bench-qud"};
+    const std::string folder = scratch.Path();
     std::vector<tolvan_sample::QudEntry> entries;
     CBox extent;
     tolvan_sample::QudWriterReport tree;
@@ -45,8 +47,6 @@ struct Drawing {
     std::unique_ptr<RTree> rtree;
 
     Drawing() {
-        folder = (std::filesystem::temp_directory_path() / "tolvan-bench-qud").string();
-        std::filesystem::create_directories(folder);
         const std::string grf = folder + "/plan.grf";
         const std::string qud = folder + "/plan.qud";
         if (tolvan_sample::WriteSampleGraphics(grf, kElements, 7) != vn_ret::Success ||
@@ -74,11 +74,7 @@ struct Drawing {
             entries.size(), extent.x1, extent.y1, extent.x2, extent.y2, tree.nodes, total,
             static_cast<double>(tree.bucketEntries) / static_cast<double>(entries.size()), tree.fileSize);
     }
-    ~Drawing() {
-        index.Close();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
+    ~Drawing() { index.Close(); }
 };
 
 Drawing& TheDrawing() {

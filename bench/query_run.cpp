@@ -13,7 +13,6 @@
 // journal, a memory map as large as the file. For the range its planner prefers the rowid-order scan to
 // the index and a sort; forcing the index (INDEXED BY) takes as long.
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -36,6 +35,7 @@
 #include "SchemaWriter.h"
 #include "VN_Doc/VN_DbFormat.h"
 #include "VN_Doc/VN_Document.h"
+#include "kernel_testing/TempFolder.h"
 #include "query/CQueryInputModel.h"
 #include "query/CQuerySearch.h"
 
@@ -260,15 +260,12 @@ class Sqlite {
 
 // Both engines over one record count, checked to agree on every query before any timing.
 struct Engines {
-    std::string folder;
+    const tolvan_testing::TempFolder scratch{"tolvan-bench-query"};
+    const std::string folder = scratch.Path();
     std::unique_ptr<Ours> ours;
     std::unique_ptr<Sqlite> sqlite;
 
     explicit Engines(std::uint32_t count) {
-        folder = (std::filesystem::temp_directory_path() /
-                  ("tolvan-bench-query-" + std::to_string(::getpid()) + "-" + std::to_string(count)))
-                     .string();
-        std::filesystem::create_directories(folder);
         const Poles poles(count);
         ours = std::make_unique<Ours>(folder, poles);
         sqlite = std::make_unique<Sqlite>(folder + "/poles.sqlite", poles, *ours);
@@ -284,8 +281,6 @@ struct Engines {
     ~Engines() {
         ours.reset();
         sqlite.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 };
 

@@ -42,9 +42,9 @@
 #include <string>
 #include <vector>
 
-#include "BenchDevices.h"
 #include "BenchFrames.h"
 #include "BenchInterleave.h"
+#include "BytePass.h"
 #include "SampleBundle.h"
 #include "SampleSet.h"
 #include "VN_Doc/VN_Document.h"
@@ -54,6 +54,7 @@
 #include "gdi_qt/Dib8Image.h"
 #include "vn_device/CDeviceLock.h"
 #include "vn_device/CDrawDevice.h"
+#include "vn_device_testing/TestDevices.h"
 #include "vn_draw/CDevGDI.h"
 #include "vn_draw/CVNRenderDocument.h"
 #include "vn_draw/RenderRecipe.h"
@@ -78,36 +79,26 @@ struct ColorGroup {
     std::vector<QPoint> qpoints;
 };
 
-class PolylineRecorder : public CDrawDevice {
-  public:
-    void DrawPolyline(int count, const CPoint* points) override {
-        if (count < 2) return;
-        std::vector<gdi::Point>& pts = m_points[GetDrawColor()];
-        for (int i = 0; i < count; ++i) {
-            CPoint p = points[i];
-            WorldToDevice(p);
-            pts.push_back({p.x, p.y});
+// The polylines of two points or more that the recorder was handed, converted to its device pixels and
+// grouped by draw colour.
+std::vector<ColorGroup> GroupByColor(const tolvan_testing::RecordingDevice& recorder) {
+    std::map<uint8_t, ColorGroup> byColor;
+    for (const tolvan_testing::RecordingDevice::Call& line : recorder.Polylines()) {
+        if (line.points.size() < 2) continue;
+        ColorGroup& g = byColor[line.color];
+        g.color = line.color;
+        for (CPoint p : line.points) {
+            recorder.WorldToDevice(p);
+            g.points.push_back({p.x, p.y});
+            g.qpoints.emplace_back(p.x, p.y);
         }
-        m_counts[GetDrawColor()].push_back(count);
+        g.counts.push_back(static_cast<int32_t>(line.points.size()));
     }
-    std::vector<ColorGroup> Groups() const {
-        std::vector<ColorGroup> groups;
-        for (const auto& [color, pts] : m_points) {
-            ColorGroup g;
-            g.color = color;
-            g.points = pts;
-            g.counts = m_counts.at(color);
-            for (const gdi::Point& p : pts)
-                g.qpoints.emplace_back(p.x, p.y);
-            groups.push_back(std::move(g));
-        }
-        return groups;
-    }
-
-  private:
-    std::map<uint8_t, std::vector<gdi::Point>> m_points;
-    std::map<uint8_t, std::vector<int32_t>> m_counts;
-};
+    std::vector<ColorGroup> groups;
+    for (auto& [color, g] : byColor)
+        groups.push_back(std::move(g));
+    return groups;
+}
 
 // 0xFFRRGGBB of a colour-table index.
 uint32_t Argb(const gdi::ColorTable& colors, uint8_t index) {
@@ -147,7 +138,7 @@ struct Pipeline {
             for (int32_t x = 0; x < kWidth; ++x)
                 backgroundArgb.push_back(Argb(colors, background.Row(y)[x]));
         }
-        PolylineRecorder recorder;
+        tolvan_testing::RecordingDevice recorder;  // markers, symbols and texts replayed as polylines
         recorder.SetViewRect(CBox(0, 0, kWidth, kHeight));
         recorder.ZoomToRect(set.Extent());
         recorder.ResetClipRect();
@@ -156,7 +147,7 @@ struct Pipeline {
         const vn_ret rc = set.Doc().RenderArea(cursor, set.Extent(), recorder, scan);
         set.Doc().DeleteRenderCursor(cursor);
         if (rc != vn_ret::Success) std::exit(1);
-        groups = recorder.Groups();
+        groups = GroupByColor(recorder);
         for (const ColorGroup& g : groups) {
             polylines += g.counts.size();
             vertices += g.points.size();

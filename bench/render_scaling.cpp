@@ -18,6 +18,7 @@
 
 #include "BenchFrames.h"
 #include "BenchInterleave.h"
+#include "vn_device_testing/TestDevices.h"
 
 namespace {
 
@@ -50,16 +51,6 @@ SizedSet& SetOf(uint64_t elements) {
     return *s;
 }
 
-// Counts the elements a render locks the device for: what it draws.
-class CountingDevice final : public CDrawDevice {
-  public:
-    bool Lock() override {
-        ++elements;
-        return true;
-    }
-    uint64_t elements = 0;
-};
-
 void BM_FullRender(benchmark::State& state) {
     const auto elements = static_cast<uint64_t>(state.range(0));
     SizedSet& s = SetOf(elements);
@@ -90,7 +81,8 @@ void BM_FirstWindow(benchmark::State& state) {
             state.SkipWithError("cannot open the set with its quadtree");
             break;
         }
-        CountingDevice counter;
+        // Counts the elements the render locks the device for: what it draws.
+        tolvan_testing::CountingDevice counter(tolvan_testing::DeviceOptions().TakePrimitives());
         {
             CConfigScan scan(s.display.config, CConfigScanSwitches::Render(s.display.ScaleOf(*s.device)));
             VN_RenderCursor* cursor = doc.CreateRenderCursor();
@@ -109,7 +101,7 @@ void BM_FirstWindow(benchmark::State& state) {
         const CAreaOutcome outcome = CAreaRender(*s.device, document, scan).Run(window);
         seconds += ThreadSeconds() - start;
         if (outcome.result != vn_ret::Success) state.SkipWithError("the window's render failed");
-        drawn = counter.elements;
+        drawn = static_cast<uint64_t>(counter.LockCalls());
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["ms"] = 1e3 * seconds / n;

@@ -121,7 +121,6 @@ TEST(CountingDevice, CountsVerticesAsTakenOrAsReplayedPolylines) {
     taken.Circle(circle);
     taken.String("AB", CPoint(1, 1));
     EXPECT_EQ(taken.vertices, 3u + 2u + 1u);
-    EXPECT_EQ(taken.calls, 3u);
     EXPECT_EQ(taken.checksum, 21u + 100u + 2u + 'A' + 'B');
 
     CountingDevice replayed;

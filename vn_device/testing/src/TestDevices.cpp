@@ -8,31 +8,41 @@ namespace tolvan_testing {
 
 // ---- TestDevice ------------------------------------------------------------------------------------
 
+// The counted paths stay leaf functions, so that a benchmark's device costs what the old inline
+// counters did; the mutex paths are calls of their own.
 bool TestDevice::Lock() {
-    if (m_options.locking != Locking::Mutex) {
-        ++m_lockCalls;
-        if (failLocks) return false;
-        m_maxDepth = std::max(m_maxDepth, ++m_depth);
-        return true;
-    }
-    m_mutex.lock();
+    if (m_options.locking == Locking::Mutex) [[unlikely]]
+        return LockMutex();
     ++m_lockCalls;
-    if (failLocks) {
-        m_mutex.unlock();
+    if (failLocks) [[unlikely]] {
+        ++m_refused;
         return false;
     }
-    m_maxDepth = std::max(m_maxDepth, ++m_depth);
-    m_owner = std::this_thread::get_id();
+    if (++m_depth > m_maxDepth) m_maxDepth = m_depth;
     return true;
 }
 
 bool TestDevice::Unlock() {
-    if (m_options.locking != Locking::Mutex) {
-        ++m_unlockCalls;
-        --m_depth;
-        return true;
+    if (m_options.locking == Locking::Mutex) [[unlikely]]
+        return UnlockMutex();
+    --m_depth;
+    return true;
+}
+
+bool TestDevice::LockMutex() {
+    m_mutex.lock();
+    ++m_lockCalls;
+    if (failLocks) {
+        ++m_refused;
+        m_mutex.unlock();
+        return false;
     }
-    ++m_unlockCalls;
+    if (++m_depth > m_maxDepth) m_maxDepth = m_depth;
+    m_owner = std::this_thread::get_id();
+    return true;
+}
+
+bool TestDevice::UnlockMutex() {
     if (--m_depth == 0) m_owner = std::thread::id();
     m_mutex.unlock();
     return true;
@@ -43,7 +53,8 @@ int TestDevice::LockCalls() const {
 }
 
 int TestDevice::UnlockCalls() const {
-    return Guarded([&] { return m_unlockCalls; });
+    // Every lock taken was released but those still held.
+    return Guarded([&] { return m_lockCalls - m_refused - m_depth; });
 }
 
 int TestDevice::LockDepth() const {
@@ -83,7 +94,7 @@ void RecordingDevice::Record(Call call) {
     call.element = GetElementNumber();
     if (call.kind != Kind::Lock && call.kind != Kind::Unlock) call.color = GetDrawColor();
     Guarded([&] {
-        if (call.kind == Kind::Polyline) m_polylines.push_back(call);
+        if (call.kind == Kind::Polyline) m_polylines.push_back(m_calls.size());
         m_calls.push_back(std::move(call));
     });
 }
@@ -149,14 +160,14 @@ std::vector<RecordingDevice::Call> RecordingDevice::Calls(Kind kind) const {
 
 std::vector<std::vector<CPoint>> RecordingDevice::PolylinePoints() const {
     std::vector<std::vector<CPoint>> lines;
-    for (const Call& call : m_polylines)
+    for (const Call& call : Polylines())
         lines.push_back(call.points);
     return lines;
 }
 
 std::vector<CPoint> RecordingDevice::AllPoints() const {
     std::vector<CPoint> all;
-    for (const Call& call : m_polylines)
+    for (const Call& call : Polylines())
         all.insert(all.end(), call.points.begin(), call.points.end());
     return all;
 }
@@ -249,14 +260,12 @@ std::string DescribeCall(const RecordingDevice::Call& call) {
 // ---- CountingDevice --------------------------------------------------------------------------------
 
 void CountingDevice::Fold(const CPoint* points, int count) {
-    if (!GetOptions().checksum) return;
     for (int i = 0; i < count; ++i)
         checksum += static_cast<std::uint32_t>(points[i].x) + static_cast<std::uint32_t>(points[i].y);
 }
 
 void CountingDevice::DrawCircle(const CPoint* points) {
-    ++calls;
-    Fold(points, 2);
+    if (GetOptions().checksum) Fold(points, 2);
     if (Replays())
         CDrawDevice::DrawCircle(points);
     else
@@ -264,8 +273,7 @@ void CountingDevice::DrawCircle(const CPoint* points) {
 }
 
 void CountingDevice::DrawArcReverse(const CPoint* points, const double* exactCentre) {
-    ++calls;
-    Fold(points, 3);
+    if (GetOptions().checksum) Fold(points, 3);
     if (Replays())
         CDrawDevice::DrawArcReverse(points, exactCentre);
     else
@@ -273,8 +281,7 @@ void CountingDevice::DrawArcReverse(const CPoint* points, const double* exactCen
 }
 
 void CountingDevice::DrawArc(const CPoint* points, const double* exactCentre) {
-    ++calls;
-    Fold(points, 3);
+    if (GetOptions().checksum) Fold(points, 3);
     if (Replays())
         CDrawDevice::DrawArc(points, exactCentre);
     else
@@ -282,8 +289,7 @@ void CountingDevice::DrawArc(const CPoint* points, const double* exactCentre) {
 }
 
 void CountingDevice::DrawMarker(const CPoint* point) {
-    ++calls;
-    if (point != nullptr) Fold(point, 1);
+    if (GetOptions().checksum && point != nullptr) Fold(point, 1);
     if (Replays())
         CDrawDevice::DrawMarker(point);
     else
@@ -291,14 +297,12 @@ void CountingDevice::DrawMarker(const CPoint* point) {
 }
 
 void CountingDevice::DrawPolyline(int count, const CPoint* points) {
-    ++calls;
-    Fold(points, count);
+    if (GetOptions().checksum) Fold(points, count);
     vertices += static_cast<std::uint64_t>(count);
 }
 
 void CountingDevice::DrawSymbol(CPoint point) {
-    ++calls;
-    Fold(&point, 1);
+    if (GetOptions().checksum) Fold(&point, 1);
     if (Replays())
         CDrawDevice::DrawSymbol(point);
     else
@@ -306,11 +310,11 @@ void CountingDevice::DrawSymbol(CPoint point) {
 }
 
 void CountingDevice::DrawString(std::string_view text, CPoint point) {
-    ++calls;
-    Fold(&point, 1);
-    if (GetOptions().checksum)
+    if (GetOptions().checksum) {
+        Fold(&point, 1);
         for (const char c : text)
             checksum += static_cast<unsigned char>(c);
+    }
     if (Replays())
         CDrawDevice::DrawString(text, point);
     else

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -94,11 +96,14 @@ class TestDevice : public CDrawDevice {
     }
 
   private:
+    bool LockMutex();
+    bool UnlockMutex();
+
     const Options m_options;
     mutable std::recursive_mutex m_mutex;  // taken by Lock() under Locking::Mutex
     std::atomic<std::thread::id> m_owner{};
     int m_lockCalls = 0;  // guarded by m_mutex under Locking::Mutex, like the three below
-    int m_unlockCalls = 0;
+    int m_refused = 0;    // Lock calls refused while failLocks was set
     int m_depth = 0;
     int m_maxDepth = 0;
 };
@@ -121,6 +126,45 @@ class RecordingDevice : public TestDevice {
         std::string text;                                      // of a text, its bytes as handed in
     };
 
+    // The calls of one kind, read in place: valid until the next call is recorded or the record is
+    // cleared or taken (the Call it hands out stays valid as long).
+    class CallList {
+      public:
+        class Iterator {
+          public:
+            using iterator_category = std::forward_iterator_tag;
+            using value_type = Call;
+            using difference_type = std::ptrdiff_t;
+            using pointer = const Call*;
+            using reference = const Call&;
+            Iterator(const std::vector<Call>* calls, std::vector<std::size_t>::const_iterator at)
+                : m_calls(calls), m_at(at) {}
+            reference operator*() const { return (*m_calls)[*m_at]; }
+            pointer operator->() const { return &(*m_calls)[*m_at]; }
+            Iterator& operator++() {
+                ++m_at;
+                return *this;
+            }
+            bool operator==(const Iterator& other) const { return m_at == other.m_at; }
+
+          private:
+            const std::vector<Call>* m_calls;
+            std::vector<std::size_t>::const_iterator m_at;
+        };
+
+        CallList(const std::vector<Call>& calls, const std::vector<std::size_t>& indexes)
+            : m_calls(&calls), m_indexes(&indexes) {}
+        const Call& operator[](std::size_t i) const { return (*m_calls)[(*m_indexes)[i]]; }
+        std::size_t size() const { return m_indexes->size(); }
+        bool empty() const { return m_indexes->empty(); }
+        Iterator begin() const { return Iterator(m_calls, m_indexes->begin()); }
+        Iterator end() const { return Iterator(m_calls, m_indexes->end()); }
+
+      private:
+        const std::vector<Call>* m_calls;
+        const std::vector<std::size_t>* m_indexes;
+    };
+
     explicit RecordingDevice(Options options = Options()) : TestDevice(options) {}
 
     void DrawCircle(const CPoint* points) override;
@@ -136,7 +180,7 @@ class RecordingDevice : public TestDevice {
     // Every call, and the polylines alone; both stay valid until the next call is recorded or the record
     // is cleared or taken.
     const std::vector<Call>& Calls() const { return m_calls; }
-    const std::vector<Call>& Polylines() const { return m_polylines; }
+    CallList Polylines() const { return CallList(m_calls, m_polylines); }
     // A copy of the calls of one kind.
     std::vector<Call> Calls(Kind kind) const;
     // The vertices of the polylines, each polyline's apart or all in one run, in order.
@@ -157,7 +201,7 @@ class RecordingDevice : public TestDevice {
     void Record(Call call);
 
     std::vector<Call> m_calls;
-    std::vector<Call> m_polylines;  // the polyline calls of m_calls again, for tests that look at them only
+    std::vector<std::size_t> m_polylines;  // where the polylines lie in m_calls
 };
 
 // "line <element> (x,y)(x,y)...", "circle <element> (c)(p)", "arc <element> (f)(c)(l)[ exact=(x,y)]"
@@ -181,7 +225,6 @@ class CountingDevice : public TestDevice {
     void DrawString(std::string_view text, CPoint point) override;
 
     std::uint64_t vertices = 0;
-    std::uint64_t calls = 0;  // primitive calls that reached the device
     // With DeviceOptions::checksum: the sum of the coordinates and text bytes handed in, so that a fuzz run
     // reads every one of them.
     std::uint64_t checksum = 0;
