@@ -32,7 +32,8 @@ endif()
 # <target> and the _testing libraries of its DEPS, so the tests, fuzz targets and benchmarks of this
 # layer and of every layer above reach the fakes, folders and builders beneath them. Every
 # tests/<name>_test.cpp becomes the executable <target>_<name>_test, discovered by CTest, linked with
-# <target>_testing; tests/support/*.cpp (builders not yet moved) link into each of them too.
+# <target>_testing; tests/support/*.cpp (builders only its own tests use, on their TEST_DEPS) link into each
+# of them too.
 function(tolvan_add_layer target)
     cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)

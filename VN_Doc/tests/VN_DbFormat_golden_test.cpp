@@ -6,10 +6,14 @@
 #include <vector>
 
 #include "VN_Doc/VN_DbFormat.h"
+#include "VN_Doc_testing/GoldenBytes.h"
 #include "kernel_testing/TempFolder.h"
-#include "support/GoldenBytes.h"
 
 namespace {
+
+using tolvan_testing::GoldenFile;
+using tolvan_testing::GoldenRun;
+using tolvan_testing::SameBytes;
 
 constexpr std::uint8_t EE = 0xEE;  // a byte the loader does not read
 

@@ -7,10 +7,14 @@
 #include <vector>
 
 #include "VN_Doc/VN_IndexFile.h"
+#include "VN_Doc_testing/GoldenBytes.h"
 #include "kernel_testing/TempFolder.h"
-#include "support/GoldenBytes.h"
 
 namespace {
+
+using tolvan_testing::GoldenFile;
+using tolvan_testing::GoldenRun;
+using tolvan_testing::SameBytes;
 
 constexpr std::uint8_t SP = 0x20;
 

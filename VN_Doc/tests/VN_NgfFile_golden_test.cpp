@@ -8,12 +8,15 @@
 #include "VN_Doc/VN_DbFormat.h"
 #include "VN_Doc/VN_NgfFile.h"
 #include "VN_Doc_testing/DbSchemaBuilder.h"
+#include "VN_Doc_testing/GoldenBytes.h"
 #include "kernel_testing/TempFolder.h"
-#include "support/GoldenBytes.h"
 
 namespace {
 
 using tolvan_testing::DbSchemaBuilder;
+using tolvan_testing::GoldenFile;
+using tolvan_testing::GoldenRun;
+using tolvan_testing::SameBytes;
 
 using F = CZEB_File_w32;
 

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "VN_Doc/VN_QudIndex.h"
+#include "VN_Doc_testing/GoldenBytes.h"
 #include "kernel_testing/TempFolder.h"
-#include "support/GoldenBytes.h"
 
 namespace {
+
+using tolvan_testing::GoldenFile;
+using tolvan_testing::GoldenRun;
 
 // The root splits at (100, -200): child 0 (x < 100, y < -200) is bucket A, child 1 (x >= 100, y < -200)
 // a node split at (0, 0) over bucket B, child 2 is empty and child 3 (x >= 100, y >= -200) is bucket C.

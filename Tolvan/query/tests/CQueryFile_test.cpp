@@ -6,13 +6,15 @@
 #include <cerrno>
 
 #include <cctype>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "TolvanCore/CZEB_FaultFileSystem.h"
+#include "kernel_testing/FileBytes.h"
+#include "kernel_testing/TempFolder.h"
 #include "query/CQueryFile.h"
-#include "support/TestFolder.h"
 
 namespace {
 
@@ -57,7 +59,7 @@ void FillQuery(CQueryFile& query) {
 
 class CQueryFileTest : public ::testing::Test {
   protected:
-    TestFolder folder;
+    tolvan_testing::TempFolder folder;
     const std::string path = folder.Path("Poles.QRY");
 };
 
@@ -95,7 +97,8 @@ TEST_F(CQueryFileTest, AnAnsiPathIsNamedInUtf8OnDisk) {
     FillQuery(query);
     const std::string ansi = folder.Path("\xC9ternit.QRY");
     ASSERT_TRUE(query.Write(ansi.c_str()));
-    EXPECT_TRUE(std::filesystem::is_regular_file(folder.Dir() / "\xC3\x89ternit.QRY"));
+    EXPECT_TRUE(
+        std::filesystem::is_regular_file(std::filesystem::path(folder.Path()) / "\xC3\x89ternit.QRY"));
     CQueryFile read;
     EXPECT_TRUE(read.Read(ansi.c_str()));
     EXPECT_STREQ(CQueryFile::GetLastDocument(ansi.c_str()).GetString(), "/maps/plan.grf");
@@ -117,7 +120,7 @@ TEST_F(CQueryFileTest, AnAbsentKeyLeavesTheVariableUntouched) {
 
 TEST_F(CQueryFileTest, AFileMadeByHandFromTheFormatNoteReads) {
     // Header; the root's three values in byte order of their names; no children.
-    TestFolder::WriteBytes(path, Hex(R"(
+    tolvan_testing::WriteFileBytes(path, Hex(R"(
         00 00 00 00  03 00 00 00
         07 00 00 00 45 6E 74 69 72 65 00                    "Entire"
         04 00 00 00  01 00 00 00  00 00 00 00               BOOL {0}
@@ -161,9 +164,9 @@ TEST_F(CQueryFileTest, MissingAndDamagedFilesLeaveTheBagUnchanged) {
     CQueryFile written;
     FillQuery(written);
     ASSERT_TRUE(written.Write(path.c_str()));
-    const std::string whole = TestFolder::ReadBytes(path);
+    const std::string whole = tolvan_testing::ReadFileText(path);
     const std::string damaged = folder.Path("damaged.qry");
-    TestFolder::WriteBytes(damaged, whole.substr(0, whole.size() - 7));
+    tolvan_testing::WriteFileBytes(damaged, whole.substr(0, whole.size() - 7));
 
     for (const std::string& file : {folder.Path("missing.qry"), damaged}) {
         SCOPED_TRACE(file);
@@ -180,7 +183,7 @@ TEST_F(CQueryFileTest, AFailedWriteKeepsTheOldBytes) {
     CQueryFile query;
     FillQuery(query);
     ASSERT_TRUE(query.Write(path.c_str()));
-    const std::string before = TestFolder::ReadBytes(path);
+    const std::string before = tolvan_testing::ReadFileText(path);
     query.GetBag().SetString(CQueryFile::kLastDocument, "/maps/other.grf");
 
     {
@@ -189,13 +192,13 @@ TEST_F(CQueryFileTest, AFailedWriteKeepsTheOldBytes) {
         CZEB_ScopedFileSystem installed(fs);
         EXPECT_FALSE(query.Write(path.c_str()));
     }
-    EXPECT_EQ(TestFolder::ReadBytes(path), before);
+    EXPECT_EQ(tolvan_testing::ReadFileText(path), before);
 
     // A read-only file stays refused, whoever runs the test.
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     EXPECT_FALSE(query.Write(path.c_str()));
-    EXPECT_EQ(TestFolder::ReadBytes(path), before);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Dir()), {}), 1)
+    EXPECT_EQ(tolvan_testing::ReadFileText(path), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1)
         << "no temporary file is left behind";
 }
 

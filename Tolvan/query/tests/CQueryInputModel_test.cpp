@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kernel/StringTable.h"
+#include "kernel_testing/TempFolder.h"
 #include "query/CQueryInputModel.h"
 #include "support/QuerySampleSet.h"
 
@@ -85,7 +86,7 @@ class CQueryInputModelTest : public EnglishTexts {
         return rows;
     }
 
-    TestFolder folder;
+    tolvan_testing::TempFolder folder;
     QuerySampleSet set{folder};
 };
 

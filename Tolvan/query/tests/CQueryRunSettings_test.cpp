@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "TolvanCore/CZEB_FaultFileSystem.h"
+#include "kernel_testing/FileBytes.h"
+#include "kernel_testing/TempFolder.h"
 #include "query/CQueryFile.h"
 #include "query/CQueryRunSettings.h"
-#include "support/TestFolder.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ TEST(CQueryRunSettingsTest, TheFormatIsCheckedByItsFileNameOnly) {
 }
 
 TEST(CQueryRunSettingsTest, TheLastDocumentIsWrittenOncePerNewDocumentAllOrNothing) {
-    TestFolder folder;
+    tolvan_testing::TempFolder folder;
     const std::string path = folder.Path("Poles.QRY");
     {
         CQueryFile query;
@@ -156,12 +157,12 @@ TEST(CQueryRunSettingsTest, TheLastDocumentIsWrittenOncePerNewDocumentAllOrNothi
     EXPECT_STREQ(CQueryFile::GetLastDocument(path.c_str()).GetString(), "/maps/b.grf");
 
     // A write that fails leaves the file and the query as they were.
-    const std::string before = TestFolder::ReadBytes(path);
+    const std::string before = tolvan_testing::ReadFileText(path);
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     CQueryFile query;
     ASSERT_TRUE(query.Read(path.c_str()));
     EXPECT_FALSE(CQueryRunSettings::NoteLastDocument(query, path.c_str(), "/maps/c.grf"));
-    EXPECT_EQ(TestFolder::ReadBytes(path), before);
+    EXPECT_EQ(tolvan_testing::ReadFileText(path), before);
     CZEB_String last;
     query.GetBag().GetString(CQueryFile::kLastDocument, last);
     EXPECT_STREQ(last.GetString(), "/maps/b.grf");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "VN_Doc/VN_Field.h"
+#include "kernel_testing/TempFolder.h"
 #include "query/CQueryInputModel.h"
 #include "query/CQuerySearch.h"
 #include "support/QuerySampleSet.h"
@@ -77,7 +78,7 @@ class QuerySearchTest : public ::testing::Test {
         return search;
     }
 
-    TestFolder folder;
+    tolvan_testing::TempFolder folder;
     QuerySampleSet set{folder};
     StatusLog status;
     FakePrompt prompt;
@@ -318,7 +319,7 @@ TEST_F(QuerySearchTest, APromptAsksWithTheMappedOperator) {
 
 // Poles linked to the network's symbols, inside and outside the first district.
 TEST(QuerySearchPolygonTest, RecordsOutsideTheChosenPolygonAreDroppedAndTheListStaysSorted) {
-    TestFolder folder;
+    tolvan_testing::TempFolder folder;
     QuerySampleSet set(folder);
     ASSERT_GE(set.Fences().size(), 2u);
     const CBox district = set.Fences()[0].box;
@@ -374,7 +375,7 @@ TEST(QuerySearchCodePageTest, LiteralTypedAndPickedTextsFindTheRecordUnderBothPa
     const char* const kEternit = "\xC9ternit";
     for (const bool ansiFonts : {false, true}) {
         SCOPED_TRACE(ansiFonts ? "ANSIFonts 1" : "ANSIFonts 0");
-        TestFolder folder;
+        tolvan_testing::TempFolder folder;
         QuerySampleSet set(folder);
         set.AddPole({Text("Wood")});
         const std::size_t eternit = set.AddPole({Text(kEternit)});

@@ -3,7 +3,6 @@
 // and a render drawn by the render thread showing up on screen.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QPaintEvent>
 
@@ -16,29 +15,12 @@
 #include <vector>
 
 #include "kernel/StringTable.h"
+#include "ui_testing/QtTestEnvironment.h"
 #include "vn_device/CDeviceLock.h"
 #include "vn_draw/CView_RenderThread.h"
 #include "vn_draw_view/CView_DevGDI.h"
 
 namespace {
-
-// One application for every test, made before the first widget and gone after the last.
-class QtEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        m_app = std::make_unique<QApplication>(m_argc, m_argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-  private:
-    int m_argc = 1;
-    char m_name[20] = "CView_DevGDI_test";
-    char* m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<QApplication> m_app;
-};
-[[maybe_unused]] ::testing::Environment* const kQtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 // Runs the event loop for `ms` milliseconds.
 void Pump(int ms) {

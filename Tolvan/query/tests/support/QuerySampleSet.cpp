@@ -13,6 +13,7 @@
 #include "VN_Doc/VN_GrRecord.h"
 #include "VN_Doc/VN_GraphicsFile.h"
 #include "kernel/MemoryProfile.h"
+#include "kernel_testing/TempFolder.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ tolvan_sample::Schema TestSchema() {
 
 }  // namespace
 
-QuerySampleSet::QuerySampleSet(const TestFolder& folder) : m_base(folder.Path("plan")) {
+QuerySampleSet::QuerySampleSet(const tolvan_testing::TempFolder& folder) : m_base(folder.Path("plan")) {
     tolvan_sample::GrfSampleReport graphics;
     Check(tolvan_sample::WriteSampleGraphics(m_base + ".grf", kElements, 4, &graphics), "graphics");
     const CBox extent(graphics.extent.minX, graphics.extent.minY, graphics.extent.maxX, graphics.extent.maxY);

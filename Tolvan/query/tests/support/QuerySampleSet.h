@@ -12,7 +12,7 @@
 #include "VN_Doc/VN_DbFormat.h"
 #include "VN_Doc/VN_Document.h"
 #include "kernel/Profile.h"
-#include "support/TestFolder.h"
+#include "kernel_testing/TempFolder.h"
 #include "vn_device/CBox.h"
 
 class QuerySampleSet {
@@ -46,7 +46,7 @@ class QuerySampleSet {
 
     // Writes the graphics, attribute header, quadtree and index into the folder and notes the network's
     // live symbols and named fences in file order.
-    explicit QuerySampleSet(const TestFolder& folder);
+    explicit QuerySampleSet(const tolvan_testing::TempFolder& folder);
     ~QuerySampleSet();
 
     // A pole record with fields 1, 2, ... in order (missing ones stay empty), linked to the symbol.

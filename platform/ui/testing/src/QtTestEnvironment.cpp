@@ -6,9 +6,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
-#include <QTemporaryDir>
 
 #include <memory>
+
+#include "kernel_testing/TempFolder.h"
 
 namespace ui_testing {
 
@@ -17,10 +18,9 @@ namespace {
 class QtTestEnvironment : public ::testing::Environment {
   public:
     void SetUp() override {
-        m_home = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/tolvan_ui_test_XXXXXX");
-        ASSERT_TRUE(m_home->isValid());
+        m_home = std::make_unique<tolvan_testing::TempFolder>("tolvan_ui_test");
         for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
-            const QString folder = m_home->filePath(QString::fromLatin1(name));
+            const QString folder = QString::fromStdString(m_home->Path(name));
             QDir().mkpath(folder);
             QFile::setPermissions(folder,
                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -33,13 +33,13 @@ class QtTestEnvironment : public ::testing::Environment {
         m_app.reset();
         m_home.reset();
     }
-    QString Home() const { return m_home ? m_home->path() : QString(); }
+    QString Home() const { return m_home ? QString::fromStdString(m_home->Path()) : QString(); }
 
   private:
     int m_argc = 1;
     char m_name[16] = "tolvan_ui_test";
     char* m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<tolvan_testing::TempFolder> m_home;
     std::unique_ptr<QApplication> m_app;
 };
 

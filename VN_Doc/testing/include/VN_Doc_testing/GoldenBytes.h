@@ -1,14 +1,19 @@
 // Golden files of the format tests: runs of literal bytes at literal offsets over zeros, so a test states
 // every byte that matters in hex beside the offset its format note in docs/ gives, and nothing in the
-// fixture comes from the layout constants under test.
+// fixture comes from the layout constants under test. For GoogleTest tests only (it reports through it).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "kernel_testing/ByteBuilder.h"
+
+namespace tolvan_testing {
 
 // Bytes at an offset of a golden file.
 struct GoldenRun {
@@ -19,17 +24,17 @@ struct GoldenRun {
 // A file of `size` bytes holding each run at its offset and zeros elsewhere. Runs must ascend without
 // overlapping and lie inside the file; a run that does not fails the test.
 inline std::vector<std::uint8_t> GoldenFile(std::size_t size, const std::vector<GoldenRun>& runs) {
-    std::vector<std::uint8_t> file(size, 0);
+    ByteBuilder file(size);
     std::size_t end = 0;
     for (const GoldenRun& run : runs) {
         if (run.at < end || run.at + run.bytes.size() > size) {
             ADD_FAILURE() << "golden run at " << run.at << " overlaps the one before or passes the end";
             continue;
         }
-        std::copy(run.bytes.begin(), run.bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(run.at));
+        file.PutRaw(run.at, run.bytes);
         end = run.at + run.bytes.size();
     }
-    return file;
+    return std::move(file).Bytes();
 }
 
 // Success when the two byte strings are equal; otherwise names the size or the first offset that differs.
@@ -45,3 +50,5 @@ inline ::testing::AssertionResult SameBytes(std::span<const std::uint8_t> actual
     }
     return ::testing::AssertionSuccess();
 }
+
+}  // namespace tolvan_testing
