@@ -1,15 +1,15 @@
 // Fuzz target of the workspace browser file (".brs"). Beyond not crashing: a file that read whole stores
 // bytes that read back into the same bytes, whatever was read goes into a tree control, and a load from
 // disk that fails keeps a copy of the bytes it could not read.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "kernel_testing/FileBytes.h"
+#include "kernel_testing/TempFolder.h"
 #include "query/workspace/CBrowserFileCodec.h"
 #include "query/workspace/CWorkspaceRoot.h"
 #include "query_testing/FakeWorkspaceTree.h"
@@ -25,18 +25,6 @@ void Show(CWorkspaceObject& item, query_testing::FakeWorkspaceImages& images) {
     for (size_t i = 0; i < item.GetChildCount(); ++i)
         Show(item.GetChild(i), images);
 }
-
-// A new folder, removed at exit (empty by then).
-struct PrivateFolder {
-    PrivateFolder() {
-        char name[] = "/tmp/fuzz_browser_file-XXXXXX";
-        if (mkdtemp(name) != nullptr) path = name;
-    }
-    ~PrivateFolder() {
-        if (!path.empty()) rmdir(path.c_str());
-    }
-    std::string path;
-};
 
 }  // namespace
 
@@ -55,13 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     // A folder of its own: the save's temporary files live beside the file, out of other programs' way.
-    static const PrivateFolder folder;
-    if (folder.path.empty()) return 0;
-    const std::string path = folder.path + "/work.brs";
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr) return 0;
-    const bool written = std::fwrite(data, 1, size, out) == size;
-    if (std::fclose(out) != 0 || !written) return 0;
+    const std::string path = tolvan_testing::ProcessTempFolder("fuzz_browser_file").Path("work.brs");
+    tolvan_testing::WriteFileBytes(path, std::span(data, size));
     CWorkspaceRoot fromFile;
     fromFile.SetPath(path);
     if (fromFile.Load() != loaded) std::abort();

@@ -6,27 +6,11 @@
 
 #include <stdexcept>
 
+#include "vn_device_testing/TestDevices.h"
+
 namespace {
 
-// Counts lock and unlock calls; Lock fails while `refuse` is set.
-class CountingDevice : public CDrawDevice {
-  public:
-    bool Lock() override {
-        ++locks;
-        if (refuse) return false;
-        ++held;
-        return true;
-    }
-    bool Unlock() override {
-        ++unlocks;
-        --held;
-        return true;
-    }
-    bool refuse = false;
-    int locks = 0;
-    int unlocks = 0;
-    int held = 0;
-};
+using tolvan_testing::RecordingDevice;
 
 TEST(CDeviceLock, ReleasesWhatItTookOnEveryWayOut) {
     struct Case {
@@ -44,37 +28,37 @@ TEST(CDeviceLock, ReleasesWhatItTookOnEveryWayOut) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CountingDevice device;
-        device.refuse = c.refuse;
+        RecordingDevice device;
+        device.failLocks = c.refuse;
         bool owned = false;
         try {
             const CDeviceLock lock(device);
             owned = lock.Owns();
             EXPECT_EQ(static_cast<bool>(lock), lock.Owns());
-            EXPECT_EQ(device.unlocks, 0);
+            EXPECT_EQ(device.UnlockCalls(), 0);
             if (c.throws) throw std::runtime_error("a reader failed");
         } catch (const std::runtime_error&) {
             EXPECT_TRUE(c.throws);
         }
         EXPECT_EQ(owned, c.owns);
-        EXPECT_EQ(device.locks, 1);
-        EXPECT_EQ(device.unlocks, c.unlocks);
-        EXPECT_EQ(device.held, 0);
+        EXPECT_EQ(device.LockCalls(), 1);
+        EXPECT_EQ(device.UnlockCalls(), c.unlocks);
+        EXPECT_EQ(device.LockDepth(), 0);
     }
 }
 
 TEST(CDeviceLock, NestedScopesReleaseInnerFirst) {
-    CountingDevice device;
+    RecordingDevice device;
     {
         const CDeviceLock outer(device);
         {
             const CDeviceLock inner(device);
-            EXPECT_EQ(device.held, 2);
+            EXPECT_EQ(device.LockDepth(), 2);
         }
-        EXPECT_EQ(device.held, 1);
+        EXPECT_EQ(device.LockDepth(), 1);
     }
-    EXPECT_EQ(device.held, 0);
-    EXPECT_EQ(device.unlocks, 2);
+    EXPECT_EQ(device.LockDepth(), 0);
+    EXPECT_EQ(device.UnlockCalls(), 2);
 }
 
 }  // namespace

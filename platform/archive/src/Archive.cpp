@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "kernel/CodePage.h"
+#include "kernel/LittleEndian.h"
 
 namespace {
 
@@ -13,18 +14,27 @@ constexpr uint16_t kWideMarker = 0xFFFE;        // in the u16 form: 16-bit chara
 constexpr uint16_t kLongerStringWord = 0xFFFF;  // in the u16 form: a u32 length follows
 constexpr uint16_t kLongCountWord = 0xFFFF;
 
+// Appends the bytes of v, least significant first.
 template <typename T>
 void PutLittleEndian(std::vector<uint8_t>& out, T v) {
-    for (size_t i = 0; i < sizeof(T); ++i)
-        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    const size_t at = out.size();
+    out.resize(at + sizeof(T));
+    if constexpr (sizeof(T) == 2)
+        kernel::StoreU16(out.data() + at, v);
+    else if constexpr (sizeof(T) == 4)
+        kernel::StoreU32(out.data() + at, v);
+    else
+        kernel::StoreU64(out.data() + at, v);
 }
 
 template <typename T>
 T GetLittleEndian(const uint8_t* p) {
-    T v = 0;
-    for (size_t i = 0; i < sizeof(T); ++i)
-        v = static_cast<T>(v | static_cast<T>(T(p[i]) << (8 * i)));
-    return v;
+    if constexpr (sizeof(T) == 2)
+        return kernel::LoadU16(p);
+    else if constexpr (sizeof(T) == 4)
+        return kernel::LoadU32(p);
+    else
+        return kernel::LoadU64(p);
 }
 
 }  // namespace
