@@ -60,6 +60,8 @@ void FillInfo(const struct stat& st, CZEB_FileInfo& info) {
     info.gid = st.st_gid;
     info.device = static_cast<uint64_t>(st.st_dev);
     info.inode = static_cast<uint64_t>(st.st_ino);
+    info.modifiedSeconds = static_cast<int64_t>(st.st_mtim.tv_sec);
+    info.modifiedNanoseconds = static_cast<uint32_t>(st.st_mtim.tv_nsec);
 }
 
 // The offset of the six characters a unique name replaces, or npos when pathTemplate has none.

@@ -67,9 +67,11 @@ vn_ret VN_GraphicsFile::Open(const char* path, std::uint32_t mode) {
         m_file.Close();
         return rc;
     }
-    // The first five records must chain: each is live or obsolete and leads to the next.
+    // The first five records must chain: each is live or obsolete and leads to the next. An empty file
+    // holds no record to chain: a drawing without elements.
     std::uint32_t offset = 0;
-    for (std::uint32_t i = 0; i < kValidatedRecords; ++i) {
+    const std::uint32_t validated = m_snapshot->bytes.empty() ? 0 : kValidatedRecords;
+    for (std::uint32_t i = 0; i < validated; ++i) {
         const vn_ret rc = NextRecord(m_snapshot->bytes, m_snapshot->lastElement, offset);
         if (rc == vn_ret::NoFurtherRecord) break;
         if (rc != vn_ret::Success) {

@@ -7,12 +7,14 @@
 #include <cerrno>
 #include <string>
 
+#include "TolvanCore/CScanProgress.h"
 #include "TolvanCore/CZEB_ErrorStack.h"
 #include "TolvanCore/CZEB_FaultFileSystem.h"
 #include "VN_Doc_testing/GrTestFiles.h"
 #include "VN_Doc_testing/GrfTestFile.h"
 #include "kernel_testing/FileBytes.h"
 #include "kernel_testing/TempFolder.h"
+#include "vn_device_testing/TestDevices.h"
 
 namespace {
 
@@ -91,8 +93,6 @@ TEST_F(GraphicsFileTest, OpenChecksThatTheFirstRecordsChain) {
     broken.AppendMarker(3, 3);
     const std::string brokenPath = dir.Path("broken.grf");
     WriteFileBytes(brokenPath, broken.Bytes());
-    const std::string emptyPath = dir.Path("empty.grf");
-    WriteFileBytes(emptyPath, "");
 
     VN_GraphicsFile file;
     EXPECT_EQ(file.Open(twoRecords.c_str(), kRead), vn_ret::Success);
@@ -106,8 +106,20 @@ TEST_F(GraphicsFileTest, OpenChecksThatTheFirstRecordsChain) {
     EXPECT_EQ(ToNumber(errors[0].GetId()), 30u);
     EXPECT_EQ(std::string(errors[0].GetData()), brokenPath);
 
-    EXPECT_EQ(file.Open(emptyPath.c_str(), kRead), vn_ret::InvalidGraphicsFile);
     EXPECT_EQ(file.Open(dir.Path("missing.grf").c_str(), kRead), vn_ret::OpenFailed);
+}
+
+TEST_F(GraphicsFileTest, EmptyFileOpensReadOnlyWithNothingToReplay) {
+    const std::string path = dir.Path("empty.grf");
+    WriteFileBytes(path, "");
+    VN_GraphicsFile file;
+    ASSERT_EQ(file.Open(path.c_str(), kRead), vn_ret::Success);
+    EXPECT_TRUE(file.IsOpen());
+    EXPECT_FALSE(file.IsOwnOverlay());
+    EXPECT_EQ(theErrorStack.GetErrorCount(), 0u);
+    tolvan_testing::CountingDevice device{tolvan_testing::DeviceOptions()};
+    CScanProgress progress;
+    EXPECT_EQ(file.DrawAllElements(&device, &progress), vn_ret::NotOpen);  // empty: nothing to replay
 }
 
 TEST_F(GraphicsFileTest, WalkingStopsAtBothEnds) {

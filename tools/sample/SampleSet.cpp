@@ -8,13 +8,15 @@
 #include "IndexWriter.h"
 #include "SampleFiles.h"
 #include "TolvanCore/CZEB_FilePaths.h"
+#include "TolvanCore/CZEB_File_w32.h"
+#include "VN_Doc/VN_NgfFile.h"
 
 namespace tolvan_sample {
 namespace {
 
 // The five companions of one set: graphics first, then the records (which store their Ngr# in the
 // elements), the quadtree of the finished elements, the attribute header and the index. A set of no
-// elements is its empty graphics file only.
+// elements is its empty graphics file with an empty record file and attribute header.
 vn_ret WriteFileSet(const std::string& base, bool database, uint64_t elements, uint64_t seed,
                     const std::string& schemaBase, SampleFileSet& out, std::string& failed) {
     const auto path = [&](const char* drawing, const char* records) {
@@ -25,9 +27,18 @@ vn_ret WriteFileSet(const std::string& base, bool database, uint64_t elements, u
     if (const vn_ret rc = WriteSampleGraphics(out.graphicsPath, elements, seed, &out.graphics);
         rc != vn_ret::Success)
         return rc;
-    // An empty drawing (no elements asked for) has no records, buckets or names to write.
-    if (out.graphics.elements == 0) return vn_ret::Success;
     failed = path("ngf", "dbn");
+    // An empty drawing (no elements asked for) has no records, buckets or names to write: an empty
+    // record file and an attribute header make it a set that opens.
+    if (out.graphics.elements == 0) {
+        VN_NgfFile records;
+        if (const vn_ret rc =
+                records.Open(failed.c_str(), CZEB_File_w32::kModeWrite | CZEB_File_w32::kModeCreateAlways);
+            rc != vn_ret::Success)
+            return rc;
+        failed = path("atb", "dba");
+        return WriteSampleAttributes(failed, CBox());
+    }
     NgfSampleOptions recordOptions;
     recordOptions.seed = seed;
     if (const vn_ret rc =

@@ -2,11 +2,7 @@
 // request functions the view calls.
 #include "vn_draw/CView_RenderThread.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <system_error>
 #include <utility>
@@ -37,15 +33,6 @@ CBox Union(const CBox& a, const CBox& b) {
 template <class T>
 std::unique_ptr<T> Payload(const kernel::ThreadMessage& message) {
     return std::unique_ptr<T>(reinterpret_cast<T*>(message.wParam));
-}
-
-// One step below normal, as far as the system allows; a refusal leaves the thread as it is.
-void LowerPriority() {
-    const id_t self = static_cast<id_t>(gettid());
-    errno = 0;
-    const int nice = getpriority(PRIO_PROCESS, self);
-    if (errno != 0) return;
-    setpriority(PRIO_PROCESS, self, std::min(nice + CView_RenderThread::kBelowNormalNice, 19));
 }
 
 }  // namespace
@@ -164,7 +151,7 @@ void CView_RenderThread::DrainQueue() {
 
 void CView_RenderThread::Run() {
     InstallSETranslator();
-    LowerPriority();
+    kernel::LowerThreadPriority(CView_RenderThread::kBelowNormalNice);
     m_found = false;
     for (;;) {
         const kernel::ThreadMessage message = m_queue.Get();

@@ -23,6 +23,8 @@ struct CZEB_FileInfo {
     uint32_t gid = 0;
     uint64_t device = 0;  // st_dev and st_ino: the same pair means the same file
     uint64_t inode = 0;
+    int64_t modifiedSeconds = 0;  // st_mtim: the last write, since 1970-01-01 UTC
+    uint32_t modifiedNanoseconds = 0;
 
     bool IsRegular() const;
     bool IsSameFile(const CZEB_FileInfo& other) const {

@@ -71,7 +71,7 @@ class VN_GraphicsFile {
     // Opens the file by the mode word of CZEB_File_w32. An empty file opened with write access first
     // receives the signature element. Success; OpenFailed (13) when the file cannot be opened; the code
     // of WriteSignature or Remap; InvalidGraphicsFile (4), with error 30 and the path pushed, when the
-    // first five records do not chain.
+    // first five records do not chain. An empty file opened read-only opens: it has no elements.
     vn_ret Open(const char* path, std::uint32_t mode);
     // Releases the mapping (passes still running keep theirs) and closes the file; the base's result.
     bool Close();

@@ -15,6 +15,7 @@
 #include "VN_Doc/VN_RenderCursor.h"
 #include "VN_Doc/VN_Result.h"
 #include "kernel/ThreadMessageQueue.h"
+#include "kernel/ThreadPriority.h"
 #include "vn_device/CBox.h"
 #include "vn_device/CRect.h"
 #include "vn_draw/CFindRequest.h"
@@ -73,7 +74,7 @@ class CView_RenderThread : private CRenderJobWatch {
     // How long FlushRequests waits for the thread's acknowledgement by default.
     static constexpr uint32_t kFlushTimeoutMs = 10000;
     // Renders run this much nicer than the user interface (below-normal priority).
-    static constexpr int kBelowNormalNice = 4;
+    static constexpr int kBelowNormalNice = kernel::kBelowNormalNice;
 
     // Replies and invalidations go to `view`, which must outlive the thread object. The thread does
     // not run until Start.
