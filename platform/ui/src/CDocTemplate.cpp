@@ -62,12 +62,8 @@ CDocument* CDocTemplate::OpenDocumentFile(const std::string& pathName, bool make
     m_documents.push_back(CreateDocument());
     CDocument* document = m_documents.back().get();
     document->m_template = this;
-    CMDIChildWnd* frame = CreateFrame();
-    mainFrame->AddChild(frame);
-    CView* view = CreateView(*document, frame);
-    frame->setWidget(view->GetWidget());
-    frame->m_view = view;
-    view->AttachDocument(document);
+    CView* view = AddFrameAndView(*document, *mainFrame);
+    CMDIChildWnd* frame = view->GetParentFrame();
 
     bool opened;
     if (fullPath.empty()) {
@@ -84,6 +80,26 @@ CDocument* CDocTemplate::OpenDocumentFile(const std::string& pathName, bool make
     view->OnInitialUpdate();
     if (makeVisible) frame->ActivateFrame(CMDIChildWnd::kShowDefault);
     return document;
+}
+
+CView* CDocTemplate::AddFrameAndView(CDocument& document, CMDIFrameWnd& mainFrame) {
+    CMDIChildWnd* frame = CreateFrame();
+    mainFrame.AddChild(frame);
+    CView* view = CreateView(document, frame);
+    frame->setWidget(view->GetWidget());
+    frame->m_view = view;
+    view->AttachDocument(&document);
+    return view;
+}
+
+CMDIChildWnd* CDocTemplate::CreateNewFrame(CDocument& document) {
+    CMDIFrameWnd* mainFrame = m_app != nullptr ? m_app->GetMainFrame() : nullptr;
+    if (mainFrame == nullptr) return nullptr;
+    CView* view = AddFrameAndView(document, *mainFrame);
+    view->OnInitialUpdate();
+    CMDIChildWnd* frame = view->GetParentFrame();
+    frame->ActivateFrame(CMDIChildWnd::kShowDefault);
+    return frame;
 }
 
 void CDocTemplate::RemoveDocument(CDocument* document) {

@@ -23,8 +23,18 @@ bool CDocument::OnOpenDocument(const std::string& /*pathName*/) {
     return true;
 }
 
-bool CDocument::CanCloseFrame(CMDIChildWnd* /*frame*/) {
-    return true;
+bool CDocument::CanCloseFrame(CMDIChildWnd* frame) {
+    for (CView* view : m_views) {
+        if (view->GetParentFrame() != frame) return true;  // the document stays open in another frame
+    }
+    return SaveModified();
+}
+
+void CDocument::UpdateAllViews(CView* sender, intptr_t hint, void* hintObject) {
+    const std::vector<CView*> views = m_views;  // a view may close while it updates
+    for (CView* view : views) {
+        if (view != sender) view->OnUpdate(sender, hint, hintObject);
+    }
 }
 
 void CDocument::OnCloseDocument() {

@@ -17,6 +17,8 @@ CMDIChildWnd* CView::GetParentFrame() const {
     return nullptr;
 }
 
+void CView::OnUpdate(CView* /*sender*/, intptr_t /*hint*/, void* /*hintObject*/) {}
+
 void CView::AppendRoute(std::vector<CCmdTarget*>& route) {
     route.push_back(this);
     if (m_document != nullptr) m_document->AppendRoute(route);

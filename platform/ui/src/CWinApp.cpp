@@ -1,6 +1,9 @@
 // The application's commands: File New and the recent files; its templates and main window.
 #include "ui/CWinApp.h"
 
+#include <QDebug>
+
+#include "ui/AnsiText.h"
 #include "ui/CDocTemplate.h"
 #include "ui/CDocument.h"
 #include "ui/CommandIds.h"
@@ -24,6 +27,20 @@ void CWinApp::AddDocTemplate(std::unique_ptr<CDocTemplate> docTemplate) {
 
 CDocument* CWinApp::OpenDocumentFile(const std::string& pathName) {
     return m_templates.empty() ? nullptr : m_templates.front()->OpenDocumentFile(pathName);
+}
+
+CDocument* CWinApp::OpenDocumentText(QStringView pathName) {
+    bool exact = false;
+    const std::string ansi = ToAnsi(pathName, &exact);
+    if (!exact) {
+        OnUnmappablePathName(pathName);
+        return nullptr;
+    }
+    return OpenDocumentFile(ansi);
+}
+
+void CWinApp::OnUnmappablePathName(QStringView pathName) {
+    qWarning().noquote() << "no Windows-1252 form, not opened:" << pathName.toString();
 }
 
 void CWinApp::OnFileNew() {

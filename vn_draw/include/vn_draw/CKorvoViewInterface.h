@@ -50,6 +50,11 @@ class CKorvoViewInterface {
     // WM_APPLY_CONFIG: the view adopts a copy of `edited` and reloads what changed.
     virtual void ApplyConfiguration(const CConfiguration& edited) = 0;
 
+    // ---- For the document (user-interface thread) --------------------------------------------------
+    // The view's name for its whole life, "CKorvoView %ld" numbered from 1 for the process: the browse
+    // and report windows address their map view by it. Stand-ins without a name answer empty.
+    virtual std::string GetViewName() const { return {}; }
+
     // True when this view is the application's active map view (GetActiveKorvoView). User-interface
     // thread.
     bool IsActiveView() const;

@@ -14,6 +14,7 @@ namespace ui {
 
 class CDocument;
 class CMDIChildWnd;
+class CMDIFrameWnd;
 class CView;
 class CWinApp;
 
@@ -30,6 +31,10 @@ class CDocTemplate : public CCmdTarget {
     // a configuration, which may hold '/' or '\'. A path that is open already activates that
     // document's first frame instead and returns the open document.
     CDocument* OpenDocumentFile(const std::string& pathName, bool makeVisible = true);
+
+    // A further child frame and view of the open `document` (Window New), initially updated and shown;
+    // null when there is no main window.
+    CMDIChildWnd* CreateNewFrame(CDocument& document);
 
     // The document whose path name is `pathName` exactly; null when none.
     CDocument* FindDocument(const std::string& pathName) const;
@@ -50,6 +55,9 @@ class CDocTemplate : public CCmdTarget {
     virtual CView* CreateView(CDocument& document, QWidget* parent) = 0;
 
   private:
+    // A frame with a new view of `document`, added to the main window; not yet updated or shown.
+    CView* AddFrameAndView(CDocument& document, CMDIFrameWnd& mainFrame);
+
     friend class CWinApp;    // m_app
     friend class CDocument;  // RemoveDocument
     void RemoveDocument(CDocument* document);

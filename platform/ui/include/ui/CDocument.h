@@ -2,6 +2,7 @@
 // frame of the main window. The document closes with its last view.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,11 @@ class CDocument : public CCmdTarget {
     virtual bool OnNewDocument() { return true; }
     virtual bool OnOpenDocument(const std::string& pathName);
 
-    // Whether `frame` may close. The base lets every frame close.
+    // Whether `frame` may close. The base lets it close when another frame shows the document, and
+    // otherwise asks SaveModified.
     virtual bool CanCloseFrame(CMDIChildWnd* frame);
+    // Whether the document may close as far as its unsaved changes go; the base has none to save.
+    virtual bool SaveModified() { return true; }
     // Closes every frame of the document (without asking CanCloseFrame) and destroys the document
     // through its template. Runs by itself when the last view goes.
     virtual void OnCloseDocument();
@@ -38,6 +42,8 @@ class CDocument : public CCmdTarget {
     void SetTitle(const std::string& title) { m_title = title; }
 
     const std::vector<CView*>& GetViews() const { return m_views; }
+    // Calls OnUpdate of every view but `sender`, in view order.
+    void UpdateAllViews(CView* sender, intptr_t hint = 0, void* hintObject = nullptr);
     CDocTemplate* GetDocTemplate() const { return m_template; }
 
     // Command route: the document, then its template.

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <vector>
 
 #include "ui/CCmdTarget.h"
@@ -27,6 +28,9 @@ class CView : public CCmdTarget {
 
     // After the document opened, before the frame is first shown.
     virtual void OnInitialUpdate() {}
+    // The document changed (CDocument::UpdateAllViews): `hint` and `hintObject` say what; the base does
+    // nothing.
+    virtual void OnUpdate(CView* sender, intptr_t hint, void* hintObject);
 
     // Command route: the view, then its document (and the document's template).
     void AppendRoute(std::vector<CCmdTarget*>& route) override;

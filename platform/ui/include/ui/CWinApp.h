@@ -2,6 +2,8 @@
 // recent-file list and the File New and recent-file commands.
 #pragma once
 
+#include <QStringView>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +34,9 @@ class CWinApp : public CCmdTarget {
 
     // Opens through the first template; a path name that fails to open leaves the recent-file list.
     virtual CDocument* OpenDocumentFile(const std::string& pathName);
+    // Opens a path name as it comes from outside (a drop, a dialog, the command line, another start):
+    // made ANSI once; a text with no ANSI form opens nothing and goes to OnUnmappablePathName.
+    CDocument* OpenDocumentText(QStringView pathName);
     // File New: a document without a file, through the first template.
     virtual void OnFileNew();
 
@@ -40,6 +45,10 @@ class CWinApp : public CCmdTarget {
     // Reads or writes the list in the profile.
     void LoadRecentFileList();
     bool SaveRecentFileList();
+
+  protected:
+    // A path name that has no ANSI form; the base only warns on the log.
+    virtual void OnUnmappablePathName(QStringView pathName);
 
   private:
     void OnOpenRecentFile(uint32_t id);
