@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
@@ -11,6 +10,7 @@
 #include <clocale>
 #include <cstdio>
 
+#include "TolvanCore/CZEB_FilePaths.h"
 #include "app/CPlaceholderView.h"
 #include "app/CSettingsTracker.h"
 #include "app/CSingleInstance.h"
@@ -19,14 +19,19 @@
 #include "kernel/StringTable.h"
 #include "query/CQueryFile.h"
 #include "shell/CChildFrame.h"
+#include "shell/CDocumentPath.h"
 #include "shell/CFrameDialogs.h"
+#include "shell/CKorvoDoc.h"
 #include "shell/CMainFrame.h"
+#include "shell/COpenDocumentDialog.h"
 #include "shell/CSplashWnd.h"
 #include "shell/CTipDlg.h"
 #include "shell/CTrackerTool.h"
 #include "shell/FrameIds.h"
 #include "ui/AnsiText.h"
 #include "ui/CDocTemplate.h"
+#include "ui/CMDIChildWnd.h"
+#include "ui/CView.h"
 #include "vn_draw/CKorvoViewInterface.h"
 
 namespace {
@@ -35,7 +40,10 @@ QString Text(uint32_t id) {
     return ui::FromAnsi(kernel::LoadResString(id));
 }
 
-using CKorvoTemplate = ui::CMultiDocTemplate<ui::CDocument, CChildFrame, CPlaceholderView>;
+using CKorvoTemplate = ui::CMultiDocTemplate<CKorvoDoc, CChildFrame, CPlaceholderView>;
+
+constexpr uint32_t kOpenTitle = 61440;
+constexpr uint32_t kUnmappableText = 34710;
 
 }  // namespace
 
@@ -72,8 +80,7 @@ CKorvoApp::CommandLine CKorvoApp::ParseCommandLine(const QStringList& arguments)
     parser.parse(arguments);
     CommandLine line;
     line.automation = parser.isSet(automation);
-    for (const QString& file : parser.positionalArguments())
-        line.files.push_back(ui::ToAnsi(file));
+    line.files = parser.positionalArguments();
     return line;
 }
 
@@ -140,8 +147,8 @@ bool CKorvoApp::InitInstance(const QStringList& arguments) {
     if (m_commandLine.automation) return true;
     m_frame->show();
     m_frame->repaint();
-    for (const std::string& file : m_commandLine.files)
-        OpenDocumentFile(file);
+    for (const QString& file : m_commandLine.files)
+        OpenDocumentText(file);
     if (!CheckConfigurations()) ShowTipAtStartup();
     return true;
 }
@@ -196,10 +203,40 @@ void CKorvoApp::OnAppAbout() {
 }
 
 void CKorvoApp::OnFileOpen() {
-    // The file system tells case apart; the patterns take either case.
-    const QString filter = Text(34903) + " (*.grf *.GRF *.dbg *.DBG)";
-    const QString path = QFileDialog::getOpenFileName(m_frame.get(), QString(), QString(), filter);
-    if (!path.isEmpty()) OpenDocumentFile(ui::ToAnsi(path));
+    QString fileName;
+    if (DoPromptFileName(fileName, kOpenTitle)) OpenDocumentText(fileName);
+}
+
+bool CKorvoApp::DoPromptFileName(QString& fileName, uint32_t titleId) {
+    COpenDocumentDialog dialog(m_profile, Text(titleId), m_frame.get());
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    fileName = dialog.GetResult();
+    return ok;
+}
+
+ui::CDocument* CKorvoApp::OpenDocumentFile(const std::string& pathName) {
+    const CDocumentPath wanted = ParseDocumentPath(ui::CDocTemplate::FullPathName(pathName), m_profile);
+    for (const auto& docTemplate : GetDocTemplates()) {
+        for (ui::CDocument* document : docTemplate->GetDocuments()) {
+            if (dynamic_cast<CKorvoDoc*>(document) == nullptr) continue;
+            const CDocumentPath open = ParseDocumentPath(document->GetPathName(), m_profile);
+            if (open.path != wanted.path ||
+                !CZEB_SameNameIgnoringCase(open.configuration, wanted.configuration))
+                continue;
+            if (!document->GetViews().empty()) {
+                if (ui::CMDIChildWnd* frame = document->GetViews().front()->GetParentFrame())
+                    frame->ActivateFrame();
+            }
+            return document;
+        }
+    }
+    return CWinApp::OpenDocumentFile(pathName);
+}
+
+void CKorvoApp::OnUnmappablePathName(QStringView pathName) {
+    QString text = Text(kUnmappableText);
+    text.replace(QLatin1String("%s"), pathName.toString());
+    m_prompts.warn(m_frame.get(), text);
 }
 
 void CKorvoApp::Activate(const QString& token) {
@@ -217,5 +254,5 @@ void CKorvoApp::Activate(const QString& token) {
 void CKorvoApp::OpenFiles(const QStringList& paths, const QString& token) {
     Activate(token);
     for (const QString& path : paths)
-        OpenDocumentFile(ui::ToAnsi(path));
+        OpenDocumentText(path);
 }

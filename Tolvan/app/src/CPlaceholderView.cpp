@@ -1,8 +1,9 @@
-// The placeholder view: the document's path in the middle of the window.
+// The placeholder view: the document's path and configuration in the middle of the window.
 #include "app/CPlaceholderView.h"
 
 #include "kernel/NumberText.h"
 #include "kernel/StringTable.h"
+#include "shell/CKorvoDoc.h"
 #include "ui/AnsiText.h"
 
 CPlaceholderView::CPlaceholderView(ui::CDocument& /*document*/, QWidget* parent)
@@ -14,7 +15,13 @@ CPlaceholderView::CPlaceholderView(ui::CDocument& /*document*/, QWidget* parent)
 }
 
 void CPlaceholderView::OnInitialUpdate() {
-    const std::string path = GetDocument() ? GetDocument()->GetPathName() : std::string();
+    // The document path and the configuration the document settled on ("<Auto>" may have become the
+    // one the workspace remembers).
+    const auto* document = dynamic_cast<const CKorvoDoc*>(GetDocument());
+    const std::string path = document != nullptr
+                                 ? JoinDocumentPath(document->GetPath(), document->GetConfiguration())
+                             : GetDocument() ? GetDocument()->GetPathName()
+                                             : std::string();
     setText(ui::FromAnsi(kernel::FormatC(kernel::LoadResString(34902).c_str(), path.c_str())));
     setWindowTitle(ui::FromAnsi(GetDocument() ? GetDocument()->GetTitle() : std::string()));
 }

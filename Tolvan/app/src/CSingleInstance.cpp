@@ -8,6 +8,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusReply>
 #include <QDBusVariant>
+#include <QDir>
 #include <QTimer>
 #include <QUrl>
 
@@ -100,29 +101,35 @@ CSingleInstance::Claim CSingleInstance::ClaimName(Handlers handlers) {
 }
 
 QString CSingleInstance::UriOfDocument(const std::string& documentPath) {
-    return QUrl::fromLocalFile(ui::FromAnsi(ui::CDocTemplate::FullPathName(documentPath)))
-        .toString(QUrl::FullyEncoded);
+    return UriOfDocumentText(ui::FromAnsi(documentPath));
+}
+
+QString CSingleInstance::UriOfDocumentText(const QString& documentPath) {
+    const QString full = documentPath.isEmpty() || documentPath.startsWith('/')
+                             ? documentPath
+                             : QDir::currentPath() + '/' + documentPath;
+    return QUrl::fromLocalFile(full).toString(QUrl::FullyEncoded);
 }
 
 std::string CSingleInstance::DocumentOfUri(const QString& uri) {
     return ui::ToAnsi(QUrl(uri).toLocalFile());
 }
 
-bool CSingleInstance::HandOver(const std::vector<std::string>& documentPaths, int timeoutMs) {
+bool CSingleInstance::HandOver(const QStringList& documentPaths, int timeoutMs) {
     QVariantMap platformData;
     if (const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN"); !token.isEmpty())
         platformData.insert("activation-token", QString::fromUtf8(token));
     if (const QByteArray id = qgetenv("DESKTOP_STARTUP_ID"); !id.isEmpty())
         platformData.insert("desktop-startup-id", QString::fromUtf8(id));
     QDBusMessage call;
-    if (documentPaths.empty()) {
+    if (documentPaths.isEmpty()) {
         call = QDBusMessage::createMethodCall(m_service, QString::fromLatin1(kInstancePath),
                                               QString::fromLatin1(kApplicationInterface), "Activate");
         call << platformData;
     } else {
         QStringList uris;
-        for (const std::string& path : documentPaths)
-            uris << UriOfDocument(path);
+        for (const QString& path : documentPaths)
+            uris << UriOfDocumentText(path);
         call = QDBusMessage::createMethodCall(m_service, QString::fromLatin1(kInstancePath),
                                               QString::fromLatin1(kApplicationInterface), "Open");
         call << uris << platformData;

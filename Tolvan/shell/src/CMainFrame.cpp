@@ -17,6 +17,7 @@
 #include "shell/CAttributeBar.h"
 #include "shell/CBarCustomization.h"
 #include "shell/CCustomStatusBar.h"
+#include "shell/CDocumentPath.h"
 #include "shell/CSplashWnd.h"
 #include "shell/CUserTools.h"
 #include "shell/ShellMessages.h"
@@ -305,7 +306,9 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
 
 void CMainFrame::dropEvent(QDropEvent* event) {
     if (!GetApp()) return;
+    // Each dropped file opens under "<Auto>", whatever its name holds after a comma.
+    const QString automatic = ", " + ui::FromAnsi(AutoConfigurationName());
     for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile()) GetApp()->OpenDocumentFile(ui::ToAnsi(url.toLocalFile()));
+        if (url.isLocalFile()) GetApp()->OpenDocumentText(QString(url.toLocalFile() + automatic));
     event->acceptProposedAction();
 }

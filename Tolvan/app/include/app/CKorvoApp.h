@@ -22,8 +22,8 @@ class QWidget;
 class CKorvoApp : public ui::CWinApp {
   public:
     struct CommandLine {
-        bool automation = false;         // --automation: no window, question or tip
-        std::vector<std::string> files;  // document path syntax, ANSI
+        bool automation = false;  // --automation: no window, question or tip
+        QStringList files;        // document path syntax, as the arguments arrived (made ANSI when opened)
     };
     // What the start asks or tells the user; message boxes unless a test replaces them.
     struct Prompts {
@@ -62,11 +62,23 @@ class CKorvoApp : public ui::CWinApp {
     void ShowTipAtStartup();
     void ShowTipOfTheDay();
     void OnAppAbout();
+    // File Open (57601): the open dialog, then the document it names.
     void OnFileOpen();
+    // The open dialog titled by string `titleId`: true after OK, with `fileName` then holding the chosen
+    // file, a comma, a blank and the chosen configuration.
+    bool DoPromptFileName(QString& fileName, uint32_t titleId);
+
+    // Opens `pathName` (document path syntax) or, when the same file is open under the same
+    // configuration (the name compared ignoring case), activates that document.
+    ui::CDocument* OpenDocumentFile(const std::string& pathName) override;
 
     // What a later start asks of this one.
     void Activate(const QString& token);
     void OpenFiles(const QStringList& paths, const QString& token);
+
+  protected:
+    // Tells the user that `pathName` cannot be opened (string 34710).
+    void OnUnmappablePathName(QStringView pathName) override;
 
   private:
     bool StartSingleInstance();

@@ -1,4 +1,5 @@
-// CPlaceholderView: the view of a document until the map view exists: it names the document's path.
+// CPlaceholderView: the view of a document until the map view exists: it names the document's path and
+// configuration.
 #pragma once
 
 #include <QLabel>

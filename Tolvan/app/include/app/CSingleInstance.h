@@ -40,13 +40,15 @@ class CSingleInstance {
     // Why the bus could not be used (for Claim::NoBus).
     QString BusError() const;
 
-    // Asks the running instance to open `documentPaths` (document path syntax, ANSI; relative paths
-    // are made absolute against the working folder, a configuration after a comma is kept), or to
-    // activate itself when there are none. True when it answered within `timeoutMs`.
-    bool HandOver(const std::vector<std::string>& documentPaths, int timeoutMs);
+    // Asks the running instance to open `documentPaths` (document path syntax, as the arguments arrived;
+    // relative paths are made absolute against the working folder, a configuration after a comma is
+    // kept), or to activate itself when there are none. True when it answered within `timeoutMs`.
+    bool HandOver(const QStringList& documentPaths, int timeoutMs);
 
-    // The file URI of a document path and back (the configuration after a comma is part of the path).
+    // The file URI of a document path and back (the configuration after a comma is part of the path):
+    // of an ANSI one, and of one as it came from outside, which the running instance makes ANSI.
     static QString UriOfDocument(const std::string& documentPath);
+    static QString UriOfDocumentText(const QString& documentPath);
     static std::string DocumentOfUri(const QString& uri);
 
   private:
