@@ -79,7 +79,7 @@ bool CKorvoDoc::OnOpenDocument(const std::string& pathName) {
         ReportOpenFailure();
         return false;
     }
-    if (!LoadCachedAnalysis(m_path) || m_blob.empty()) {
+    if (!LoadCachedAnalysis(m_path)) {
         VN_LayerHandler levels, fcodes;
         int32_t bucketTotal = 0;
         const Hooks& hooks = InstalledHooks();

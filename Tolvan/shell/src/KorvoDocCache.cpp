@@ -107,6 +107,7 @@ bool CKorvoDoc::LoadCachedAnalysis(const std::string& path) {
     // A stored time of 0 says nothing about the file and counts as current.
     const uint64_t stored = info.time.Ticks();
     if (stored != 0 && written->Ticks() > stored) return false;
+    // Nothing is taken over from a miss: its bucket total would stand in for the analysis's own count.
     if (!TakeBlob(info.blob)) return false;
     m_core.SetQudBucketCount(static_cast<uint32_t>(info.value));
     if (m_configuration == AutoConfigurationName() && info.configuration != m_configuration)
@@ -115,11 +116,10 @@ bool CKorvoDoc::LoadCachedAnalysis(const std::string& path) {
 }
 
 bool CKorvoDoc::TakeBlob(std::span<const uint8_t> blob) {
-    if (blob.size() > kMaxAnalysisBlob) return false;
-    if (!blob.empty()) {
-        VN_LayerHandler levels, fcodes;
-        if (!LoadUsedSets(blob, levels, fcodes)) return false;  // damaged: the analysis runs afresh
-    }
+    // An entry without a blob has no analysis; one that is too large or damaged is computed afresh.
+    if (blob.empty() || blob.size() > kMaxAnalysisBlob) return false;
+    VN_LayerHandler levels, fcodes;
+    if (!LoadUsedSets(blob, levels, fcodes)) return false;
     m_blob.assign(blob.begin(), blob.end());
     return true;
 }

@@ -84,7 +84,8 @@ class CKorvoDoc : public ui::CDocument {
     VN_Document& GetCoreDocument() { return m_core; }
     static void ParseDocumentPath(const std::string& text, std::string& path, std::string& configuration);
     // True when a current analysis of `path` was taken over from the workspace: its bucket total goes to
-    // the core, its blob into this document, and an "<Auto>" configuration takes the stored name.
+    // the core, its blob into this document, and an "<Auto>" configuration takes the stored name. An
+    // entry without a blob, or with one too large or damaged, is a miss and nothing is taken over.
     bool LoadCachedAnalysis(const std::string& path);
     // True when the workspace took the analysis (stored with the current time and configuration).
     bool StoreCachedAnalysis(const std::string& path, VN_LayerHandler& levels, VN_LayerHandler& fcodes,
