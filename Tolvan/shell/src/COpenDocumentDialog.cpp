@@ -76,7 +76,14 @@ void COpenDocumentDialog::OnSelect(int index) {
 
 int COpenDocumentDialog::exec() {
     const int result = QFileDialog::exec();
-    m_choice.StoreFilterIndex(static_cast<int>(nameFilters().indexOf(selectedNameFilter())) + 1);
+    // The selected filter comes back as it is shown: its name without the patterns after it.
+    const QString selected = selectedNameFilter();
+    const QStringList filters = nameFilters();
+    int index = 0;
+    for (int i = 0; i < filters.size(); ++i) {
+        if (filters[i] == selected || filters[i].startsWith(selected + " (")) index = i;
+    }
+    m_choice.StoreFilterIndex(index + 1);
     return result;
 }
 

@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "SampleBundle.h"
+#include "SampleSet.h"
 #include "TolvanCore/CZEB_ErrorStack.h"
 #include "VN_Doc/VN_Document.h"
 #include "VN_Doc/VN_LayerHandler.h"
@@ -107,7 +107,7 @@ TEST_F(DrawingAnalysisTest, EmptyDrawingIsAnEmptyScan) {
     tolvan_sample::SampleOptions options;
     options.outDir = folder.Path();
     options.elements = 0;
-    ASSERT_EQ(tolvan_sample::WriteSampleBundle(options), vn_ret::Success);
+    ASSERT_EQ(tolvan_sample::WriteSampleSet(options), vn_ret::Success);
     VN_Document document;
     ASSERT_EQ(document.OpenFileSet(folder.Path("plan.grf").c_str(), VN_Document::kOpenDrawing),
               vn_ret::Success);
