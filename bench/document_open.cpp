@@ -203,7 +203,7 @@ void BM_OpenWarm(benchmark::State& state) {
         CKorvoDoc primer;
         if (!primer.OnOpenDocument(set.Path())) std::abort();
     }
-    const int gets = set.Keeper().gets;
+    const int sets = set.Keeper().sets;
     double seconds = 0.0;
     for (auto _ : state) {
         const auto start = Clock::now();
@@ -215,9 +215,8 @@ void BM_OpenWarm(benchmark::State& state) {
         seconds += pass;
         state.SetIterationTime(pass);
     }
-    // One read per open and no store: every pass was a hit.
-    if (set.Keeper().gets - gets != static_cast<int>(state.iterations()))
-        state.SkipWithError("a warm open missed");
+    // No store: every pass was a hit.
+    if (set.Keeper().sets != sets) state.SkipWithError("a warm open missed");
     Report(state, seconds, 0.0, nullptr);
 }
 

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
-if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"; fi
+if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" "$@"; fi
 work=$(mktemp -d)
 pid=""
 cleanup() {
@@ -19,7 +19,8 @@ mkdir -p "$HOME" "$XDG_CONFIG_HOME/ZEB" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RU
 "$build/tools/tolvan-sample" --out "$work/sample" --elements 200 >/dev/null
 cp "$work/sample/Tolvan.ini" "$XDG_CONFIG_HOME/ZEB/Tolvan.ini"
 printf '\n[Tip]\nStartUp=1\n' >>"$XDG_CONFIG_HOME/ZEB/Tolvan.ini"
-(cd "$work/sample" && exec dbus-run-session -- "$PWD/../../$build/bin/tolvan" missing.grf) >"$work/log" 2>&1 &
+tolvan=$(realpath "$build/bin/tolvan")
+(cd "$work/sample" && exec dbus-run-session -- "$tolvan" missing.grf) >"$work/log" 2>&1 &
 pid=$!
 for _ in $(seq 1 100); do grep -q "error dialog:" "$work/log" && break; sleep 0.1; done
 sleep 1

@@ -47,7 +47,7 @@ class CSelectConfigurationDlg : public QDialog {
     static constexpr int kListId = 1014;
 
     // Lists "Configuration Names" of `profile`, sorted, the first one selected.
-    CSelectConfigurationDlg(const kernel::Profile& profile, QWidget* parent = nullptr);
+    explicit CSelectConfigurationDlg(const kernel::Profile& profile, QWidget* parent = nullptr);
 
     // After OK: the selected name ("" when none is selected).
     const std::string& GetConfiguration() const { return m_chosen; }
