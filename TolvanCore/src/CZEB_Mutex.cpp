@@ -48,13 +48,13 @@ bool CZEB_Mutex::Lock(uint32_t timeoutMs) {
 
 CZEB_LockResult CZEB_Mutex::Acquire(uint32_t timeoutMs) {
     if (!m_valid) return CZEB_LockResult::Failed;
-    int rc = 0;
-    if (timeoutMs == CZEB_INFINITE) {
-        rc = pthread_mutex_lock(&m_mutex);
-    } else {
-        // A free or abandoned mutex is taken by the try alone; only a held one needs the timed wait.
-        rc = pthread_mutex_trylock(&m_mutex);
-        if (rc == EBUSY && timeoutMs > 0) rc = TimedLock(timeoutMs);
+    // A free or abandoned mutex (or one the caller holds) is taken by the try alone; only a held one
+    // needs a wait, during which the caller counts as a waiter.
+    int rc = pthread_mutex_trylock(&m_mutex);
+    if (rc == EBUSY && timeoutMs != 0) {
+        m_waiters.fetch_add(1, std::memory_order_relaxed);
+        rc = timeoutMs == CZEB_INFINITE ? pthread_mutex_lock(&m_mutex) : TimedLock(timeoutMs);
+        m_waiters.fetch_sub(1, std::memory_order_relaxed);
     }
     switch (rc) {
         case 0:

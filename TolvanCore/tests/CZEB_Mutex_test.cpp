@@ -69,6 +69,33 @@ TEST(CZEB_Mutex, OnlyTheOwnerUnlocks) {
     EXPECT_FALSE(mutex.Lock(0)) << "a refused unlock must leave the owner holding it";
 }
 
+// A holder that works in runs lets a waiter in between them: it can see that someone waits, and that
+// it no longer holds the mutex itself once it released its last level.
+TEST(CZEB_Mutex, TellsWhetherAnotherThreadWaitsAndWhetherTheCallerHoldsIt) {
+    CZEB_Mutex m;
+    EXPECT_FALSE(m.HasWaiters());
+    EXPECT_FALSE(m.IsHeldByCaller());
+    ASSERT_TRUE(m.Lock());
+    ASSERT_TRUE(m.Lock());
+    EXPECT_TRUE(m.IsHeldByCaller());
+    std::atomic<bool> got{false};
+    std::thread waiter([&] {
+        EXPECT_FALSE(m.IsHeldByCaller());
+        ASSERT_TRUE(m.Lock());
+        got = true;
+        m.Unlock();
+    });
+    while (!m.HasWaiters())
+        std::this_thread::yield();
+    EXPECT_TRUE(m.Unlock());
+    EXPECT_TRUE(m.IsHeldByCaller());  // one level left
+    EXPECT_TRUE(m.Unlock());
+    EXPECT_FALSE(m.IsHeldByCaller());
+    waiter.join();
+    EXPECT_TRUE(got);
+    EXPECT_FALSE(m.HasWaiters());
+}
+
 TEST(CZEB_Mutex, ZeroTimeoutOnAHeldMutexFailsAtOnce) {
     CZEB_Mutex mutex;
     OtherHolder holder(mutex);

@@ -8,11 +8,11 @@
 #include "vn_device/CDeviceLock.h"
 #include "vn_device/CDrawDevice.h"
 
-// While the scope holds the lock no render thread can draw into the device (it waits for the lock per
-// element), so a hit test neither takes a render's elements for hits nor swallows them, and a redraw
+// While the scope holds the lock no render thread can draw into the device (it waits for the lock between
+// its runs), so a hit test neither takes a render's elements for hits nor swallows them, and a redraw
 // sees the whole view whatever area a stopped render left as clip box. The clip box found at the start
 // is put back, and an unfinished hit test ended, before the lock is released. The device's lock is
-// recursive: the replay inside the scope takes it again per element. The lock itself is held by a
+// recursive: the replay inside the scope takes it again for its runs. The lock itself is held by a
 // CDeviceLock, released after the clip box is back.
 class VN_DeviceScope {
   public:

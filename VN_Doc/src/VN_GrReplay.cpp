@@ -3,8 +3,8 @@
 #include "VN_GrReplay.h"
 
 #include "TolvanCore/CScanProgress.h"
+#include "VN_DeviceRun.h"
 #include "VN_Doc/VN_GraphicsFile.h"
-#include "vn_device/CDeviceLock.h"
 #include "vn_device/CDrawDevice.h"
 
 namespace {
@@ -27,7 +27,8 @@ class BusyPass {
 
 // ---- One element ----------------------------------------------------------------------------------------
 
-vn_ret VN_GrElementPainter::Draw(CDrawDevice& device, CScanProgress& progress, const RecordView& record) {
+vn_ret VN_GrElementPainter::Draw(CDrawDevice& device, VN_DeviceRun& run, CScanProgress& progress,
+                                 const RecordView& record) {
     if (!progress.FilterElement(record.record.data())) return vn_ret::Success;
     const GrfElementHeader& header = record.header;
     vn_ret rc = vn_ret::Success;
@@ -48,9 +49,8 @@ vn_ret VN_GrElementPainter::Draw(CDrawDevice& device, CScanProgress& progress, c
             break;
     }
     if (rc != vn_ret::Success) return vn_ret::MapFailed;
-    // A device failing a draw by an exception (no memory for its batches) is left unlocked.
-    const CDeviceLock lock(device);
-    if (!lock) return vn_ret::Success;
+    // A device failing a draw by an exception (no memory for its batches) is left unlocked by the run.
+    if (!run.Hold()) return vn_ret::Success;
     device.SetElementNumber(header.grNumber);
     device.SetColor(header.colour);
     device.SetLineStyle(header.style);
@@ -194,19 +194,22 @@ vn_ret VN_GraphicsFile::DrawAllElements(CDrawDevice* device, CScanProgress* prog
     MarkPass(0);
     const double step = 1.0 / static_cast<double>(bytes.size());
     VN_GrElementPainter painter;
+    VN_DeviceRun run(*device);
     RecordView record;
     std::uint64_t p = 0;
     std::uint32_t visited = 0;
     while (p <= last) {
         if (stop.IsSet()) {
+            run.End();
             MarkPass(visited);
             return vn_ret::Stopped;
         }
         const vn_ret rc = ReadRecord(bytes, static_cast<std::uint32_t>(p), record);
         if (rc == vn_ret::Success) {
-            if (painter.Draw(*device, *progress, record) != vn_ret::Success) return vn_ret::MapFailed;
+            if (painter.Draw(*device, run, *progress, record) != vn_ret::Success) return vn_ret::MapFailed;
             p += record.layout.length;
             progress->SetPhaseFraction(static_cast<double>(p) * step);
+            run.Step();
         } else if (rc == vn_ret::MapFailed) {
             return vn_ret::MapFailed;  // a live record whose counts run past the end
         } else {
@@ -214,6 +217,7 @@ vn_ret VN_GraphicsFile::DrawAllElements(CDrawDevice* device, CScanProgress* prog
         }
         ++visited;
     }
+    run.End();
     MarkPass(visited);
     return vn_ret::Success;
 }
@@ -234,21 +238,24 @@ vn_ret VN_GraphicsFile::DrawElementList(CDrawDevice* device, CScanProgress* prog
     MarkPass(0);
     const double step = count > 0 ? 1.0 / count : 0.0;
     VN_GrElementPainter painter;
+    VN_DeviceRun run(*device);
     RecordView record;
     std::uint32_t i = 0;
     bool followed = false;  // entry i already holds the Gr# an obsolete record led to
     while (i < count) {
         if (stop.IsSet()) {
+            run.End();
             MarkPass(i);
             return vn_ret::Stopped;
         }
         const std::uint32_t g = grNumbers[i];
         const vn_ret rc = g <= last ? ReadRecord(bytes, g, record) : vn_ret::InvalidElement;
         if (rc == vn_ret::Success) {
-            if (painter.Draw(*device, *progress, record) != vn_ret::Success) return vn_ret::MapFailed;
+            if (painter.Draw(*device, run, *progress, record) != vn_ret::Success) return vn_ret::MapFailed;
             ++i;
             followed = false;
             progress->SetPhaseFraction(i * step);
+            run.Step();
             continue;
         }
         if (rc == vn_ret::MapFailed) return vn_ret::MapFailed;
@@ -261,6 +268,7 @@ vn_ret VN_GraphicsFile::DrawElementList(CDrawDevice* device, CScanProgress* prog
         ++i;
         followed = false;
     }
+    run.End();
     MarkPass(i);
     return vn_ret::Success;
 }

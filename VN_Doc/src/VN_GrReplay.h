@@ -10,16 +10,17 @@
 
 class CDrawDevice;
 class CScanProgress;
+class VN_DeviceRun;
 
 class VN_GrElementPainter {
   public:
     // Draws the record when the progress object's element filter accepts its header: the body is decoded
-    // first, then the device is locked for the element's setters and primitives and unlocked again.
-    // Success (also for a filtered record, a failed device lock and graphic types without drawing);
-    // MapFailed (16) for a body that cannot be decoded, with nothing drawn and the device not locked.
-    // Defined with the passes, into whose record loops it is inlined: the call and the record read back
-    // through memory cost a tenth of a replay.
-    [[gnu::always_inline]] inline vn_ret Draw(CDrawDevice& device, CScanProgress& progress,
+    // first, then the element's setters and primitives run under the device lock, which the pass's run
+    // holds (taking it here when no run is open). Success (also for a filtered record, a failed device
+    // lock and graphic types without drawing); MapFailed (16) for a body that cannot be decoded, with
+    // nothing drawn. Defined with the passes, into whose record loops it is inlined: the call and the
+    // record read back through memory cost a tenth of a replay.
+    [[gnu::always_inline]] inline vn_ret Draw(CDrawDevice& device, VN_DeviceRun& run, CScanProgress& progress,
                                               const VN_GrFormat::RecordView& record);
 
   private:

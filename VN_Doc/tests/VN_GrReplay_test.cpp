@@ -2,8 +2,11 @@
 // whole-file and Gr#-list passes, relocated elements, cancellation and damaged records.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TolvanCore/CScanProgress.h"
@@ -132,12 +135,12 @@ TEST_F(ReplayTest, TextsSymbolsAndMarkersReachTheDevice) {
                                 "marker " + std::to_string(grs[4]) + " #3 (-5,6)"}));
 }
 
-TEST_F(ReplayTest, EachElementIsDrawnBetweenLockAndUnlock) {
+TEST_F(ReplayTest, ElementsAreDrawnUnderTheLockOfOneRun) {
     OpenRecords({GrMarker(1, 1), GrLine({{0, 0}, {1, 1}})});
     RecordingDevice device(DeviceOptions().TakePrimitives().RecordLocks());
     CScanProgress progress;
     ASSERT_EQ(file.DrawAllElements(&device, &progress), vn_ret::Success);
-    EXPECT_EQ(device.Log(), (Calls{"lock", "marker 0 #1 (1,1)", "unlock", "lock",
+    EXPECT_EQ(device.Log(), (Calls{"lock", "marker 0 #1 (1,1)",
                                    "line " + std::to_string(grs[1]) + " (0,0)(1,1)", "unlock"}));
     EXPECT_DOUBLE_EQ(progress.GetProgress(), 1.0);
 
@@ -169,8 +172,93 @@ TEST_F(ReplayTest, AnElementWhoseDrawThrowsLeavesTheDeviceUnlocked) {
                             : file.DrawAllElements(&device, &progress),
                      std::bad_alloc);
         EXPECT_EQ(device.LockDepth(), 0);
-        EXPECT_EQ(device.Log(), (Calls{"lock", "marker 0 #1 (1,1)", "unlock", "lock", "unlock"}));
+        EXPECT_EQ(device.Log(), (Calls{"lock", "marker 0 #1 (1,1)", "unlock"}));
     }
+}
+
+// Counts the elements drawn under each taking of the lock, and checks that the lock is held whenever
+// something is drawn.
+class RunCountingDevice : public CDrawDevice {
+  public:
+    bool Lock() override {
+        m_mutex.lock();
+        if (m_depth++ == 0) runs.push_back(0);
+        return true;
+    }
+    bool Unlock() override {
+        --m_depth;
+        m_mutex.unlock();
+        return true;
+    }
+    void DrawMarker(const CPoint*) override {
+        if (m_depth == 0) ++drawnUnlocked;
+        ++runs.back();
+        drawn.fetch_add(1);
+    }
+    std::vector<int> runs;  // elements drawn under each run; read after the pass
+    int drawnUnlocked = 0;
+    std::atomic<int> drawn{0};
+    bool IsLockWanted() const override { return m_wanted.load() > 0; }
+    // Waits for the lock as a hit test on another thread does.
+    void LockFromAnotherThread() {
+        m_wanted.fetch_add(1);
+        m_mutex.lock();
+        m_wanted.fetch_sub(1);
+    }
+    void UnlockFromAnotherThread() { m_mutex.unlock(); }
+
+  private:
+    std::recursive_mutex m_mutex;
+    int m_depth = 0;  // of the thread holding m_mutex
+    std::atomic<int> m_wanted{0};
+};
+
+TEST_F(ReplayTest, BothPassesHoldTheLockForRunsOfAtMost256Elements) {
+    std::vector<VN_GrRecord> markers;
+    for (int i = 0; i < 1000; ++i)
+        markers.push_back(GrMarker(i, i));
+    OpenRecords(markers);
+    for (const bool list : {false, true}) {
+        SCOPED_TRACE(list ? "Gr# list" : "whole file");
+        RunCountingDevice device;
+        CScanProgress progress;
+        std::vector<std::uint32_t> entries = grs;
+        ASSERT_EQ(list ? file.DrawElementList(&device, &progress, entries.data(), 1000)
+                       : file.DrawAllElements(&device, &progress),
+                  vn_ret::Success);
+        EXPECT_EQ(device.drawnUnlocked, 0);
+        EXPECT_EQ(device.drawn.load(), 1000);
+        ASSERT_GE(device.runs.size(), 4u);  // 1000 / 256, rounded up
+        for (const int run : device.runs)
+            EXPECT_LE(run, 256);
+    }
+}
+
+// A hit test on another thread asks for the lock while a render draws: the render goes on until its run
+// ends, which takes at most 256 more elements, and then lets it in.
+TEST_F(ReplayTest, AConcurrentHitTestWaitsAtMostOneRun) {
+    std::vector<VN_GrRecord> markers;
+    for (int i = 0; i < 20000; ++i)
+        markers.push_back(GrMarker(i % 100, i / 100));
+    OpenRecords(markers);
+    RunCountingDevice device;
+    std::vector<int> waited;
+    std::thread hitTests([&] {
+        for (int k = 0; k < 20; ++k) {
+            while (device.drawn.load() < 500 * (k + 1))
+                std::this_thread::yield();
+            const int asked = device.drawn.load();
+            device.LockFromAnotherThread();
+            waited.push_back(device.drawn.load() - asked);
+            device.UnlockFromAnotherThread();
+        }
+    });
+    CScanProgress progress;
+    EXPECT_EQ(file.DrawAllElements(&device, &progress), vn_ret::Success);
+    hitTests.join();
+    ASSERT_EQ(waited.size(), 20u);
+    for (const int elements : waited)
+        EXPECT_LE(elements, 256);
 }
 
 class RejectFcode : public CScanProgress {

@@ -291,14 +291,15 @@ TEST_F(HitTestFixture, ARenderDrawingMeanwhileNeitherLosesElementsNorAddsHits) {
     all.push_back(target);
     Open();
 
-    // The render waits (outside the device lock) at its tenth element until the hit test is running, so
-    // the rest of its elements meet the device in the middle of the hit test.
+    // The render waits at its first element until the hit test is running, so its elements meet the
+    // device in the middle of the hit test. (It waits before its first run takes the device lock: the
+    // element filter of later elements runs under the lock of the run.)
     std::atomic<bool> hitRunning{false};
     std::atomic<bool> hitDone{false};
     HookedScan renderScan;
     std::uint32_t seen = 0;
     renderScan.element = [&](const std::uint8_t*) {
-        if (++seen == 10)
+        if (++seen == 1)
             while (!hitRunning.load())
                 std::this_thread::yield();
         return true;

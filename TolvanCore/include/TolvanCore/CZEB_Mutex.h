@@ -39,6 +39,15 @@ class CZEB_Mutex : public CZEB_Lock {
     // `Lock` with the reason: lets a caller tell a taken-over mutex from a free one.
     CZEB_LockResult Acquire(uint32_t timeoutMs = CZEB_INFINITE);
 
+    // True while another thread waits for the mutex. The mutex is not fair: a holder that releases it
+    // and takes it again at once usually wins, so one that holds it for runs of work asks this after
+    // each release and lets the waiter in first. Any thread; a snapshot.
+    bool HasWaiters() const { return m_waiters.load(std::memory_order_relaxed) != 0; }
+    // True when the calling thread holds the mutex (at any depth).
+    bool IsHeldByCaller() const {
+        return m_owner.load(std::memory_order_relaxed) == std::this_thread::get_id();
+    }
+
   private:
     // Waits for a held mutex; the pthread result.
     int TimedLock(uint32_t timeoutMs);
@@ -50,4 +59,5 @@ class CZEB_Mutex : public CZEB_Lock {
     // refused here instead of reaching the system. Written only by the holder.
     std::atomic<std::thread::id> m_owner{};
     std::atomic<uint32_t> m_depth{0};
+    std::atomic<uint32_t> m_waiters{0};  // threads blocked in a wait for the mutex
 };

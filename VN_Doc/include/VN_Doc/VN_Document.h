@@ -201,11 +201,12 @@ class VN_Document {
     // area, or when it meets more than 0.8 of the quadtree's buckets; otherwise the quadtree hands the
     // elements of the visible part of rect (clipped to the device's view) in batches of the batch size.
     // Runs on the calling (render) thread; the caller does not hold the device lock, which the replay
-    // takes per element and the clip steps take around the clip box. progress is the per-call scan object
-    // of this render (phases, fraction, filters); it ends at phase 0, fraction 0.0. Success; Refused (1)
-    // for a null cursor; Stopped (21) once the cursor is stopped (also before the render began; nothing is
-    // drawn after that); OutOfMemory (23) without a batch buffer; Failed (22) when the device cannot be
-    // locked; else the failing count's, query's or replay's code (MapFailed, 16, for damaged files).
+    // takes for short runs of elements and the clip steps take around the clip box. progress is the per-call
+    // scan object of this render (phases, fraction, filters); it ends at phase 0, fraction 0.0. Success;
+    // Refused (1) for a null cursor; Stopped (21) once the cursor is stopped (also before the render began;
+    // nothing is drawn after that); OutOfMemory (23) without a batch buffer; Failed (22) when the device
+    // cannot be locked; else the failing count's, query's or replay's code (MapFailed, 16, for damaged
+    // files).
     vn_ret RenderArea(VN_RenderCursor* cursor, CBox rect, CDrawDevice& device, CScanProgress& progress);
     // With a cursor: stops that cursor's render, Success. Without: StopScan. Any thread.
     vn_ret StopRender(VN_RenderCursor* cursor);

@@ -142,11 +142,13 @@ class VN_GraphicsFile {
     vn_ret GetFcodeAndNext(std::uint32_t& offset, std::int16_t& fcode);
 
     // Replays every live element in file order into the device, each one the progress object's element
-    // filter accepts, between the device's Lock and Unlock (taken per record). Runs on any thread; the
-    // caller does not hold the device lock. Success; Refused (1) for a null device or progress; NotOpen (12)
-    // when not open or empty; Stopped (21) when the cancel event is set (checked before each record);
-    // MapFailed (16) at a damaged record (its device lock released). `cancel`: the event of this pass, or
-    // null for the file's cancel-draw.
+    // filter accepts, under the device's Lock: a pass holds it across a short run of records (at most
+    // 256, or about a millisecond) and releases it between runs and before it returns, so another thread
+    // waits for the lock at most one run; the element filter of a record in a run is asked under the
+    // lock. Runs on any thread; the caller does not hold the device lock. Success; Refused (1) for a null
+    // device or progress; NotOpen (12) when not open or empty; Stopped (21) when the cancel event is set
+    // (checked before each record); MapFailed (16) at a damaged record (its device lock released). `cancel`:
+    // the event of this pass, or null for the file's cancel-draw.
     vn_ret DrawAllElements(CDrawDevice* device, CScanProgress* progress,
                            const CZEB_EventBase* cancel = nullptr);
     // Replays the listed elements in array order. An entry that holds an obsolete (Altered) record is

@@ -46,6 +46,10 @@ class CDrawDevice {
     virtual void DrawString(std::string_view text, CPoint point);
     virtual bool Lock();
     virtual bool Unlock();
+    // True while a thread other than the caller waits for the lock and the caller does not hold it: a
+    // render that has just ended a run of elements lets that thread in before it takes the lock again.
+    // Any thread, with or without the lock. The plain device has no lock to wait for: false.
+    virtual bool IsLockWanted() const { return false; }
     // The view box (the GDI device returns the drawing's extent). Valid while the device lives.
     virtual const CBox* GetExtentRect() const;
     // Stored only while line styles are enabled.

@@ -6,9 +6,9 @@
 //
 // Threads: the view's render thread draws into the batches and the image while the user-interface
 // thread paints, resizes, scrolls, blinks and prints. Every operation below runs between Lock() and
-// Unlock() (the device lock, recursive), on whichever thread holds it; a render holds it for one
-// element at a time. Operations that need the window (rubber bands, copies to a surface) run on the
-// user-interface thread.
+// Unlock() (the device lock, recursive), on whichever thread holds it; a render holds it for a
+// short run of elements at a time. Operations that need the window (rubber bands, copies to a surface) run on
+// the user-interface thread.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +53,7 @@ class CDevGDI : public CDrawDevice, public CRenderDevice {
     // Waits without time limit for the device lock; true also when its holder had died.
     bool Lock() override;
     bool Unlock() override;
+    bool IsLockWanted() const override { return m_lock.HasWaiters() && !m_lock.IsHeldByCaller(); }
     // The drawing's extent as given to SetDrawingExtent.
     const CBox* GetExtentRect() const override;
 

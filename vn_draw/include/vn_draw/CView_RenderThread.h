@@ -67,8 +67,8 @@ struct BackgroundFindRequest {
 // Threads: the request functions, FlushRequests, Start and Quit are called on the view's user-interface
 // thread; IsBusy from any thread. The handlers run on the render thread one at a time in queue order.
 // The render thread takes the device lock only around its clip steps and invalidations (the document
-// takes it per element); FlushRequests and Quit wait for the render thread, so their caller must not
-// hold the device lock.
+// takes it for short runs of elements); FlushRequests and Quit wait for the render thread, so their caller
+// must not hold the device lock.
 class CView_RenderThread : private CRenderJobWatch {
   public:
     // How long FlushRequests waits for the thread's acknowledgement by default.

@@ -23,9 +23,9 @@ class CRenderJob {
 
     // Draws every element of the document meeting `area` (world units) that `filter` accepts through
     // `device`. Runs on the calling (render) thread, which does not hold the device lock: the document
-    // takes it per element and around its clip steps. Success; Stopped (21) once Stop was called (also
-    // before Render began); ReadFailed (15), MapFailed (16), Failed (22), OutOfMemory (23) or another
-    // code on failure.
+    // takes it for short runs of elements and around its clip steps. Success; Stopped (21) once Stop was
+    // called (also before Render began); ReadFailed (15), MapFailed (16), Failed (22), OutOfMemory (23) or
+    // another code on failure.
     virtual vn_ret Render(const CBox& area, CDrawDevice& device, CScanProgress& filter) = 0;
 
     // Makes the running (or the next) Render of this job return Stopped; final. Any thread, at any time

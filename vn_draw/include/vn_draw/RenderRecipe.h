@@ -8,8 +8,8 @@
 //
 // Threads and the device lock: every function takes the device lock itself, only around its own short
 // steps (a clip, a background, a flush, the end of a render), and never holds it while the document
-// renders (the document takes it per element). So the caller must not hold it from another thread,
-// and a caller on the render thread may call with no lock held. Where a step needs the caller to hold
+// renders (the document takes it for short runs of elements). So the caller must not hold it from another
+// thread, and a caller on the render thread may call with no lock held. Where a step needs the caller to hold
 // the lock already, its comment says so.
 #pragma once
 

@@ -54,7 +54,7 @@ class CSymbolFile {
     // "<path>.grf" once, header parts only, and records each run of consecutive live elements with one
     // fcode into the symbol of that number (deleted elements neither draw nor split a run; an element of
     // fcode -1 joins the run that follows it). Elements without an index entry record into nothing.
-    // Holds the device lock throughout (the element replay re-takes it per element). Refused (1) for a
+    // Holds the device lock throughout (the element replay re-takes it for its runs). Refused (1) for a
     // null device, NotOpen (12) for an empty table, OpenFailed (13) when the graphics file does not open
     // (nothing defined then), else Success; an element that cannot be read ends the walk.
     vn_ret Define(CDrawDevice* device);

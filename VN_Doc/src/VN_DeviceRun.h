@@ -1,0 +1,65 @@
+// VN_DeviceRun: the drawing device's lock held by a replay pass across a short run of elements instead
+// of being taken and released around each one.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <thread>
+
+#include "vn_device/CDrawDevice.h"
+
+// A pass takes the lock when it first draws and releases it after kMaxRecords records or about
+// kMaxRunTime, whichever comes first, so that a hit test, a paint or a blink on the user-interface
+// thread waits at most one run (a few hundred elements, under a millisecond), while the pass pays for
+// the lock's atomics once a run instead of once an element. The lock is released between runs, when the
+// pass ends by any way (the destructor, an exception included) and before the pass returns. Belongs to
+// the thread of its pass; the device must outlive it.
+class VN_DeviceRun {
+  public:
+    static constexpr std::uint32_t kMaxRecords = 256;
+    static constexpr std::chrono::microseconds kMaxRunTime{1000};
+
+    explicit VN_DeviceRun(CDrawDevice& device) : m_device(device) {}
+    ~VN_DeviceRun() { End(); }
+    VN_DeviceRun(const VN_DeviceRun&) = delete;
+    VN_DeviceRun& operator=(const VN_DeviceRun&) = delete;
+
+    // Holds the device lock, taking it when no run is open; false when the device refused it.
+    bool Hold() {
+        if (m_held) return true;
+        m_held = m_device.Lock();
+        if (m_held) {
+            m_records = 0;
+            m_start = Clock::now();
+        }
+        return m_held;
+    }
+    // One record of the pass is done (drawn or not): the run ends when it is long enough.
+    void Step() {
+        if (!m_held) return;
+        ++m_records;
+        if (m_records >= kMaxRecords ||
+            (m_records % kClockEvery == 0 && Clock::now() - m_start >= kMaxRunTime))
+            End();
+    }
+    // Releases the lock when a run is open. A thread waiting for it gets it before this one can take it
+    // again: the lock is not fair, and without the pause this thread would usually win it back at once.
+    void End() {
+        if (!m_held) return;
+        m_held = false;
+        m_device.Unlock();
+        if (!m_device.IsLockWanted()) return;
+        const Clock::time_point giveUp = Clock::now() + kMaxRunTime;  // a waiter that never comes in
+        while (m_device.IsLockWanted() && Clock::now() < giveUp)
+            std::this_thread::yield();
+    }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::uint32_t kClockEvery = 32;  // records between looks at the clock
+
+    CDrawDevice& m_device;
+    bool m_held = false;
+    std::uint32_t m_records = 0;
+    Clock::time_point m_start{};
+};
