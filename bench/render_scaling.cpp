@@ -18,7 +18,6 @@
 
 #include "BenchFrames.h"
 #include "BenchInterleave.h"
-#include "vn_device_testing/TestDevices.h"
 
 namespace {
 
@@ -51,6 +50,21 @@ SizedSet& SetOf(uint64_t elements) {
     return *s;
 }
 
+// The configuration's filter, counting the elements it lets through: what a render draws.
+class CountingScan final : public CScanProgress {
+  public:
+    explicit CountingScan(CConfigScan& scan) : m_scan(scan) {}
+    bool FilterElement(const uint8_t* header) override {
+        const bool pass = m_scan.FilterElement(header);
+        elements += pass ? 1 : 0;
+        return pass;
+    }
+    uint64_t elements = 0;
+
+  private:
+    CConfigScan& m_scan;
+};
+
 void BM_FullRender(benchmark::State& state) {
     const auto elements = static_cast<uint64_t>(state.range(0));
     SizedSet& s = SetOf(elements);
@@ -81,16 +95,18 @@ void BM_FirstWindow(benchmark::State& state) {
             state.SkipWithError("cannot open the set with its quadtree");
             break;
         }
-        // Counts the elements the render locks the device for: what it draws.
-        tolvan_testing::CountingDevice counter(tolvan_testing::DeviceOptions().TakePrimitives());
+        uint64_t windowElements = 0;
         {
             CConfigScan scan(s.display.config, CConfigScanSwitches::Render(s.display.ScaleOf(*s.device)));
+            CountingScan counting(scan);
+            CDrawDevice nothing;
+            nothing.SetViewRect(CBox(0, 0, kWidth, kHeight));
+            nothing.ZoomToRect(s.set.Extent());
+            nothing.ResetClipRect();
             VN_RenderCursor* cursor = doc.CreateRenderCursor();
-            counter.SetViewRect(CBox(0, 0, kWidth, kHeight));
-            counter.ZoomToRect(s.set.Extent());
-            counter.ResetClipRect();
-            doc.RenderArea(cursor, window, counter, scan);  // the elements the window's render draws
+            doc.RenderArea(cursor, window, nothing, counting);  // the elements the window's render draws
             doc.DeleteRenderCursor(cursor);
+            windowElements = counting.elements;
         }
         VN_Document fresh;
         fresh.OpenFileSet(s.set.Base().c_str(), VN_Document::kOpenDrawing);
@@ -101,7 +117,7 @@ void BM_FirstWindow(benchmark::State& state) {
         const CAreaOutcome outcome = CAreaRender(*s.device, document, scan).Run(window);
         seconds += ThreadSeconds() - start;
         if (outcome.result != vn_ret::Success) state.SkipWithError("the window's render failed");
-        drawn = static_cast<uint64_t>(counter.LockCalls());
+        drawn = windowElements;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["ms"] = 1e3 * seconds / n;
