@@ -101,15 +101,24 @@ struct Drawn {
 
 Drawn Render(const CBox& window) {
     DrawingSet& set = DrawingSet::Get();
-    // Counts the vertices and, through the lock the render takes once per element, the elements drawn.
+    // Counts the vertices, and through the filter the elements drawn (the render locks the device once
+    // per run of elements, not per element).
     tolvan_testing::CountingDevice device(tolvan_testing::DeviceOptions().TakePrimitives());
     set.Show(device);
     VN_RenderCursor* cursor = set.Doc().CreateRenderCursor();
-    CScanProgress progress;
+    class Counting : public CScanProgress {
+      public:
+        bool FilterElement(const std::uint8_t* header) override {
+            const bool pass = CScanProgress::FilterElement(header);
+            drawn += pass ? 1 : 0;
+            return pass;
+        }
+        std::uint64_t drawn = 0;
+    } progress;
     const vn_ret rc = set.Doc().RenderArea(cursor, window, device, progress);
     set.Doc().DeleteRenderCursor(cursor);
     if (rc != vn_ret::Success) std::abort();
-    return {device.vertices, static_cast<std::uint64_t>(device.LockCalls())};
+    return {device.vertices, progress.drawn};
 }
 
 Drawn Scan() {
