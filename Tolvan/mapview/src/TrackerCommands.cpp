@@ -1,0 +1,208 @@
+// The digitising tool's states and commands (Start, Suspend, Reset, Undo, Resume), the mode switch and
+// the finish of a shape: the tables that say, per mode, what is removed, shown again and committed.
+#include <algorithm>
+
+#include "mapview/CTracker.h"
+
+namespace {
+
+// The prompt a mode starts its shapes with; 0 where it shows none.
+int FirstPrompt(TrackerMode mode) {
+    switch (mode) {
+        case TrackerMode::Polyline:
+        case TrackerMode::MeasureDistance:
+        case TrackerMode::MeasureArea:
+            return 1;
+        case TrackerMode::Arc:
+            return 2;
+        case TrackerMode::Symbol:
+            return 5;
+        case TrackerMode::Circle:
+            return 6;
+        case TrackerMode::Rectangle:
+            return 8;
+        case TrackerMode::Freehand:
+            return 10;
+        case TrackerMode::Text:
+            return 12;
+        case TrackerMode::AngledRectangle:
+            return 16;
+        case TrackerMode::RotatedRectangle:
+            return 13;
+        case TrackerMode::ZoomWindow:
+        case TrackerMode::SelectArea:
+        case TrackerMode::None:
+            return 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int CTracker::Command(TrackerCommand command) {
+    switch (command) {
+        case TrackerCommand::Start:
+            Start();
+            return 1;
+        case TrackerCommand::Suspend:
+            return Suspend();
+        case TrackerCommand::Reset:
+            Reset();
+            return 1;
+        case TrackerCommand::Undo:
+            Undo();
+            return 1;
+        case TrackerCommand::Resume:
+            Resume();
+            return 1;
+    }
+    return 1;
+}
+
+void CTracker::Start() {
+    m_state = TrackerState::Active;
+}
+
+int CTracker::Suspend() {
+    if (m_state != TrackerState::Active) return 0;
+    const std::array<TrackPoint, 6> scratch = m_scratch;
+    switch (m_mode) {
+        case TrackerMode::Rectangle:
+        case TrackerMode::AngledRectangle:
+        case TrackerMode::ZoomWindow:
+        case TrackerMode::SelectArea:
+            if (m_phase == 2) {
+                m_phase = 1;
+                ErasePolyline(5, scratch.data(), 1);
+            }
+            break;
+        default:  // modes whose input is not built yet
+            break;
+    }
+    m_state = TrackerState::Suspended;
+    return 1;
+}
+
+void CTracker::Reset() {
+    if (m_caretShown) {
+        m_caretShown = false;
+        HideCaret(m_placement);
+    }
+    // The lists give their storage back, so nothing can go on reading a shape that is gone.
+    Points().swap(m_points);
+    std::vector<MeasureRecord>().swap(m_measures);
+    m_current = 0;
+    m_scratch = {};
+    m_text = {};
+    m_phase = 0;
+    m_backArrow = false;
+    m_caretShown = false;
+    m_totalLength = 0.0;
+    m_area = 0.0;
+    m_state = TrackerState::Idle;
+}
+
+void CTracker::Undo() {
+    if (m_state != TrackerState::Active) return;
+    if (m_phase == 0) {
+        Reset();
+        return;
+    }
+    switch (m_mode) {
+        case TrackerMode::Rectangle:
+        case TrackerMode::AngledRectangle:
+        case TrackerMode::ZoomWindow:
+        case TrackerMode::SelectArea:
+            UndoRectangle();
+            break;
+        default:  // modes whose input is not built yet
+            break;
+    }
+}
+
+void CTracker::Resume() {
+    if (m_state != TrackerState::Suspended) return;
+    m_state = TrackerState::Active;
+    const std::array<TrackPoint, 6> scratch = m_scratch;
+    switch (m_mode) {
+        case TrackerMode::Rectangle:
+            if (m_phase == 1) {
+                m_phase = 2;
+                DrawPolyline(5, scratch.data());
+            }
+            break;
+        // These show their rubber band again at the next move.
+        case TrackerMode::AngledRectangle:
+        case TrackerMode::ZoomWindow:
+        case TrackerMode::SelectArea:
+        default:  // modes whose input is not built yet
+            break;
+    }
+}
+
+int CTracker::SetMode(TrackerMode mode) {
+    if (mode == m_mode) return 1;
+    if (m_caretShown) {
+        m_caretShown = false;
+        HideCaret(m_placement);
+    }
+    LeaveMode(mode);
+
+    m_mode = mode;
+    return 1;
+}
+
+void CTracker::CommitTextBeforeLeaving() {
+    // A text typed before a navigation command suspended the tool is committed too, not left behind
+    // for the next mode to take as its own shape.
+    if (m_state == TrackerState::Suspended) Resume();
+    Commit();
+}
+
+void CTracker::LeaveMode(TrackerMode next) {
+    if (m_mode == TrackerMode::Text) {
+        CommitTextBeforeLeaving();
+    } else {
+        Suspend();
+        Reset();
+        Start();
+    }
+    Prompt(FirstPrompt(next));
+}
+
+void CTracker::Commit() {
+    if (m_state != TrackerState::Active) return;
+    FinishShape();
+    Reset();
+    Prompt(FirstPrompt(m_mode));
+    Start();
+}
+
+void CTracker::PlaceMeasureLabels() {
+    if (m_state != TrackerState::Active) return;
+    // In any other mode the shape held is dropped without a report.
+    Reset();
+    Start();
+}
+
+void CTracker::FinishShape() {
+    static constexpr uint8_t kNoArcs[] = {0};
+    const std::array<TrackPoint, 6> scratch = m_scratch;
+    switch (m_mode) {
+        case TrackerMode::Rectangle:
+        case TrackerMode::AngledRectangle:
+            if (m_phase != (m_mode == TrackerMode::RotatedRectangle ? 8 : 2)) break;
+            ErasePolyline(5, scratch.data(), 1);
+            CommitLine(5, scratch.data(), kNoArcs, kNoArcs);
+            break;
+        case TrackerMode::ZoomWindow:
+        case TrackerMode::SelectArea:
+            if (m_phase != 2) break;
+            Suspend();
+            m_mode == TrackerMode::ZoomWindow ? ZoomWindowDone(5, scratch.data())
+                                              : SelectAreaDone(5, scratch.data());
+            break;
+        default:  // modes whose input is not built yet
+            break;
+    }
+}

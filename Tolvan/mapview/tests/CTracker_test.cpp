@@ -1,0 +1,303 @@
+// The digitising tool's core: its settings block, states and commands, the mode switch, and callbacks
+// that call back into the tool.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "mapview_testing/RecordingTracker.h"
+
+namespace {
+
+using mapview_testing::RecordingTracker;
+using Log = std::vector<std::string>;
+using S = CTrackerSettings;
+
+TEST(CTracker, NewToolIsIdleInNoModeAndIgnoresInputUntilStarted) {
+    RecordingTracker tool;
+    EXPECT_EQ(tool.GetState(), TrackerState::Idle);
+    EXPECT_EQ(tool.GetMode(), TrackerMode::None);
+    tool.Press(0, 0);
+    tool.Command(TrackerCommand::Start);
+    tool.Press(0, 0);  // no mode yet
+    EXPECT_EQ(tool.Take(), Log{});
+    tool.Command(TrackerCommand::Reset);
+    tool.SetMode(TrackerMode::Rectangle);  // the switch starts the tool
+    tool.Command(TrackerCommand::Reset);
+    tool.Press(0, 0);
+    EXPECT_FALSE(tool.HasInput());
+    tool.Command(TrackerCommand::Start);
+    tool.Press(0, 0);
+    EXPECT_TRUE(tool.HasInput());
+}
+
+TEST(CTracker, SuspendOnlyWhenActiveAndResumeOnlyWhenSuspended) {
+    RecordingTracker tool;
+    EXPECT_EQ(tool.Command(TrackerCommand::Suspend), 0);
+    EXPECT_EQ(tool.GetState(), TrackerState::Idle);
+    tool.Command(TrackerCommand::Resume);
+    EXPECT_EQ(tool.GetState(), TrackerState::Idle);
+    tool.Begin(TrackerMode::Rectangle);
+    tool.Press(0, 0);
+    tool.Move(10, 20);
+    tool.Take();
+    tool.Command(TrackerCommand::Resume);  // Active: nothing to show again
+    EXPECT_EQ(tool.Take(), Log{});
+    EXPECT_EQ(tool.Command(TrackerCommand::Suspend), 1);
+    EXPECT_EQ(tool.Command(TrackerCommand::Suspend), 0);
+    EXPECT_EQ(tool.GetState(), TrackerState::Suspended);
+    tool.Press(50, 50);  // ignored while suspended
+    tool.Command(TrackerCommand::Resume);
+    EXPECT_EQ(tool.GetState(), TrackerState::Active);
+    EXPECT_EQ(tool.Take(), (Log{"ErasePolyline/1 (0,0) (0,20) (10,20) (10,0) (0,0)",
+                                "DrawPolyline (0,0) (0,20) (10,20) (10,0) (0,0)"}));
+}
+
+TEST(CTracker, GetSettingsSetsEveryMaskBitSoAWriteBackReplacesEveryField) {
+    RecordingTracker tool;
+    S block;
+    block.mask = S::kAllFields;
+    block.color = 4;
+    block.symbolSize = 250.0;
+    tool.SetSettings(block);
+    S read;
+    tool.GetSettings(&read);
+    EXPECT_EQ(read.mask, 0x3ffffu);
+    EXPECT_EQ(read.size, 112);
+    read.weight = 3;
+    tool.SetSettings(read);
+    S after;
+    tool.GetSettings(&after);
+    EXPECT_EQ(after.weight, 3);
+    EXPECT_EQ(after.color, 4);
+    EXPECT_EQ(after.symbolSize, 250.0);
+    tool.GetSettings(nullptr);  // ignored
+}
+
+TEST(CTracker, SetSettingsTakesExactlyTheFieldsOfItsMask) {
+    // Each bit against a block in which every field differs from the tool's: only its field changes.
+    struct Field {
+        uint32_t bit;
+        std::function<double(const S&)> value;
+    };
+    const Field fields[] = {
+        {S::kTextAngle, [](const S& s) { return s.textAngle; }},
+        {S::kTextSize0, [](const S& s) { return s.textSize[0]; }},
+        {S::kTextSize1, [](const S& s) { return s.textSize[1]; }},
+        {S::kLockAngle, [](const S& s) { return s.lockAngle; }},
+        {S::kSymbolAngle, [](const S& s) { return s.symbolAngle; }},
+        {S::kAngleLock, [](const S& s) { return s.angleLock; }},
+        {S::kFrontArrow, [](const S& s) { return s.frontArrow; }},
+        {S::kBackArrow, [](const S& s) { return s.backArrow; }},
+        {S::kSymbolSize, [](const S& s) { return s.symbolSize; }},
+        {S::kWeight, [](const S& s) { return s.weight; }},
+        {S::kStyle, [](const S& s) { return s.style; }},
+        {S::kColor, [](const S& s) { return s.color; }},
+        {S::kTargetView, [](const S& s) { return s.targetView ? 1.0 : 0.0; }},
+        {S::kFont, [](const S& s) { return s.font; }},
+        {S::kSymbol, [](const S& s) { return s.symbol; }},
+        {S::kScale, [](const S& s) { return s.scale; }},
+        {S::kMetric, [](const S& s) { return s.metric; }},
+        {S::kTextWidth, [](const S& s) { return s.textWidth; }},
+    };
+    S other;
+    other.textAngle = 0.5, other.textSize[0] = 7, other.textSize[1] = 8, other.lockAngle = 1.0;
+    other.symbolAngle = 0.25, other.angleLock = 1, other.frontArrow = 1, other.backArrow = 1;
+    other.symbolSize = 9, other.weight = 2, other.style = 3, other.color = 4, other.font = 5;
+    other.symbol = 6, other.scale = 10, other.metric = 1, other.textWidth = 11;
+    other.targetView = reinterpret_cast<ui::CView*>(&other);  // only compared, never used
+    for (const Field& f : fields) {
+        RecordingTracker tool;
+        other.mask = f.bit;
+        tool.SetSettings(other);
+        S read;
+        tool.GetSettings(&read);
+        const S zero;
+        for (const Field& g : fields)
+            EXPECT_EQ(g.value(read), g.bit == f.bit ? g.value(other) : g.value(zero))
+                << f.bit << " " << g.bit;
+    }
+}
+
+TEST(CTracker, ALockAngleAbovePiIsStoredAsItsComplement) {
+    const struct {
+        double given, stored;
+    } cases[] = {{4.0, 6.283185308 - 4.0}, {3.141592654, 3.141592654}, {3.2, 6.283185308 - 3.2}, {1.0, 1.0}};
+    for (const auto& c : cases) {
+        RecordingTracker tool;
+        S block;
+        block.mask = S::kLockAngle;
+        block.lockAngle = c.given;
+        tool.SetSettings(block);
+        tool.GetSettings(&block);
+        EXPECT_DOUBLE_EQ(block.lockAngle, c.stored) << c.given;
+    }
+    EXPECT_NEAR(6.283185308 - 4.0, 2.283185308, 1e-12);
+}
+
+TEST(CTracker, SetFlagsReturnsThePreviousWord) {
+    RecordingTracker tool;
+    EXPECT_EQ(tool.SetFlags(1), 0u);
+    EXPECT_EQ(tool.SetFlags(0), 1u);
+}
+
+TEST(CTracker, ModeSwitchShowsTheNewModesFirstPrompt) {
+    const struct {
+        TrackerMode mode;
+        Log prompts;
+    } cases[] = {
+        {TrackerMode::Polyline, {"Prompt 1"}},
+        {TrackerMode::Arc, {"Prompt 2"}},
+        {TrackerMode::Symbol, {"Prompt 5"}},
+        {TrackerMode::Circle, {"Prompt 6"}},
+        {TrackerMode::Rectangle, {"Prompt 8"}},
+        {TrackerMode::Freehand, {"Prompt 10"}},
+        {TrackerMode::Text, {"Prompt 12"}},
+        {TrackerMode::MeasureDistance, {"Prompt 1"}},
+        {TrackerMode::AngledRectangle, {"Prompt 16"}},
+        {TrackerMode::RotatedRectangle, {"Prompt 13"}},
+        {TrackerMode::ZoomWindow, {}},
+        {TrackerMode::SelectArea, {}},
+        {TrackerMode::MeasureArea, {"Prompt 1"}},
+    };
+    for (const auto& c : cases) {
+        RecordingTracker tool;
+        tool.SetMode(c.mode);
+        EXPECT_EQ(tool.Take(), c.prompts) << static_cast<int>(c.mode);
+        EXPECT_EQ(tool.GetMode(), c.mode);
+        EXPECT_EQ(tool.GetState(), TrackerState::Active);
+        tool.SetMode(c.mode);  // unchanged: nothing happens
+        EXPECT_EQ(tool.Take(), Log{});
+    }
+}
+
+TEST(CTracker, ModeSwitchDropsTheShapeOfAnotherMode) {
+    RecordingTracker tool;
+    tool.Begin(TrackerMode::Rectangle);
+    tool.Press(0, 0);
+    tool.Move(10, 20);
+    tool.Take();
+    tool.SetMode(TrackerMode::Circle);
+    EXPECT_EQ(tool.Take(), (Log{"ErasePolyline/1 (0,0) (0,20) (10,20) (10,0) (0,0)", "Prompt 6"}));
+    EXPECT_FALSE(tool.HasInput());
+}
+
+TEST(CTracker, UndoWithNothingPlacedMakesTheToolIdle) {
+    RecordingTracker tool;
+    tool.Begin(TrackerMode::Polyline);
+    tool.Command(TrackerCommand::Undo);
+    EXPECT_EQ(tool.GetState(), TrackerState::Idle);
+    tool.Command(TrackerCommand::Undo);  // only while Active
+    EXPECT_EQ(tool.GetState(), TrackerState::Idle);
+}
+
+// Builds a shape of one mode and shows it; the tool is Active with its rubber band shown.
+struct ShapeCase {
+    const char* name;
+    TrackerMode mode;
+    std::function<void(RecordingTracker&)> build;
+    Log suspend;  // what Suspend removes
+    Log resume;   // what Resume shows again
+};
+
+const ShapeCase kShapeCases[] = {
+    {"zoom window",
+     TrackerMode::ZoomWindow,
+     [](RecordingTracker& t) {
+         t.Press(0, 0);
+         t.Move(10, 20);
+     },
+     {"ErasePolyline/1 (0,0) (0,20) (10,20) (10,0) (0,0)"},
+     {}},
+};
+
+TEST(CTracker, SuspendRemovesTheBandAndResumeShowsItAgain) {
+    for (const ShapeCase& c : kShapeCases) {
+        RecordingTracker tool;
+        S sizes;
+        sizes.textSize[0] = 1000.0;
+        tool.Set(S::kTextSize0, sizes);
+        tool.Begin(c.mode);
+        c.build(tool);
+        tool.Take();
+        tool.Command(TrackerCommand::Suspend);
+        EXPECT_EQ(tool.Take(), c.suspend) << c.name;
+        EXPECT_EQ(tool.GetState(), TrackerState::Suspended) << c.name;
+        tool.Command(TrackerCommand::Resume);
+        EXPECT_EQ(tool.Take(), c.resume) << c.name;
+    }
+}
+
+TEST(CTracker, CommitFinishesTheShapeAndStartsTheNextOfTheSameMode) {
+    const struct {
+        const char* name;
+        TrackerMode mode;
+        std::function<void(RecordingTracker&)> build;
+        Log commit;
+    } cases[] = {
+        {"rectangle",
+         TrackerMode::Rectangle,
+         [](RecordingTracker& t) {
+             t.Press(0, 0);
+             t.Move(10, 20);
+         },
+         {"ErasePolyline/1 (0,0) (0,20) (10,20) (10,0) (0,0)",
+          "CommitLine (0,0) (0,20) (10,20) (10,0) (0,0) cw{} ccw{}", "Prompt 8"}},
+        {"zoom window",
+         TrackerMode::ZoomWindow,
+         [](RecordingTracker& t) {
+             t.Press(0, 0);
+             t.Move(10, 20);
+         },
+         {"ErasePolyline/1 (0,0) (0,20) (10,20) (10,0) (0,0)",
+          "ZoomWindowDone (0,0) (0,20) (10,20) (10,0) (0,0)"}},
+        {"select area",
+         TrackerMode::SelectArea,
+         [](RecordingTracker& t) {
+             t.Press(0, 0);
+             t.Move(10, 20);
+         },
+         {"ErasePolyline/1 (0,0) (0,20) (10,20) (10,0) (0,0)",
+          "SelectAreaDone (0,0) (0,20) (10,20) (10,0) (0,0)"}},
+        {"zoom window before the second corner moved",
+         TrackerMode::ZoomWindow,
+         [](RecordingTracker& t) { t.Press(0, 0); },
+         {}},
+    };
+    for (const auto& c : cases) {
+        RecordingTracker tool;
+        tool.Begin(c.mode);
+        c.build(tool);
+        tool.Take();
+        tool.Commit();
+        EXPECT_EQ(tool.Take(), c.commit) << c.name;
+        EXPECT_EQ(tool.GetState(), TrackerState::Active) << c.name;
+        EXPECT_FALSE(tool.HasInput()) << c.name;
+    }
+}
+
+TEST(CTracker, CommitOnlyWhileActive) {
+    RecordingTracker tool;
+    tool.Begin(TrackerMode::Rectangle);
+    tool.Press(0, 0);
+    tool.Move(10, 20);
+    tool.Command(TrackerCommand::Suspend);
+    tool.Take();
+    tool.Commit();
+    EXPECT_EQ(tool.Take(), Log{});
+    EXPECT_TRUE(tool.HasInput());
+}
+
+TEST(CTracker, AZoomWindowReceiverMayResetTheTool) {
+    RecordingTracker tool;
+    tool.Begin(TrackerMode::ZoomWindow);
+    tool.Press(0, 0);
+    tool.Move(10, 20);
+    tool.onCall = [&tool](const std::string& line) {
+        if (line.rfind("ZoomWindowDone", 0) == 0) tool.Command(TrackerCommand::Reset);
+    };
+    tool.Press(10, 20);
+    EXPECT_EQ(tool.GetState(), TrackerState::Active);
+    EXPECT_FALSE(tool.HasInput());
+}
+
+}  // namespace
