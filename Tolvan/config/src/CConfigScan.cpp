@@ -27,14 +27,14 @@ CConfigScan::CConfigScan(std::shared_ptr<const CConfiguration> snapshot, CConfig
       m_switches(std::move(switches)),
       m_levelThemes(ConfigFilterRules::ResolveThemes(m_snapshot->LevelLayers, m_snapshot->SelLevelDefs)),
       m_fcodeThemes(ConfigFilterRules::ResolveThemes(m_snapshot->FcodeLayers, m_snapshot->SelFcodeDefs)),
-      m_selRecords(ConfigFilterRules::ParseRecordTypes(m_snapshot->SelRecords)) {}
+      m_selRecords(ConfigFilterRules::ParseRecordTypes(m_snapshot->SelRecords)),
+      m_activeRanges(ConfigFilterRules::ActiveRanges(*m_snapshot, m_switches.currentScale)) {}
 
 bool CConfigScan::FilterElement(const uint8_t* header) {
-    return ConfigFilterRules::FilterElement(*m_snapshot, header, m_switches.currentScale,
-                                            m_switches.applySelection, [this](int16_t level, int16_t fcode) {
-                                                return AllHold(m_levelThemes, level) &&
-                                                       AllHold(m_fcodeThemes, fcode);
-                                            });
+    return ConfigFilterRules::FilterElement(
+        *m_snapshot, header, m_activeRanges, m_switches.applySelection, [this](int16_t level, int16_t fcode) {
+            return AllHold(m_levelThemes, level) && AllHold(m_fcodeThemes, fcode);
+        });
 }
 
 bool CConfigScan::FilterRecord(uint32_t recordType) {

@@ -18,8 +18,9 @@ bool AllThemesHold(const VN_LayerHandler& layers, const std::vector<CZEB_String>
 }  // namespace
 
 bool CConfiguration::FilterElement(const uint8_t* header) {
-    return ConfigFilterRules::FilterElement(*this, header, CurrentScale, ApplySelection == 1,
-                                            [this](int16_t level, int16_t fcode) {
+    return ConfigFilterRules::FilterElement(*this, header,
+                                            ConfigFilterRules::ActiveRanges(*this, CurrentScale),
+                                            ApplySelection == 1, [this](int16_t level, int16_t fcode) {
                                                 return AllThemesHold(LevelLayers, SelLevelDefs, level) &&
                                                        AllThemesHold(FcodeLayers, SelFcodeDefs, fcode);
                                             });

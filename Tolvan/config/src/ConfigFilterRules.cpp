@@ -15,15 +15,6 @@ bool RangeActive(const CConfiguration& c, int i, int32_t currentScale) noexcept 
 
 namespace {
 
-// Visibility bit i set: the element is hidden in range i. The element shows when some range is both
-// active and not hidden for it.
-bool VisibleAtScale(const CConfiguration& c, uint8_t visibility, int32_t currentScale) noexcept {
-    for (int i = 0; i < CConfiguration::kVisibilityRanges; ++i) {
-        if ((visibility & (1u << i)) == 0 && RangeActive(c, i, currentScale)) return true;
-    }
-    return false;
-}
-
 bool TypeRendered(const CConfiguration& c, uint8_t graphicType) noexcept {
     switch (graphicType) {
         case VN_GrFormat::kTypeLine:
@@ -41,14 +32,22 @@ bool TypeRendered(const CConfiguration& c, uint8_t graphicType) noexcept {
 
 }  // namespace
 
-bool PassesDisplayRules(const CConfiguration& c, const GrfElementHeader& h, int32_t currentScale) noexcept {
+std::uint8_t ActiveRanges(const CConfiguration& c, int32_t currentScale) noexcept {
+    std::uint8_t active = 0;
+    for (int i = 0; i < CConfiguration::kVisibilityRanges; ++i)
+        if (RangeActive(c, i, currentScale)) active = static_cast<std::uint8_t>(active | (1u << i));
+    return active;
+}
+
+bool PassesDisplayRules(const CConfiguration& c, const GrfElementHeader& h,
+                        std::uint8_t activeRanges) noexcept {
     const bool intelligent = h.ngrNumber != 0;
     if ((h.flags & VN_GrFormat::kFlagDelete) != 0 && c.RenderDeleted == 0) return false;
     if (c.RenderIntelligence == 0 && intelligent) return false;
     if (c.RenderPureGraphic == 0 && !intelligent) return false;
     if ((h.flags & VN_GrFormat::kFlagHidden) != 0 && c.RenderHidebit == 1) return false;
-    if (c.RenderVisibit == 1 && h.visibility != 0 && !VisibleAtScale(c, h.visibility, currentScale))
-        return false;
+    // Visibility bit i set: the element is hidden in range i.
+    if (c.RenderVisibit == 1 && h.visibility != 0 && (activeRanges & ~h.visibility) == 0) return false;
     if (!TypeRendered(c, h.graphicType)) return false;
     return c.LevelLayers.IsOn(h.level) && c.FcodeLayers.IsOn(h.fcode);
 }

@@ -17,9 +17,14 @@ namespace ConfigFilterRules {
 // VisibilityRange[i + 1]) (range 7: at or above its bound); signed comparisons.
 bool RangeActive(const CConfiguration& c, int i, int32_t currentScale) noexcept;
 
+// The ranges active at the scale as bits (bit i: range i), so that a scan resolves them once and an
+// element's visibility is one test: it shows when a range is active and not hidden for it.
+std::uint8_t ActiveRanges(const CConfiguration& c, int32_t currentScale) noexcept;
+
 // Every rule up to the selection rules, cheapest first: deleted, intelligent, pure graphic, hidden,
-// visibility at the scale, graphic type, level and fcode on.
-bool PassesDisplayRules(const CConfiguration& c, const GrfElementHeader& h, int32_t currentScale) noexcept;
+// visibility in the active ranges (ActiveRanges of the scale), graphic type, level and fcode on.
+bool PassesDisplayRules(const CConfiguration& c, const GrfElementHeader& h,
+                        std::uint8_t activeRanges) noexcept;
 
 // The first selection rules: pure graphic and intelligent elements must be selectable.
 bool PassesSelectionKind(const CConfiguration& c, const GrfElementHeader& h) noexcept;
@@ -39,15 +44,16 @@ std::vector<const VN_LayerTheme*> ResolveThemes(const VN_LayerHandler& layers,
 // SelRecords as record types (leading-decimal conversion; text without a number is 0), sorted.
 std::vector<int32_t> ParseRecordTypes(std::span<const CZEB_String> entries);
 
-// The element filter. themesHold(level, fcode) answers the theme rules: every listed level theme holds
-// the level and every listed fcode theme the fcode. Called once per element: allocates nothing.
+// The element filter, with the ranges active at the scan's scale. themesHold(level, fcode) answers the theme
+// rules: every listed level theme holds the level and every listed fcode theme the fcode. Called once per
+// element: allocates nothing.
 template <class ThemesHold>
-bool FilterElement(const CConfiguration& c, const uint8_t* header, int32_t currentScale, bool applySelection,
-                   const ThemesHold& themesHold) {
+bool FilterElement(const CConfiguration& c, const uint8_t* header, std::uint8_t activeRanges,
+                   bool applySelection, const ThemesHold& themesHold) {
     if (header == nullptr) return false;
     const GrfElementHeader h = VN_GrFormat::DecodeHeader(
         std::span<const uint8_t, VN_GrFormat::kHeaderSize>(header, VN_GrFormat::kHeaderSize));
-    if (!PassesDisplayRules(c, h, currentScale)) return false;
+    if (!PassesDisplayRules(c, h, activeRanges)) return false;
     if (!applySelection) return true;
     return PassesSelectionKind(c, h) && themesHold(h.level, h.fcode);
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "config/CConfigScan.h"
 #include "config/CConfiguration.h"
@@ -167,6 +168,37 @@ TEST(ConfigElementFilter, TableThroughTheConfigurationAndThroughAScan) {
         CConfigScan scan(Snapshot(c.edit), c.applySelection ? CConfigScanSwitches::HitTest(c.scale)
                                                             : CConfigScanSwitches::Render(c.scale));
         EXPECT_EQ(scan.FilterElement(bytes.data()), c.pass) << "scan";
+    }
+}
+
+// The scan resolves the ranges active at its scale once; every visibility byte at scales on and around
+// every range bound, with and without locks, must still pass exactly when some range is active and not
+// hidden for it (each range's test written out here as the rule says).
+TEST(ConfigElementFilter, EveryVisibilityByteAtEveryRangeBoundFollowsTheRangeRule) {
+    for (const int lockMask : {0x00, 0x08, 0x81}) {
+        auto config = std::make_shared<CConfiguration>();
+        for (int i = 0; i < CConfiguration::kVisibilityRanges; ++i)
+            config->VisibilityLock[i] = (lockMask >> i) & 1;
+        std::vector<int32_t> scales = {-1, 0, 2147483647};
+        for (int i = 0; i < CConfiguration::kVisibilityRanges; ++i)
+            for (const int32_t d : {-1, 0, 1})
+                scales.push_back(config->VisibilityRange[i] + d);
+        for (const int32_t scale : scales) {
+            CConfigScan scan(config, CConfigScanSwitches::Render(scale));
+            for (int v = 0; v < 256; ++v) {
+                bool shows = v == 0;
+                for (int i = 0; i < CConfiguration::kVisibilityRanges; ++i) {
+                    const bool active =
+                        config->VisibilityLock[i] != 0 ||
+                        (scale >= config->VisibilityRange[i] && (i == CConfiguration::kVisibilityRanges - 1 ||
+                                                                 scale < config->VisibilityRange[i + 1]));
+                    shows = shows || (((v >> i) & 1) == 0 && active);
+                }
+                const StoredHeader bytes = Encode(HeaderOf().Visibility(static_cast<uint8_t>(v)).h);
+                ASSERT_EQ(scan.FilterElement(bytes.data()), shows)
+                    << "visibility " << v << " scale " << scale << " locks " << lockMask;
+            }
+        }
     }
 }
 

@@ -34,8 +34,9 @@ struct CConfigScanSwitches {
 // snapshot: none of them writes into it. The snapshot is held for the scan's life, so the configuration
 // it filters through cannot change or go away under it.
 //
-// Construction resolves the selection themes and parses SelRecords once; FilterElement and FilterRecord
-// then allocate nothing, so they may run once per element of a render.
+// Construction resolves the selection themes, the visibility ranges active at the scale and SelRecords
+// once; FilterElement is then loads and bit tests and FilterRecord a search, neither allocating, so they
+// may run once per element of a render.
 class CConfigScan final : public CScanProgress {
   public:
     // Throws std::invalid_argument for a null snapshot.
@@ -64,4 +65,6 @@ class CConfigScan final : public CScanProgress {
     const std::vector<const VN_LayerTheme*> m_fcodeThemes;
     // SelRecords converted to record types, sorted.
     const std::vector<int32_t> m_selRecords;
+    // The visibility ranges active at this scan's scale (bit i: range i).
+    const uint8_t m_activeRanges;
 };
