@@ -32,7 +32,12 @@ void CTracker::SetSettings(const CTrackerSettings& block) {
     if (mask & S::kAngleLock) s.angleLock = block.angleLock;
     if (mask & S::kFrontArrow) s.frontArrow = block.frontArrow;
     if (mask & S::kBackArrow) s.backArrow = block.backArrow;
-    if (mask & S::kSymbolSize) s.symbolSize = block.symbolSize;
+    if (mask & S::kSymbolSize) {
+        s.symbolSize = block.symbolSize;
+        // Attached arrowheads take the new size at once; nothing is reported.
+        if (HasFrontArrow()) UpdateArrow(0);
+        if (m_backArrow) UpdateArrow(1);
+    }
     if (mask & S::kWeight) s.weight = block.weight;
     if (mask & S::kStyle) s.style = block.style;
     if (mask & S::kColor) s.color = block.color;
@@ -60,6 +65,16 @@ int CTracker::OnMouse(int event, int32_t x, int32_t y) {
     m_pointer.y = y;
     const bool press = event == kMousePress;
     switch (m_mode) {
+        case TrackerMode::Polyline:
+        case TrackerMode::MeasureDistance:
+            press ? OnPolylinePress(x, y) : OnPolylineMove(x, y);
+            break;
+        case TrackerMode::Arc:
+            press ? OnArcPress(x, y) : OnArcMove(x, y);
+            break;
+        case TrackerMode::Freehand:
+            press ? OnFreehandPress(x, y) : OnFreehandMove(x, y);
+            break;
         case TrackerMode::Rectangle:
         case TrackerMode::AngledRectangle:
         case TrackerMode::ZoomWindow:
@@ -102,6 +117,20 @@ const MeasureRecord* CTracker::GetMeasure(PointPosition position) const {
     return index < m_measures.size() ? &m_measures[index] : nullptr;
 }
 
+size_t CTracker::MovingIndex() const {
+    const size_t n = m_points.size();
+    if (m_backArrow && n >= 4) return n - 4;
+    return n == 0 ? 0 : n - 1;
+}
+
+bool CTracker::HasFrontArrow() const {
+    return !m_points.empty() && m_points[0].code == TrackPoint::kFrontArrow;
+}
+
+uint8_t CTracker::CurrentCode() const {
+    return m_current < m_points.size() ? m_points[m_current].code : TrackPoint::kOther;
+}
+
 void CTracker::DrawPoints(const Points& list, size_t first, size_t count) {
     if (first >= list.size()) return;
     count = std::min(count, list.size() - first);
@@ -116,6 +145,12 @@ void CTracker::ErasePoints(const Points& list, size_t first, size_t count, int r
     const Points copy(list.begin() + static_cast<std::ptrdiff_t>(first),
                       list.begin() + static_cast<std::ptrdiff_t>(first + count));
     ErasePolyline(static_cast<int>(count), copy.data(), reset);
+}
+
+void CTracker::ReportArc(bool draw, const Points& list, size_t first) {
+    if (first + 2 >= list.size()) return;
+    const std::array<TrackPoint, 3> arc = {list[first], list[first + 1], list[first + 2]};
+    draw ? DrawArc(arc.data()) : EraseArc(arc.data());
 }
 
 void CTracker::Prompt(int index) {

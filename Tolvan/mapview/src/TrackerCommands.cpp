@@ -67,6 +67,23 @@ int CTracker::Suspend() {
     if (m_state != TrackerState::Active) return 0;
     const std::array<TrackPoint, 6> scratch = m_scratch;
     switch (m_mode) {
+        case TrackerMode::Polyline:
+            DrawShape(false);
+            break;
+        case TrackerMode::Arc:
+            // An arc that follows the pointer is removed and waits for the next move to show again.
+            if (m_points.size() > 2 && CurrentCode() == TrackPoint::kArcStart) {
+                ReportArc(false, m_points, m_current);
+                if (m_current < m_points.size()) m_points[m_current].code = TrackPoint::kArcPending;
+            }
+            DrawShape(false);
+            break;
+        case TrackerMode::Freehand:
+            if (m_points.size() < 2)
+                Reset();
+            else
+                DrawShape(false);
+            break;
         case TrackerMode::Rectangle:
         case TrackerMode::AngledRectangle:
         case TrackerMode::ZoomWindow:
@@ -109,6 +126,15 @@ void CTracker::Undo() {
         return;
     }
     switch (m_mode) {
+        case TrackerMode::Polyline:
+            UndoPolyline();
+            break;
+        case TrackerMode::Arc:
+            UndoArc();
+            break;
+        case TrackerMode::Freehand:
+            UndoFreehand();
+            break;
         case TrackerMode::Rectangle:
         case TrackerMode::AngledRectangle:
         case TrackerMode::ZoomWindow:
@@ -125,6 +151,11 @@ void CTracker::Resume() {
     m_state = TrackerState::Active;
     const std::array<TrackPoint, 6> scratch = m_scratch;
     switch (m_mode) {
+        case TrackerMode::Polyline:
+        case TrackerMode::Arc:
+        case TrackerMode::Freehand:
+            DrawShape(true);
+            break;
         case TrackerMode::Rectangle:
             if (m_phase == 1) {
                 m_phase = 2;
@@ -146,7 +177,12 @@ int CTracker::SetMode(TrackerMode mode) {
         m_caretShown = false;
         HideCaret(m_placement);
     }
-    LeaveMode(mode);
+    if (mode == TrackerMode::Polyline)
+        LeaveForPolyline();
+    else if (mode == TrackerMode::Arc)
+        LeaveForArc();
+    else
+        LeaveMode(mode);
 
     m_mode = mode;
     return 1;
@@ -157,6 +193,63 @@ void CTracker::CommitTextBeforeLeaving() {
     // for the next mode to take as its own shape.
     if (m_state == TrackerState::Suspended) Resume();
     Commit();
+}
+
+void CTracker::LeaveForPolyline() {
+    if (m_mode == TrackerMode::Arc) {
+        if (!m_points.empty()) {
+            DrawShape(false);
+            // An arc being placed is given up; its start stays as a vertex.
+            const uint8_t code = CurrentCode();
+            const size_t drop = code == TrackPoint::kArcStart ? 2 : code == TrackPoint::kArcPending ? 1 : 0;
+            if (drop != 0) {
+                m_points[m_current].code = TrackPoint::kVertex;
+                m_points.resize(m_points.size() - std::min(drop, m_points.size()));
+            }
+            m_phase = 1;
+            DrawShape(true);
+        }
+    } else if (m_mode == TrackerMode::Text) {
+        CommitTextBeforeLeaving();
+    } else {
+        Suspend();
+        Reset();
+        Start();
+    }
+    Prompt(1);
+}
+
+void CTracker::LeaveForArc() {
+    if (m_mode == TrackerMode::Polyline) {
+        const bool held = !m_points.empty();
+        DrawShape(false);
+        // Arrowheads belong to polylines: a line of one segment loses its front arrow, every line its
+        // back arrow.
+        const size_t n = m_points.size();
+        if (HasFrontArrow() && ((n == 5 && !m_backArrow) || (n == 8 && m_backArrow))) RemoveFrontArrow();
+        if (m_backArrow) {
+            m_points.resize(m_points.size() - std::min<size_t>(3, m_points.size()));
+            m_backArrow = false;
+        }
+        // The moving point goes; the arc starts at the last fixed vertex.
+        const size_t count = m_points.size();
+        if (count > 1 && (count == 2 || m_points[count - 3].code != TrackPoint::kArcStart)) {
+            m_points.pop_back();
+            m_points.back().code = TrackPoint::kVertex;
+            m_current = m_points.size() - 1;
+        }
+        DrawShape(true);
+        Start();
+        Prompt(held ? 3 : 2);
+    } else if (m_mode == TrackerMode::Text) {
+        CommitTextBeforeLeaving();
+        Prompt(2);
+    } else {
+        Suspend();
+        Reset();
+        Start();
+        Prompt(2);
+    }
 }
 
 void CTracker::LeaveMode(TrackerMode next) {
@@ -189,6 +282,15 @@ void CTracker::FinishShape() {
     static constexpr uint8_t kNoArcs[] = {0};
     const std::array<TrackPoint, 6> scratch = m_scratch;
     switch (m_mode) {
+        case TrackerMode::Polyline:
+            FinishPolyline();
+            break;
+        case TrackerMode::Arc:
+            FinishArc();
+            break;
+        case TrackerMode::Freehand:
+            FinishFreehand();
+            break;
         case TrackerMode::Rectangle:
         case TrackerMode::AngledRectangle:
             if (m_phase != (m_mode == TrackerMode::RotatedRectangle ? 8 : 2)) break;

@@ -200,6 +200,25 @@ struct ShapeCase {
 };
 
 const ShapeCase kShapeCases[] = {
+    {"polyline",
+     TrackerMode::Polyline,
+     [](RecordingTracker& t) {
+         t.Press(0, 0);
+         t.Move(5, 0);
+         t.Move(10, 0);
+     },
+     {"ErasePolyline/1 (0,0) (10,0)"},
+     {"DrawPolyline (0,0) (10,0)"}},
+    {"arc following the pointer",
+     TrackerMode::Arc,
+     [](RecordingTracker& t) {
+         t.Press(0, 0);
+         t.Press(10, 10);
+         t.Move(20, 0);
+     },
+     {"EraseArc (0,0) (10,10) (20,0)"},
+     {}},
+    {"freehand of one point", TrackerMode::Freehand, [](RecordingTracker& t) { t.Press(0, 0); }, {}, {}},
     {"zoom window",
      TrackerMode::ZoomWindow,
      [](RecordingTracker& t) {
@@ -225,6 +244,20 @@ TEST(CTracker, SuspendRemovesTheBandAndResumeShowsItAgain) {
         tool.Command(TrackerCommand::Resume);
         EXPECT_EQ(tool.Take(), c.resume) << c.name;
     }
+}
+
+TEST(CTracker, StartAfterSuspendLeavesTheBandToTheNextMove) {
+    RecordingTracker tool;
+    tool.Begin(TrackerMode::Polyline);
+    tool.Press(0, 0);
+    tool.Move(5, 0);
+    tool.Move(10, 0);
+    tool.Command(TrackerCommand::Suspend);
+    tool.Take();
+    tool.Command(TrackerCommand::Start);
+    EXPECT_EQ(tool.Take(), Log{});
+    tool.Move(20, 0);
+    EXPECT_EQ(tool.Take(), (Log{"DrawPolyline (0,0) (20,0)", "ErasePolyline/0 (0,0) (10,0)"}));
 }
 
 TEST(CTracker, CommitFinishesTheShapeAndStartsTheNextOfTheSameMode) {
@@ -262,6 +295,7 @@ TEST(CTracker, CommitFinishesTheShapeAndStartsTheNextOfTheSameMode) {
          TrackerMode::ZoomWindow,
          [](RecordingTracker& t) { t.Press(0, 0); },
          {}},
+        {"arc of one point", TrackerMode::Arc, [](RecordingTracker& t) { t.Press(0, 0); }, {"Prompt 2"}},
     };
     for (const auto& c : cases) {
         RecordingTracker tool;
@@ -285,6 +319,64 @@ TEST(CTracker, CommitOnlyWhileActive) {
     tool.Commit();
     EXPECT_EQ(tool.Take(), Log{});
     EXPECT_TRUE(tool.HasInput());
+}
+
+// A line of every kind of part: a front arrow, straight runs, a complete arc, an arc following the
+// pointer, a back arrow.
+void BuildMixedLine(RecordingTracker& t, bool arcLast) {
+    S arrows;
+    arrows.frontArrow = arrows.backArrow = 1;
+    arrows.symbolSize = 10.0;
+    t.Set(S::kFrontArrow | S::kBackArrow | S::kSymbolSize, arrows);
+    t.Begin(TrackerMode::Polyline);
+    t.Press(0, 0);
+    t.Move(50, 0);
+    t.Move(100, 0);
+    t.Press(100, 0);
+    t.Move(120, 40);
+    t.SetMode(TrackerMode::Arc);
+    t.Press(150, 50);
+    t.Move(200, 0);
+    t.Press(200, 0);
+    if (arcLast) {
+        t.Press(250, 50);
+        t.Move(300, 0);
+        return;
+    }
+    t.SetMode(TrackerMode::Polyline);
+    t.Move(250, 0);
+    t.Move(300, 0);
+}
+
+TEST(CTracker, ACallbackMayResetTheToolInTheMiddleOfAnyReport) {
+    // A receiver that resets the tool from its k-th callback: the tool keeps no reference into its
+    // lists across a call, so whatever it does next reads only what the lists still hold (under ASan).
+    const std::function<void(RecordingTracker&)> actions[] = {
+        [](RecordingTracker& t) { t.Move(320, 10); },
+        [](RecordingTracker& t) { t.Press(320, 10); },
+        [](RecordingTracker& t) { t.Command(TrackerCommand::Undo); },
+        [](RecordingTracker& t) { t.Command(TrackerCommand::Suspend); },
+        [](RecordingTracker& t) { t.SetMode(TrackerMode::Arc); },
+        [](RecordingTracker& t) { t.SetMode(TrackerMode::Polyline); },
+        [](RecordingTracker& t) { t.Commit(); },
+    };
+    for (bool arcLast : {false, true}) {
+        for (size_t a = 0; a < std::size(actions); ++a) {
+            for (int k = 1; k <= 6; ++k) {
+                RecordingTracker tool;
+                BuildMixedLine(tool, arcLast);
+                int calls = 0;
+                tool.onCall = [&tool, &calls, k](const std::string&) {
+                    if (++calls == k) tool.Command(TrackerCommand::Reset);
+                };
+                actions[a](tool);
+                tool.onCall = nullptr;
+                tool.Command(TrackerCommand::Start);
+                tool.Move(400, 400);  // the tool still works
+                EXPECT_LE(tool.PointCount(), 20u) << a << " " << k;
+            }
+        }
+    }
 }
 
 TEST(CTracker, AZoomWindowReceiverMayResetTheTool) {

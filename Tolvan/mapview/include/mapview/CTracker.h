@@ -53,6 +53,16 @@ class CTracker : public CTrackerTool {
     double GetTotalLength() const { return m_totalLength; }
     double GetArea() const { return m_area; }
 
+    // The direction from p to q in [0, 2 pi), with the ten-digit angle constants.
+    static double GetAngle(const TrackPoint& p, const TrackPoint& q);
+    // The circle through a, b and c: 2 when they are collinear (b unchanged); otherwise b becomes the
+    // centre (truncated) and the result is 1 for a counter-clockwise turn a, b, c (y up), 0 clockwise.
+    static int CircleThrough3(const TrackPoint& a, TrackPoint& b, const TrackPoint& c);
+    // True when segment p1-p2 crosses segment p3-p4 away from their end points (farther than 2.0 in x
+    // or in y from each of the four).
+    static bool SegmentsIntersect(const TrackPoint& p1, const TrackPoint& p2, const TrackPoint& p3,
+                                  const TrackPoint& p4);
+
   protected:
     // The callbacks, in their slot order. Each runs synchronously and may call back into the tool
     // (read its settings, write textWidth, run a command). Point arrays are copies that stay valid for
@@ -97,13 +107,43 @@ class CTracker : public CTrackerTool {
     void Resume();
     void FinishShape();
     void LeaveMode(TrackerMode next);
+    void LeaveForPolyline();
+    void LeaveForArc();
     void CommitTextBeforeLeaving();
 
     // Reports that copy what they hand over, so a callback that calls back into the tool never sees
     // its lists change under it. Counts are limited to what the list holds.
     void DrawPoints(const Points& list, size_t first, size_t count);
     void ErasePoints(const Points& list, size_t first, size_t count, int reset);
+    void ReportArc(bool draw, const Points& list, size_t first);
     void Prompt(int index);
+
+    // Where things are in the point list.
+    size_t MovingIndex() const;  // the moving point: the last, or the fourth from the end with a back arrow
+    bool HasFrontArrow() const;
+    uint8_t CurrentCode() const;
+
+    // Line input (TrackerLineInput.cpp).
+    void OnPolylinePress(int32_t x, int32_t y);
+    void OnPolylineMove(int32_t x, int32_t y);
+    void OnArcPress(int32_t x, int32_t y);
+    void OnArcMove(int32_t x, int32_t y);
+    void OnFreehandPress(int32_t x, int32_t y);
+    void OnFreehandMove(int32_t x, int32_t y);
+    void DrawShape(bool draw);
+    void CommitPoints(const Points& line, size_t first, size_t count);
+    void ApplyAngleLock(const TrackPoint& a, const TrackPoint& b, TrackPoint& c) const;
+    void UpdateArrow(int end);
+    void AttachFrontArrow();
+    void RemoveFrontArrow();
+    void ReportPolylineMove();
+    bool HasStraightSegmentBefore(size_t moving) const;
+    void FinishPolyline();
+    void FinishArc();
+    void FinishFreehand();
+    void UndoPolyline();
+    void UndoArc();
+    void UndoFreehand();
 
     // Shape input (TrackerShapeInput.cpp).
     void OnRectanglePress(int32_t x, int32_t y);
