@@ -81,6 +81,11 @@ int CTracker::OnMouse(int event, int32_t x, int32_t y) {
         case TrackerMode::SelectArea:
             press ? OnRectanglePress(x, y) : OnRectangleMove(x, y);
             break;
+        case TrackerMode::MeasureArea:
+            // A point that would make the area's edges cross is not taken.
+            if (CrossesPolygon(x, y)) break;
+            press ? OnAreaPress(x, y) : OnAreaMove(x, y);
+            break;
         default:  // modes whose input is not built yet
             break;
     }

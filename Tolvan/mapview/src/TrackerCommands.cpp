@@ -6,6 +6,10 @@
 
 namespace {
 
+bool IsMeasureMode(TrackerMode mode) {
+    return mode == TrackerMode::MeasureDistance || mode == TrackerMode::MeasureArea;
+}
+
 // The prompt a mode starts its shapes with; 0 where it shows none.
 int FirstPrompt(TrackerMode mode) {
     switch (mode) {
@@ -68,6 +72,8 @@ int CTracker::Suspend() {
     const std::array<TrackPoint, 6> scratch = m_scratch;
     switch (m_mode) {
         case TrackerMode::Polyline:
+        case TrackerMode::MeasureDistance:
+        case TrackerMode::MeasureArea:
             DrawShape(false);
             break;
         case TrackerMode::Arc:
@@ -135,6 +141,12 @@ void CTracker::Undo() {
         case TrackerMode::Freehand:
             UndoFreehand();
             break;
+        case TrackerMode::MeasureDistance:
+            UndoDistance();
+            break;
+        case TrackerMode::MeasureArea:
+            UndoArea();
+            break;
         case TrackerMode::Rectangle:
         case TrackerMode::AngledRectangle:
         case TrackerMode::ZoomWindow:
@@ -154,6 +166,11 @@ void CTracker::Resume() {
         case TrackerMode::Polyline:
         case TrackerMode::Arc:
         case TrackerMode::Freehand:
+            DrawShape(true);
+            break;
+        case TrackerMode::MeasureDistance:
+        case TrackerMode::MeasureArea:
+            UpdateMeasure(2);
             DrawShape(true);
             break;
         case TrackerMode::Rectangle:
@@ -184,6 +201,16 @@ int CTracker::SetMode(TrackerMode mode) {
     else
         LeaveMode(mode);
 
+    // The measure modes size their ticks and labels themselves; leaving them gives the redline sizes back.
+    const bool wasMeasuring = IsMeasureMode(m_mode);
+    if (IsMeasureMode(mode) && !wasMeasuring) {
+        m_measureSaved = m_settings;
+    } else if (!IsMeasureMode(mode) && wasMeasuring) {
+        CTrackerSettings sizes = m_measureSaved;
+        sizes.mask =
+            CTrackerSettings::kSymbolSize | CTrackerSettings::kTextSize0 | CTrackerSettings::kTextSize1;
+        SetSettings(sizes);
+    }
     m_mode = mode;
     return 1;
 }
@@ -273,6 +300,7 @@ void CTracker::Commit() {
 
 void CTracker::PlaceMeasureLabels() {
     if (m_state != TrackerState::Active) return;
+    if (IsMeasureMode(m_mode) && (m_phase == 2 || m_phase == 4)) CommitMeasure();
     // In any other mode the shape held is dropped without a report.
     Reset();
     Start();
@@ -290,6 +318,10 @@ void CTracker::FinishShape() {
             break;
         case TrackerMode::Freehand:
             FinishFreehand();
+            break;
+        case TrackerMode::MeasureDistance:
+        case TrackerMode::MeasureArea:
+            FinishMeasure();
             break;
         case TrackerMode::Rectangle:
         case TrackerMode::AngledRectangle:

@@ -95,7 +95,10 @@ void CTracker::OnPolylineMove(int32_t x, int32_t y) {
         }
         UpdateArrow(1);
     }
-    ReportPolylineMove();
+    if (measuring)
+        ReportDistanceMove();
+    else
+        ReportPolylineMove();
 }
 
 bool CTracker::HasStraightSegmentBefore(size_t moving) const {
@@ -244,6 +247,8 @@ void CTracker::DrawShape(bool draw) {
     if (m_points.size() > 4 && HasFrontArrow()) UpdateArrow(0);
     // Walked on a copy: the callbacks may call back into the tool.
     const Points shape = m_points;
+    const std::vector<MeasureRecord> labels =
+        measuring && LabelsShown() ? m_measures : std::vector<MeasureRecord>();
     const size_t n = shape.size();
     size_t run = 0;  // where the current straight run starts
     size_t i = 0;
@@ -262,6 +267,8 @@ void CTracker::DrawShape(bool draw) {
         }
     }
     if (n - run > 1) draw ? DrawPoints(shape, run, n - run) : ErasePoints(shape, run, n - run, 1);
+    for (const MeasureRecord& label : labels)
+        draw ? DrawLabel(label, 0) : EraseLabel(label);
 }
 
 void CTracker::CommitPoints(const Points& line, size_t first, size_t count) {

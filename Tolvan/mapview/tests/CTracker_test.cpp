@@ -181,6 +181,27 @@ TEST(CTracker, ModeSwitchDropsTheShapeOfAnotherMode) {
     EXPECT_FALSE(tool.HasInput());
 }
 
+TEST(CTracker, MeasureModesGiveTheRedlineSizesBackWhenLeft) {
+    RecordingTracker tool;
+    S sizes;
+    sizes.symbolSize = 1000.0;
+    sizes.textSize[0] = sizes.textSize[1] = 1000.0;
+    tool.Set(S::kSymbolSize | S::kTextSize0 | S::kTextSize1, sizes);
+    tool.SetMode(TrackerMode::MeasureDistance);
+    S measuring;
+    measuring.symbolSize = measuring.textSize[0] = measuring.textSize[1] = 12.0;
+    tool.Set(0x106, measuring);  // the map view sizes ticks and labels to 10 pixels
+    tool.SetMode(TrackerMode::MeasureArea);
+    S read;
+    tool.GetSettings(&read);
+    EXPECT_EQ(read.symbolSize, 12.0);  // still measuring
+    tool.SetMode(TrackerMode::Polyline);
+    tool.GetSettings(&read);
+    EXPECT_EQ(read.symbolSize, 1000.0);
+    EXPECT_EQ(read.textSize[0], 1000.0);
+    EXPECT_EQ(read.textSize[1], 1000.0);
+}
+
 TEST(CTracker, UndoWithNothingPlacedMakesTheToolIdle) {
     RecordingTracker tool;
     tool.Begin(TrackerMode::Polyline);

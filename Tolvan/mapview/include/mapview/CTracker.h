@@ -121,6 +121,7 @@ class CTracker : public CTrackerTool {
     // Where things are in the point list.
     size_t MovingIndex() const;  // the moving point: the last, or the fourth from the end with a back arrow
     bool HasFrontArrow() const;
+    bool LabelsShown() const { return m_settings.scale > 0.0; }
     uint8_t CurrentCode() const;
 
     // Line input (TrackerLineInput.cpp).
@@ -144,6 +145,19 @@ class CTracker : public CTrackerTool {
     void UndoPolyline();
     void UndoArc();
     void UndoFreehand();
+
+    // Measurement (TrackerMeasure.cpp).
+    void OnAreaPress(int32_t x, int32_t y);
+    void OnAreaMove(int32_t x, int32_t y);
+    void ReportDistanceMove();
+    void UpdateMeasure(int which);
+    void UpdateRecord(size_t record, TrackPoint s, TrackPoint e);
+    void UpdateArea();
+    bool CrossesPolygon(int32_t x, int32_t y) const;
+    void FinishMeasure();
+    void CommitMeasure();
+    void UndoDistance();
+    void UndoArea();
 
     // Shape input (TrackerShapeInput.cpp).
     void OnRectanglePress(int32_t x, int32_t y);
