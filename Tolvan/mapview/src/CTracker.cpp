@@ -75,24 +75,37 @@ int CTracker::OnMouse(int event, int32_t x, int32_t y) {
         case TrackerMode::Freehand:
             press ? OnFreehandPress(x, y) : OnFreehandMove(x, y);
             break;
+        case TrackerMode::Symbol:
+            press ? OnSymbolPress(x, y) : OnSymbolMove(x, y);
+            break;
+        case TrackerMode::Circle:
+            press ? OnCirclePress(x, y) : OnCircleMove(x, y);
+            break;
         case TrackerMode::Rectangle:
         case TrackerMode::AngledRectangle:
         case TrackerMode::ZoomWindow:
         case TrackerMode::SelectArea:
             press ? OnRectanglePress(x, y) : OnRectangleMove(x, y);
             break;
+        case TrackerMode::RotatedRectangle:
+            press ? OnRotatedRectanglePress(x, y) : OnRotatedRectangleMove(x, y);
+            break;
+        case TrackerMode::Text:
+            press ? OnTextPress(x, y) : OnTextMove(x, y);
+            break;
         case TrackerMode::MeasureArea:
             // A point that would make the area's edges cross is not taken.
             if (CrossesPolygon(x, y)) break;
             press ? OnAreaPress(x, y) : OnAreaMove(x, y);
             break;
-        default:  // modes whose input is not built yet
+        case TrackerMode::None:
             break;
     }
     return 1;
 }
 
-int CTracker::OnChar(int /*kind*/, uint32_t /*character*/) {
+int CTracker::OnChar(int /*kind*/, uint32_t character) {
+    if (m_state == TrackerState::Active && m_mode == TrackerMode::Text) OnTextChar(character);
     return 1;
 }
 

@@ -90,6 +90,18 @@ int CTracker::Suspend() {
             else
                 DrawShape(false);
             break;
+        case TrackerMode::Symbol:
+            if (m_phase != 0) {
+                m_phase = 0;
+                EraseSymbol(&scratch[0]);
+            }
+            break;
+        case TrackerMode::Circle:
+            if (m_phase == 2) {
+                m_phase = 1;
+                EraseCircle(scratch.data());
+            }
+            break;
         case TrackerMode::Rectangle:
         case TrackerMode::AngledRectangle:
         case TrackerMode::ZoomWindow:
@@ -99,7 +111,16 @@ int CTracker::Suspend() {
                 ErasePolyline(5, scratch.data(), 1);
             }
             break;
-        default:  // modes whose input is not built yet
+        case TrackerMode::RotatedRectangle:
+            if (m_phase == 8)
+                ErasePolyline(5, scratch.data(), 1);
+            else if (m_phase == 2 || m_phase == 4)
+                ErasePolyline(2, scratch.data(), 1);
+            break;
+        case TrackerMode::Text:
+            HideTextAndCaret();
+            break;
+        case TrackerMode::None:
             break;
     }
     m_state = TrackerState::Suspended;
@@ -147,13 +168,26 @@ void CTracker::Undo() {
         case TrackerMode::MeasureArea:
             UndoArea();
             break;
+        case TrackerMode::Symbol:
+            Suspend();
+            Reset();
+            break;
+        case TrackerMode::Circle:
+            UndoCircle();
+            break;
         case TrackerMode::Rectangle:
         case TrackerMode::AngledRectangle:
         case TrackerMode::ZoomWindow:
         case TrackerMode::SelectArea:
             UndoRectangle();
             break;
-        default:  // modes whose input is not built yet
+        case TrackerMode::RotatedRectangle:
+            UndoRotatedRectangle();
+            break;
+        case TrackerMode::Text:
+            UndoText();
+            break;
+        case TrackerMode::None:
             break;
     }
 }
@@ -173,17 +207,31 @@ void CTracker::Resume() {
             UpdateMeasure(2);
             DrawShape(true);
             break;
+        case TrackerMode::Symbol:
+            m_phase = 1;
+            DrawSymbol(&scratch[0]);
+            break;
+        case TrackerMode::Circle:
+            if (m_phase == 1) {
+                m_phase = 2;
+                DrawCircle(scratch.data());
+            }
+            break;
         case TrackerMode::Rectangle:
             if (m_phase == 1) {
                 m_phase = 2;
                 DrawPolyline(5, scratch.data());
             }
             break;
+        case TrackerMode::Text:
+            ShowTextAndCaret();
+            break;
         // These show their rubber band again at the next move.
         case TrackerMode::AngledRectangle:
         case TrackerMode::ZoomWindow:
         case TrackerMode::SelectArea:
-        default:  // modes whose input is not built yet
+        case TrackerMode::RotatedRectangle:
+        case TrackerMode::None:
             break;
     }
 }
@@ -323,8 +371,19 @@ void CTracker::FinishShape() {
         case TrackerMode::MeasureArea:
             FinishMeasure();
             break;
+        case TrackerMode::Symbol:
+            if (m_phase != 1) break;
+            Suspend();
+            CommitSymbol(&scratch[0]);
+            break;
+        case TrackerMode::Circle:
+            if (m_phase != 2) break;
+            Suspend();
+            CommitCircle(scratch.data());
+            break;
         case TrackerMode::Rectangle:
         case TrackerMode::AngledRectangle:
+        case TrackerMode::RotatedRectangle:
             if (m_phase != (m_mode == TrackerMode::RotatedRectangle ? 8 : 2)) break;
             ErasePolyline(5, scratch.data(), 1);
             CommitLine(5, scratch.data(), kNoArcs, kNoArcs);
@@ -336,7 +395,12 @@ void CTracker::FinishShape() {
             m_mode == TrackerMode::ZoomWindow ? ZoomWindowDone(5, scratch.data())
                                               : SelectAreaDone(5, scratch.data());
             break;
-        default:  // modes whose input is not built yet
+        case TrackerMode::Text:
+            if (m_phase != 2) break;
+            Suspend();
+            CommitText(m_placement);
+            break;
+        case TrackerMode::None:
             break;
     }
 }

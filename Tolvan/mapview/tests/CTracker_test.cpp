@@ -202,6 +202,17 @@ TEST(CTracker, MeasureModesGiveTheRedlineSizesBackWhenLeft) {
     EXPECT_EQ(read.textSize[1], 1000.0);
 }
 
+TEST(CTracker, HasInputIsFalseInSymbolModeEvenWithAGhost) {
+    RecordingTracker tool;
+    tool.Begin(TrackerMode::Symbol);
+    tool.Move(10, 10);
+    EXPECT_FALSE(tool.HasInput());
+    tool.Begin(TrackerMode::Circle);
+    EXPECT_FALSE(tool.HasInput());
+    tool.Press(0, 0);
+    EXPECT_TRUE(tool.HasInput());
+}
+
 TEST(CTracker, UndoWithNothingPlacedMakesTheToolIdle) {
     RecordingTracker tool;
     tool.Begin(TrackerMode::Polyline);
@@ -240,6 +251,19 @@ const ShapeCase kShapeCases[] = {
      {"EraseArc (0,0) (10,10) (20,0)"},
      {}},
     {"freehand of one point", TrackerMode::Freehand, [](RecordingTracker& t) { t.Press(0, 0); }, {}, {}},
+    {"symbol",
+     TrackerMode::Symbol,
+     [](RecordingTracker& t) { t.Move(3, 4); },
+     {"EraseSymbol (3,4)"},
+     {"DrawSymbol (3,4)"}},
+    {"circle",
+     TrackerMode::Circle,
+     [](RecordingTracker& t) {
+         t.Press(0, 0);
+         t.Move(5, 0);
+     },
+     {"EraseCircle (0,0) (5,0)"},
+     {"DrawCircle (0,0) (5,0)"}},
     {"zoom window",
      TrackerMode::ZoomWindow,
      [](RecordingTracker& t) {
@@ -248,6 +272,23 @@ const ShapeCase kShapeCases[] = {
      },
      {"ErasePolyline/1 (0,0) (0,20) (10,20) (10,0) (0,0)"},
      {}},
+    {"rotated rectangle base line",
+     TrackerMode::RotatedRectangle,
+     [](RecordingTracker& t) {
+         t.Press(0, 0);
+         t.Move(10, 10);
+     },
+     {"ErasePolyline/1 (0,0) (10,10)"},
+     {}},
+    {"text",
+     TrackerMode::Text,
+     [](RecordingTracker& t) {
+         t.Press(0, 0);
+         t.Type("ab");
+     },
+     // The caret top leans by the truncation of 900 cos(1.570796327) toward zero.
+     {"EraseText \"ab\" (0,0)", "HideCaret (200,0) (199,900)"},
+     {"DrawText \"ab\" (0,0)", "MeasureText \"ab\" 0.000", "ShowCaret (200,0) (199,900)"}},
 };
 
 TEST(CTracker, SuspendRemovesTheBandAndResumeShowsItAgain) {
@@ -316,6 +357,17 @@ TEST(CTracker, CommitFinishesTheShapeAndStartsTheNextOfTheSameMode) {
          TrackerMode::ZoomWindow,
          [](RecordingTracker& t) { t.Press(0, 0); },
          {}},
+        {"symbol",
+         TrackerMode::Symbol,
+         [](RecordingTracker& t) { t.Move(3, 4); },
+         {"EraseSymbol (3,4)", "CommitSymbol (3,4)", "Prompt 5"}},
+        {"circle",
+         TrackerMode::Circle,
+         [](RecordingTracker& t) {
+             t.Press(0, 0);
+             t.Move(5, 0);
+         },
+         {"EraseCircle (0,0) (5,0)", "CommitCircle (0,0) (5,0)", "Prompt 6"}},
         {"arc of one point", TrackerMode::Arc, [](RecordingTracker& t) { t.Press(0, 0); }, {"Prompt 2"}},
     };
     for (const auto& c : cases) {

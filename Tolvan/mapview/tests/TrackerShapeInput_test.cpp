@@ -74,6 +74,64 @@ TEST(TrackerShapeInput, ZoomWindowAndSelectAreaReportTheirCorners) {
     }
 }
 
+TEST(TrackerShapeInput, RotatedRectangleTakesItsDirectionFromTheSecondCorner) {
+    RecordingTracker tool;
+    tool.Begin(TrackerMode::RotatedRectangle);
+    tool.Press(0, 0);
+    tool.Move(100, 100);
+    tool.Press(100, 100);
+    tool.Take();
+    tool.Move(100, 0);  // k = 0.5
+    EXPECT_EQ(tool.Take(), (Log{"DrawPolyline (0,0) (50,50) (100,0) (50,-50) (0,0)",
+                                "ErasePolyline/0 (0,0) (100,100) (0,0) (0,0) (0,0)"}));
+    tool.Press(100, 0);
+    EXPECT_EQ(tool.Take(), (Log{"ErasePolyline/1 (0,0) (50,50) (100,0) (50,-50) (0,0)",
+                                "CommitLine (0,0) (50,50) (100,0) (50,-50) (0,0) cw{} ccw{}", "Prompt 13"}));
+}
+
+TEST(TrackerShapeInput, RotatedRectanglePromptsAndIgnoredPresses) {
+    RecordingTracker tool;
+    tool.Begin(TrackerMode::RotatedRectangle);
+    tool.Press(0, 0);
+    tool.Press(10, 10);  // phase 1: no base line yet
+    tool.Move(0, 0);
+    tool.Press(0, 0);  // the base line has no length
+    tool.Move(100, 0);
+    tool.Press(100, 0);
+    tool.Press(100, 0);  // phase 4: waits for a move
+    const Log prompts = tool.Take("Prompt");
+    EXPECT_EQ(prompts, (Log{"Prompt 14", "Prompt 15"}));
+    tool.Move(100, 0);  // the opposite corner on the base line: flat, still no commit at the first corner
+    tool.Move(0, 0);
+    tool.Press(0, 0);
+    EXPECT_TRUE(tool.lines.empty());
+}
+
+TEST(TrackerShapeInput, CircleIsNotFinishedByAPressOnItsCentre) {
+    RecordingTracker tool;
+    tool.Begin(TrackerMode::Circle);
+    tool.Press(0, 0);
+    tool.Move(100, 0);
+    tool.Press(0, 0);
+    EXPECT_EQ(tool.Take(), (Log{"Prompt 7", "DrawCircle (0,0) (100,0)"}));
+    tool.Move(50, 0);
+    tool.Press(100, 0);
+    EXPECT_EQ(tool.Take(), (Log{"EraseCircle (0,0) (100,0)", "DrawCircle (0,0) (50,0)",
+                                "EraseCircle (0,0) (100,0)", "CommitCircle (0,0) (100,0)", "Prompt 6"}));
+}
+
+TEST(TrackerShapeInput, SymbolIsPlacedOnlyAfterTheGhostHasShown) {
+    RecordingTracker tool;
+    tool.Begin(TrackerMode::Symbol);
+    tool.Press(5, 5);
+    EXPECT_EQ(tool.Take(), Log{"Prompt 5"});
+    tool.Move(10, 10);
+    tool.Press(10, 10);
+    EXPECT_EQ(tool.Take(), (Log{"EraseSymbol (0,0)", "DrawSymbol (10,10)", "EraseSymbol (10,10)",
+                                "CommitSymbol (10,10)", "Prompt 5"}));
+    EXPECT_EQ(tool.GetState(), TrackerState::Active);
+}
+
 struct UndoCase {
     const char* name;
     TrackerMode mode;
@@ -84,6 +142,27 @@ struct UndoCase {
 };
 
 const UndoCase kUndoCases[] = {
+    {"symbol",
+     TrackerMode::Symbol,
+     [](RecordingTracker& t) { t.Move(1, 1); },
+     {"EraseSymbol (1,1)"},
+     TrackerState::Idle,
+     false},
+    {"circle shown",
+     TrackerMode::Circle,
+     [](RecordingTracker& t) {
+         t.Press(0, 0);
+         t.Move(5, 0);
+     },
+     {"EraseCircle (0,0) (5,0)", "Prompt 6"},
+     TrackerState::Active,
+     false},
+    {"circle centre",
+     TrackerMode::Circle,
+     [](RecordingTracker& t) { t.Press(0, 0); },
+     {},
+     TrackerState::Idle,
+     false},
     {"rectangle shown",
      TrackerMode::Rectangle,
      [](RecordingTracker& t) {
@@ -114,6 +193,33 @@ const UndoCase kUndoCases[] = {
      {},
      TrackerState::Active,
      true},
+    {"rotated rectangle shown",
+     TrackerMode::RotatedRectangle,
+     [](RecordingTracker& t) {
+         t.Press(0, 0);
+         t.Move(100, 100);
+         t.Press(100, 100);
+         t.Move(100, 0);
+     },
+     {"ErasePolyline/1 (0,0) (50,50) (100,0) (50,-50) (0,0)", "DrawPolyline (0,0) (100,0)",
+      "ErasePolyline/0 (0,0) (50,50)", "Prompt 14"},
+     TrackerState::Active,
+     true},
+    {"rotated rectangle base line",
+     TrackerMode::RotatedRectangle,
+     [](RecordingTracker& t) {
+         t.Press(0, 0);
+         t.Move(100, 100);
+     },
+     {"ErasePolyline/1 (0,0) (100,100)", "Prompt 13"},
+     TrackerState::Active,
+     false},
+    {"rotated rectangle corner",
+     TrackerMode::RotatedRectangle,
+     [](RecordingTracker& t) { t.Press(0, 0); },
+     {},
+     TrackerState::Idle,
+     false},
 };
 
 TEST(TrackerShapeInput, UndoSteps) {

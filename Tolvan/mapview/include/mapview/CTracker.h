@@ -160,10 +160,27 @@ class CTracker : public CTrackerTool {
     void UndoArea();
 
     // Shape input (TrackerShapeInput.cpp).
+    void OnSymbolPress(int32_t x, int32_t y);
+    void OnSymbolMove(int32_t x, int32_t y);
+    void OnCirclePress(int32_t x, int32_t y);
+    void OnCircleMove(int32_t x, int32_t y);
     void OnRectanglePress(int32_t x, int32_t y);
     void OnRectangleMove(int32_t x, int32_t y);
+    void OnRotatedRectanglePress(int32_t x, int32_t y);
+    void OnRotatedRectangleMove(int32_t x, int32_t y);
     void KeepOutline();
+    void UndoCircle();
     void UndoRectangle();
+    void UndoRotatedRectangle();
+
+    // Text input (TrackerTextInput.cpp).
+    void OnTextPress(int32_t x, int32_t y);
+    void OnTextMove(int32_t x, int32_t y);
+    void OnTextChar(uint32_t character);
+    void PlaceCaretTop();
+    void ShowTextAndCaret();
+    void HideTextAndCaret();
+    void UndoText();
 
     CTrackerSettings m_settings;      // the tool's current values (the mask is unused)
     CTrackerSettings m_measureSaved;  // the sizes the measure modes give back when they are left
