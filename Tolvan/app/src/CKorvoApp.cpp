@@ -12,7 +12,7 @@
 
 #include "TolvanCore/CZEB_FilePaths.h"
 #include "app/CPlaceholderView.h"
-#include "app/CSettingsTracker.h"
+#include "app/CSilentTracker.h"
 #include "app/CSingleInstance.h"
 #include "kernel/NumberText.h"
 #include "kernel/Profile.h"
@@ -121,8 +121,8 @@ bool CKorvoApp::InitInstance(const QStringList& arguments) {
     CSplashWnd::EnableSplashScreen(!m_commandLine.automation);
     LoadRecentFileList();
 
-    m_drawTracker = std::make_unique<CSettingsTracker>();
-    m_navTracker = std::make_unique<CSettingsTracker>();
+    m_drawTracker = std::make_unique<CSilentTracker>();
+    m_navTracker = std::make_unique<CSilentTracker>();
     g_drawTracker = m_drawTracker.get();
     g_navTracker = m_navTracker.get();
     InitTools(*g_drawTracker, *g_navTracker);
