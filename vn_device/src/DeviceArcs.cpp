@@ -15,7 +15,27 @@ uint32_t RadiusToUnsigned(double r) {
     return static_cast<uint32_t>(RoundToInt(r));
 }
 
+// How far the points of a subdivided arc or circle of radius r can lie from its first point, per axis:
+// the chords' lengths add up to r times the sweep (at most a full turn), and each point is rounded to
+// the nearest world unit.
+double ChordReach(double r) {
+    return kAngleTwoPi * r + 1.0;
+}
+
 }  // namespace
+
+bool CDrawDevice::OnOnePixel(const CPoint& from, double reach) const {
+    if (!(reach < 2147483647.0)) return false;
+    const double x1 = from.x - reach, x2 = from.x + reach, y1 = from.y - reach, y2 = from.y + reach;
+    if (!m_clippingOff && (x1 < m_clipBox.x1 || x2 > m_clipBox.x2 || y1 < m_clipBox.y1 || y2 > m_clipBox.y2))
+        return false;
+    // WorldToDevice's expressions: both are monotone in x and y, so the corners bound every point.
+    const double bottom = m_deviceRect.y2;
+    const int32_t left = Trunc(x1 * m_scale.x + m_offset.x),
+                  top = Trunc(bottom - (y2 * m_scale.y + m_offset.y));
+    return left != INT32_MIN && top != INT32_MIN && left == Trunc(x2 * m_scale.x + m_offset.x) &&
+           top == Trunc(bottom - (y1 * m_scale.y + m_offset.y));
+}
 
 CDrawDevice::ArcSubdivision CDrawDevice::SubdivideArc(double radius, double sweep, double tolerance) {
     const double t = tolerance;
@@ -77,6 +97,12 @@ void CDrawDevice::DrawArc(const CPoint* points, const double* exactCentre) {
 
     const double r =
         VectorLength(CDoublePoint(static_cast<double>(f.x) - m.x, static_cast<double>(f.y) - m.y));
+    if (DrawsPixels() && OnOnePixel(f, ChordReach(r))) {
+        // Every point of the subdivision lands on f's pixel: the device keeps the first and the last.
+        const CPoint dot[2] = {f, f};
+        Polyline(2, dot);
+        return;
+    }
     const double a0 = LineAngle(m, f);
     const double a2 = LineAngle(m, e);
     double w;
@@ -115,10 +141,16 @@ void CDrawDevice::DrawCircle(const CPoint* points) {
     const double r = std::sqrt(dx * dx + dy * dy);
     if (CircleMeetsClip(&m, RadiusToUnsigned(r)) == 0) return;
 
+    const CPoint top(m.x, Trunc(m.y + r));
+    if (DrawsPixels() && OnOnePixel(top, ChordReach(r))) {
+        const CPoint dot[2] = {top, top};  // the subdivision's points all land on top's pixel
+        Polyline(2, dot);
+        return;
+    }
     const ArcSubdivision sub = SubdivideArc(r, kAngleTwoPi, m_arcTolerance);
     if (sub.chords + 2 >= m_scratch.size()) m_scratch.resize(sub.chords + 10);
     CPoint* out = m_scratch.data();
-    out[0] = CPoint(m.x, Trunc(m.y + r));  // the top of the circle
+    out[0] = top;  // the top of the circle
     double x = out[0].x, y = out[0].y;
     for (uint32_t i = 0; i < sub.chords; ++i) {
         const double a = 0.0 - sub.heading - i * sub.step;

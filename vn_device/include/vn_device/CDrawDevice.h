@@ -50,6 +50,11 @@ class CDrawDevice {
     // render that has just ended a run of elements lets that thread in before it takes the lock again.
     // Any thread, with or without the lock. The plain device has no lock to wait for: false.
     virtual bool IsLockWanted() const { return false; }
+    // True for a device whose polylines end as pixels of its view (the GDI device): an arc or circle
+    // whose every chord point falls on one pixel inside the clip box then reaches DrawPolyline as the
+    // two-point polyline on that pixel the subdivision's points reduce to there, without the
+    // subdivision's trigonometry. A device that records or counts points keeps the subdivision: false.
+    virtual bool DrawsPixels() const { return false; }
     // The view box (the GDI device returns the drawing's extent). Valid while the device lives.
     virtual const CBox* GetExtentRect() const;
     // Stored only while line styles are enabled.
@@ -240,6 +245,9 @@ class CDrawDevice {
         double step;
     };
     static ArcSubdivision SubdivideArc(double radius, double sweep, double tolerance);
+    // True when every point within `reach` world units (per axis) of `from` maps to one device pixel and
+    // lies in the clip box (or clipping is off), so that any polyline there is drawn as that pixel.
+    bool OnOnePixel(const CPoint& from, double reach) const;
 
     void HitTestPolyline(int count, const CPoint* points);
     void HitTestCircle(const CPoint* points);

@@ -54,6 +54,7 @@ class CDevGDI : public CDrawDevice, public CRenderDevice {
     bool Lock() override;
     bool Unlock() override;
     bool IsLockWanted() const override { return m_lock.HasWaiters() && !m_lock.IsHeldByCaller(); }
+    bool DrawsPixels() const override { return true; }
     // The drawing's extent as given to SetDrawingExtent.
     const CBox* GetExtentRect() const override;
 
