@@ -238,9 +238,15 @@ class PeerSink : public CDrawDevice {
         m_bottom = rect.y2;
     }
     bool Lock() override { return true; }
+    // The replay holds the lock for runs of elements; the end of a run ends its last element.
     bool Unlock() override {
         EndElement();
         return true;
+    }
+    // The first virtual setter of every element: the element before it is complete.
+    void SetLineStyle(uint32_t style) override {
+        EndElement();
+        CDrawDevice::SetLineStyle(style);
     }
     void DrawString(std::string_view, CPoint) override {}
     void DrawSymbol(CPoint) override {}
@@ -263,8 +269,24 @@ class PeerSink : public CDrawDevice {
         a.sweep = -w;
         return !(pts[0] == pts[2]) && a.r > 0;
     }
-    virtual void EndElement() = 0;
+    // A shape of the current element goes into the peer's path: the element's colour is noted.
+    void Mark() {
+        if (m_drawn) return;
+        m_drawn = true;
+        m_pathColor = GetDrawColor();
+    }
+    // Draws the element's path, when it has one, in the colour of that element.
+    void EndElement() {
+        if (!m_drawn) return;
+        m_drawn = false;
+        Stroke(m_pathColor);
+    }
+    virtual void Stroke(uint8_t color) = 0;
     double m_sx = 1, m_sy = 1, m_ox = 0, m_oy = 0, m_bottom = 0;
+
+  private:
+    bool m_drawn = false;
+    uint8_t m_pathColor = 0;
 };
 
 class CairoSink final : public PeerSink {
@@ -282,14 +304,14 @@ class CairoSink final : public PeerSink {
         cairo_move_to(m_cr, pts[0].x, pts[0].y);
         for (int i = 1; i < count; ++i)
             cairo_line_to(m_cr, pts[i].x, pts[i].y);
-        m_drawn = true;
+        Mark();
     }
     void DrawArc(const CPoint* pts, const double*) override {
         ArcAngles a;
         if (!Clockwise(pts, a)) return;
         cairo_new_sub_path(m_cr);
         cairo_arc_negative(m_cr, a.cx, a.cy, a.r, a.start, a.start + a.sweep);
-        m_drawn = true;
+        Mark();
     }
     void DrawArcReverse(const CPoint* pts, const double* exact) override {
         const CPoint reversed[3] = {pts[2], pts[1], pts[0]};
@@ -300,14 +322,12 @@ class CairoSink final : public PeerSink {
             std::hypot(static_cast<double>(pts[1].x) - pts[0].x, static_cast<double>(pts[1].y) - pts[0].y);
         cairo_new_sub_path(m_cr);
         cairo_arc(m_cr, pts[0].x, pts[0].y, r, 0, 2 * M_PI);
-        m_drawn = true;
+        Mark();
     }
 
   private:
-    void EndElement() override {
-        if (!m_drawn) return;
-        m_drawn = false;
-        const gdi::Rgbq& c = m_colors[GetDrawColor()];
+    void Stroke(uint8_t color) override {
+        const gdi::Rgbq& c = m_colors[color];
         cairo_set_source_rgb(m_cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0);
         // The pen is one pixel wide whatever the transform: the path is in pixels once built.
         cairo_save(m_cr);
@@ -318,7 +338,6 @@ class CairoSink final : public PeerSink {
     }
     cairo_t* const m_cr;
     const gdi::ColorTable& m_colors;
-    bool m_drawn = false;
 };
 
 class QtSink final : public PeerSink {
@@ -329,6 +348,7 @@ class QtSink final : public PeerSink {
         m_painter.setTransform(QTransform(m_sx, 0, 0, -m_sy, m_ox, m_bottom - m_oy));
     }
     void DrawPolyline(int count, const CPoint* pts) override {
+        Mark();
         m_path.moveTo(pts[0].x, pts[0].y);
         for (int i = 1; i < count; ++i)
             m_path.lineTo(pts[i].x, pts[i].y);
@@ -338,6 +358,7 @@ class QtSink final : public PeerSink {
     void DrawArc(const CPoint* pts, const double*) override {
         ArcAngles a;
         if (!Clockwise(pts, a)) return;
+        Mark();
         const QRectF box(a.cx - a.r, a.cy - a.r, 2 * a.r, 2 * a.r);
         const double degrees = 180.0 / M_PI;
         m_path.arcMoveTo(box, -a.start * degrees);
@@ -350,13 +371,13 @@ class QtSink final : public PeerSink {
     void DrawCircle(const CPoint* pts) override {
         const double r =
             std::hypot(static_cast<double>(pts[1].x) - pts[0].x, static_cast<double>(pts[1].y) - pts[0].y);
+        Mark();
         m_path.addEllipse(QPointF(pts[0].x, pts[0].y), r, r);
     }
 
   private:
-    void EndElement() override {
-        if (m_path.isEmpty()) return;
-        QPen pen(QColor::fromRgb(Argb(m_colors, GetDrawColor())), 0);  // cosmetic: one pixel wide
+    void Stroke(uint8_t color) override {
+        QPen pen(QColor::fromRgb(Argb(m_colors, color)), 0);  // cosmetic: one pixel wide
         pen.setCapStyle(Qt::FlatCap);
         m_painter.strokePath(m_path, pen);
         m_path.clear();
