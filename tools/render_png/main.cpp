@@ -47,11 +47,13 @@ class HeadlessView final : public CKorvoViewInterface {
     QWidget* GetViewWidget() override { return nullptr; }
     std::string GetDocumentTitle() const override { return {}; }
     void ApplyConfiguration(const CConfiguration&) override {}
+    const CConfiguration& GetConfiguration() const override { return m_configuration; }
 
     CDevGDI& Device() { return m_device; }
 
   private:
     CDevGDI m_device;
+    CConfiguration m_configuration;  // the dialog's view of it; renders take their own snapshot
 };
 
 // The document's renders, reporting each one's result when it has returned.

@@ -48,10 +48,13 @@ enum class vn_ret : std::uint32_t {
 // every such identifier is declared here and nowhere else. The record's return-code field carries the
 // vn_ret of the failing call beneath it, where there is one.
 namespace VN_ErrorId {
-inline constexpr CZEB_ErrorId FileNotFound{1};        // "Unable to locate file %s": a set's path without
-                                                      // extension, a configuration's support file
-inline constexpr CZEB_ErrorId FolderNotFound{2};      // "Unable to locate directory %s"
-inline constexpr CZEB_ErrorId OutOfMemory{10};        // "Out of memory": a symbol library's load
+inline constexpr CZEB_ErrorId FileNotFound{1};    // "Unable to locate file %s": a set's path without
+                                                  // extension, a configuration's support file
+inline constexpr CZEB_ErrorId FolderNotFound{2};  // "Unable to locate directory %s"
+inline constexpr CZEB_ErrorId OutOfMemory{10};    // "Out of memory": a symbol library's load
+// "One or more %s configuration files are invalid.": data the configuration's name, on top of what
+// CConfiguration::ValidateFiles or a view's support-file loads pushed.
+inline constexpr CZEB_ErrorId InvalidConfiguration{11};
 inline constexpr CZEB_ErrorId AttributeFileOpen{12};  // "Failed to open attribute file %s"
 inline constexpr CZEB_ErrorId GraphicsFileOpen{13};   // "Failed to open graphics file %s"
 inline constexpr CZEB_ErrorId QudFileOpen{14};        // "Failed to open qud index file %s"

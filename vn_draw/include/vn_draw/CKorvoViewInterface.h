@@ -49,6 +49,9 @@ class CKorvoViewInterface {
     virtual std::string GetDocumentTitle() const = 0;
     // WM_APPLY_CONFIG: the view adopts a copy of `edited` and reloads what changed.
     virtual void ApplyConfiguration(const CConfiguration& edited) = 0;
+    // The configuration the view draws with now; valid until the view adopts another one. The dialog
+    // keeps a copy of it before it first applies an edit, so that Cancel can give it back.
+    virtual const CConfiguration& GetConfiguration() const = 0;
 
     // ---- For the document (user-interface thread) --------------------------------------------------
     // The view's name for its whole life, "CKorvoView %ld" numbered from 1 for the process: the browse

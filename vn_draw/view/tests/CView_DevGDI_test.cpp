@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "config/CConfiguration.h"
 #include "kernel/StringTable.h"
 #include "ui_testing/QtTestEnvironment.h"
 #include "vn_device/CDeviceLock.h"
@@ -56,6 +57,7 @@ class TestView : public CView_DevGDI {
 
     std::string GetDocumentTitle() const override { return "test"; }
     void ApplyConfiguration(const CConfiguration&) override {}
+    const CConfiguration& GetConfiguration() const override { return configuration; }
 
     bool Lock() override {
         const bool locked = CView_DevGDI::Lock();
@@ -79,6 +81,7 @@ class TestView : public CView_DevGDI {
         PaintBackground(nullptr, nullptr);
     }
 
+    CConfiguration configuration;
     int locks = 0;
     int paints = 0;
     int ticks = 0;

@@ -20,6 +20,7 @@
 
 #include "TolvanCore/CScanProgress.h"
 #include "TolvanCore/CZEB_Event.h"
+#include "config/CConfiguration.h"
 #include "vn_device/CDeviceLock.h"
 #include "vn_device/CDrawDevice.h"
 #include "vn_device_testing/TestDevices.h"
@@ -253,6 +254,7 @@ class FakeView : public CKorvoViewInterface {
     QWidget* GetViewWidget() override { return nullptr; }
     std::string GetDocumentTitle() const override { return {}; }
     void ApplyConfiguration(const CConfiguration&) override {}
+    const CConfiguration& GetConfiguration() const override { return configuration; }
 
     bool WaitInvalidations(size_t count) {
         return WaitUntil(lock, changed, [&] { return invalidations.size() >= count; });
@@ -267,6 +269,7 @@ class FakeView : public CKorvoViewInterface {
     }
 
     FakeRenderDevice device;
+    CConfiguration configuration;
     std::mutex lock;
     std::condition_variable changed;
     std::vector<Message> messages;

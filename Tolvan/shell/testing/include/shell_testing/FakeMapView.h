@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "config/CConfiguration.h"
 #include "shell/ShellMessages.h"
 #include "ui/Messages.h"
 #include "vn_draw/CKorvoViewInterface.h"
@@ -31,10 +32,16 @@ class FakeMapView : public ui::CMessageReceiver<QWidget>, public CKorvoViewInter
     CRenderDevice& GetRenderDevice() override { std::abort(); }  // no render in these tests
     QWidget* GetViewWidget() override { return this; }
     std::string GetDocumentTitle() const override { return "fake"; }
-    void ApplyConfiguration(const CConfiguration&) override {}
+    void ApplyConfiguration(const CConfiguration& edited) override {
+        configuration = edited;
+        ++applied;
+    }
+    const CConfiguration& GetConfiguration() const override { return configuration; }
 
     intptr_t progress = 0;
     int messages = 0;
+    CConfiguration configuration;
+    int applied = 0;  // ApplyConfiguration calls
     std::string lastQuery;
 
   private:
