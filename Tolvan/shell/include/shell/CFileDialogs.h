@@ -1,5 +1,6 @@
 // Two file dialogs: the folder picker whose answer ends in the placeholder file name "Junk"
-// (CGetDirectoryDialog), and a file dialog captioned "Import" (CImportDialog).
+// (CGetDirectoryDialog), and a file dialog captioned "Import" (CImportDialog); and the string table's file
+// filters in Qt's form.
 #pragma once
 
 #include <QFileDialog>
@@ -25,3 +26,8 @@ class CImportDialog : public QFileDialog {
     explicit CImportDialog(QWidget* parent = nullptr, const QString& caption = {},
                            const QString& directory = {}, const QString& filter = {});
 };
+
+// A filter of the string table's form ("Text (*.txt)|*.txt|All (*.*)|*.*||", several patterns joined by
+// ';') in Qt's, each pattern in both cases since the file system tells them apart, "*.*" as "*":
+// "Text (*.txt *.TXT);;All (*)". A label's own pattern list in parentheses is replaced.
+std::string QtFileFilter(const std::string& tableFilter);
