@@ -75,7 +75,7 @@ TEST_F(ColorPage, BlackOnWhiteThenUseColorsBringsTheColoursBack) {
     const CConfiguration before = configuration;
     page->SetConfig(&configuration);
     EXPECT_TRUE(Radio("1077")->isChecked());
-    QTest::mouseClick(Radio("1057"), Qt::LeftButton);
+    Radio("1057")->click();
     EXPECT_EQ(configuration.ColorSet, 1);
     EXPECT_EQ(configuration.ColorValue[0], 0xFFFFFFu);
     for (size_t i = 1; i < 16; ++i)
@@ -83,7 +83,7 @@ TEST_F(ColorPage, BlackOnWhiteThenUseColorsBringsTheColoursBack) {
     EXPECT_EQ(configuration.Palette.GetColor(0) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_FALSE(List()->isEnabled());
     EXPECT_FALSE(Name()->isEnabled());
-    QTest::mouseClick(Radio("1077"), Qt::LeftButton);
+    Radio("1077")->click();
     EXPECT_EQ(configuration.ColorSet, 0);
     EXPECT_EQ(configuration.ColorValue, before.ColorValue);
     EXPECT_EQ(configuration.Palette, before.Palette);
