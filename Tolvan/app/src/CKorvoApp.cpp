@@ -14,6 +14,7 @@
 #include "app/CPlaceholderView.h"
 #include "app/CSilentTracker.h"
 #include "app/CSingleInstance.h"
+#include "config/ConfigSupportData.h"
 #include "kernel/NumberText.h"
 #include "kernel/Profile.h"
 #include "kernel/StringTable.h"
@@ -28,6 +29,7 @@
 #include "shell/CTipDlg.h"
 #include "shell/CTrackerTool.h"
 #include "shell/FrameIds.h"
+#include "shell/configdlg/CConfigurationDialog.h"
 #include "ui/AnsiText.h"
 #include "ui/CDocTemplate.h"
 #include "ui/CMDIChildWnd.h"
@@ -55,12 +57,17 @@ CKorvoApp::CKorvoApp(kernel::Profile& profile) : CWinApp(profile), m_profile(pro
     m_prompts.warn = [](QWidget* parent, const QString& text) {
         QMessageBox::critical(parent, Text(128), text);
     };
+    // The configuration's support data and profile storage report through warning boxes.
+    SetConfigMessageHandler([](CConfigMessage, const std::string& text, const std::string& caption) {
+        QMessageBox::warning(QApplication::activeWindow(), ui::FromAnsi(caption), ui::FromAnsi(text));
+    });
     OnCommand(ID_TIP_OF_THE_DAY, [this](uint32_t) { ShowTipOfTheDay(); });
     OnCommand(ID_APP_ABOUT, [this](uint32_t) { OnAppAbout(); });
     OnCommand(ID_FILE_OPEN, [this](uint32_t) { OnFileOpen(); });
 }
 
 CKorvoApp::~CKorvoApp() {
+    SetConfigMessageHandler({});
     SetActiveKorvoViewHook(nullptr);
     if (g_drawTracker == m_drawTracker.get()) g_drawTracker = nullptr;
     if (g_navTracker == m_navTracker.get()) g_navTracker = nullptr;
@@ -130,6 +137,9 @@ bool CKorvoApp::InitInstance(const QStringList& arguments) {
     AddDocTemplate(std::make_unique<CKorvoTemplate>("Tolvan"));
     m_frame = std::make_unique<CMainFrame>(this, m_profile, *g_drawTracker, *g_navTracker);
     CFrameHooks hooks;
+    hooks.runConfigurationDialog = [this](QWidget* parent) {
+        RunConfigurationDialog(parent ? parent : m_frame.get(), m_profile);
+    };
     hooks.queryLastDocument = [](const std::string& queryPath) {
         return std::string(CQueryFile::GetLastDocument(CZEB_String(queryPath.c_str())).GetString());
     };
