@@ -1,7 +1,8 @@
 // The document: a failed open with 23 over its causes in the error dialog; the analysis cache (miss,
 // empty blob, stale, zero times, a future file time, the stored configuration for "<Auto>", no
-// keeper, a damaged blob); its views (EnumViews, SendToView, BroadcastToViews); a close refused while
-// an automation object refers to it; and the mapping of an external selection.
+// keeper, a damaged blob); its views (EnumViews, SendToView, BroadcastToViews, the View Configuration
+// dialog reaching them); a close refused while an automation object refers to it; and the mapping of
+// an external selection.
 #include "shell/CKorvoDoc.h"
 
 #include <fcntl.h>
@@ -14,11 +15,15 @@
 #include "VN_Doc/VN_LayerHandler.h"
 #include "VN_Doc_testing/DocumentTestSet.h"
 #include "archive/Archive.h"
+#include "config/CConfiguration.h"
 #include "kernel/MemoryProfile.h"
 #include "kernel/StringTable.h"
 #include "shell/CDrawingAnalysis.h"
 #include "shell/CKorvoErrorDialog.h"
 #include "shell/CTolvanAutoDocInterface.h"
+#include "shell/configdlg/CConfigurationDialogModel.h"
+#include "shell/configdlg/CKorvoDocViews.h"
+#include "shell_testing/ConfigDialogFakes.h"
 #include "shell_testing/MemoryDrawingInfo.h"
 #include "ui/CDocTemplate.h"
 #include "ui/CMDIChildWnd.h"
@@ -238,8 +243,10 @@ class TestMapView : public ui::CMessageReceiver<QWidget>, public ui::CView, publ
   public:
     TestMapView(CKorvoDoc& /*document*/, QWidget* parent)
         : CMessageReceiver<QWidget>(parent), CView(this), m_name("CKorvoView " + std::to_string(++s_count)) {}
-    intptr_t OnMessage(uint32_t message, uintptr_t, intptr_t) override {
+    intptr_t OnMessage(uint32_t message, uintptr_t wParam, intptr_t) override {
         received.push_back(message);
+        if (message == WM_APPLY_CONFIG && wParam != 0)
+            ApplyConfiguration(*reinterpret_cast<const CConfiguration*>(wParam));
         return 1;
     }
     void PostViewMessage(uint32_t, uintptr_t, intptr_t) override {}
@@ -247,10 +254,12 @@ class TestMapView : public ui::CMessageReceiver<QWidget>, public ui::CView, publ
     CRenderDevice& GetRenderDevice() override { std::abort(); }  // nothing renders here
     QWidget* GetViewWidget() override { return this; }
     std::string GetDocumentTitle() const override { return {}; }
-    void ApplyConfiguration(const CConfiguration&) override {}
+    void ApplyConfiguration(const CConfiguration& edited) override { configuration = edited; }
+    const CConfiguration& GetConfiguration() const override { return configuration; }
     std::string GetViewName() const override { return m_name; }
 
     std::vector<uint32_t> received;
+    CConfiguration configuration;
 
   private:
     static inline long s_count = 0;
@@ -315,6 +324,26 @@ TEST_F(DocumentViewsTest, SendToViewByName) {
     EXPECT_EQ(document->BroadcastToViews(0x40B, 0, 0, first, true), 1);
     EXPECT_EQ(second->received.back(), 0x40Bu);
     EXPECT_EQ(first->received.size(), 1u);
+}
+
+TEST_F(DocumentViewsTest, TheViewConfigurationDialogReachesEveryMapViewAndGivesEachItsOwnBack) {
+    first->configuration.ConfigurationName = "A";
+    second->configuration.ConfigurationName = "B";
+    CKorvoDocViews views(*document);
+    ASSERT_EQ(views.GetMapViews(), (std::vector<CKorvoViewInterface*>{first, second}));
+    shell_testing::FakeConfigPrompts prompts;
+    CConfigurationDialogModel model(appProfile, prompts, *first, views, 0);
+    model.Start();
+    model.GetWorkingCopy().Unit = 1;
+    model.applyToAll = true;
+    model.Apply();
+    EXPECT_EQ(second->configuration.Unit, 1);
+    EXPECT_EQ(second->configuration.ConfigurationName, "A");
+    model.applyToAll = false;
+    ASSERT_TRUE(model.Cancel());
+    EXPECT_EQ(first->configuration.ConfigurationName, "A");
+    EXPECT_EQ(second->configuration.ConfigurationName, "B");
+    EXPECT_EQ(second->configuration.Unit, 0);
 }
 
 TEST_F(DocumentViewsTest, CloseRefusedWhileAnAutomationObjectRefers) {

@@ -26,6 +26,7 @@
 #include "shell/configdlg/CDataEditPage.h"
 #include "shell/configdlg/CDefaultThemesPage.h"
 #include "shell/configdlg/CFilesPage.h"
+#include "shell/configdlg/CKorvoDocViews.h"
 #include "shell/configdlg/CLayersPage.h"
 #include "shell/configdlg/CMonitorPage.h"
 #include "shell/configdlg/CRenderPage.h"
@@ -344,4 +345,10 @@ bool RunViewSettingsCommand(CKorvoViewInterface& view, CConfigDocumentViews& vie
     CConfigurationDialog dialog(view, views, *tab, profile);
     dialog.exec();
     return true;
+}
+
+bool RunViewSettingsCommand(CKorvoViewInterface& view, CKorvoDoc& document, uint32_t commandId,
+                            kernel::Profile& profile) {
+    CKorvoDocViews views(document);
+    return RunViewSettingsCommand(view, views, commandId, profile);
 }

@@ -20,6 +20,7 @@ class Profile;
 class CConfigDocumentViews;
 class CConfigPage;
 class CConfigPrompts;
+class CKorvoDoc;
 class CKorvoViewInterface;
 class CTitleTipListBox;
 class QCheckBox;
@@ -103,4 +104,7 @@ std::optional<int> ViewSettingsTab(uint32_t commandId);
 // configuration at the command's tab, run modally; Apply and OK reach the view (or every view of its
 // document, `views`) as the dialog's rules say. False, showing nothing, for an id that opens no tab.
 bool RunViewSettingsCommand(CKorvoViewInterface& view, CConfigDocumentViews& views, uint32_t commandId,
+                            kernel::Profile& profile);
+// The same for a view of `document` (its views through CKorvoDocViews).
+bool RunViewSettingsCommand(CKorvoViewInterface& view, CKorvoDoc& document, uint32_t commandId,
                             kernel::Profile& profile);
