@@ -119,3 +119,11 @@ QDialogButtonBox* MakeDialogButtons(QDialog* dialog) {
                      [dialog] { ShowHelpNotAvailable(dialog); });
     return buttons;
 }
+
+CWaitCursor::CWaitCursor() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+CWaitCursor::~CWaitCursor() {
+    QApplication::restoreOverrideCursor();
+}

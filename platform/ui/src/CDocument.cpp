@@ -11,6 +11,7 @@
 namespace ui {
 
 CDocument::~CDocument() {
+    m_lifetime.reset();  // guarded pointers read null from here on
     // Views outlive their document only when it is destroyed without closing (its template went
     // first); they then show no document.
     m_closing = true;

@@ -1,5 +1,6 @@
 // Documents, views and child frames over the MDI area, through a fake template: opening, reopening,
-// File New, refused and accepted closes, the two menus, relative path names and failed opens.
+// File New, refused and accepted closes (with a guarded pointer to the closed document), the two menus,
+// relative path names and failed opens.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -84,10 +85,14 @@ TEST_F(DocViewTest, ADocumentClosesWithItsLastFrameUnlessTheFrameIsRefused) {
     EXPECT_EQ(ChildCount(), 1u);
     EXPECT_EQ(fakeTemplate->GetDocuments().size(), 1u);
 
+    const ui::CDocumentPointer<FakeDocument> guarded(document);
     document->refuseClose = false;
     EXPECT_TRUE(child->close());
-    // The frame goes at its deferred delete, and the document with it.
+    EXPECT_EQ(guarded.get(), document);
+    // The frame goes at its deferred delete, and the document with it; a guarded pointer reads null.
     ASSERT_TRUE(ui_testing::PumpUntil([&] { return fakeTemplate->GetDocuments().empty(); }));
+    EXPECT_EQ(guarded.get(), nullptr);
+    EXPECT_FALSE(ui::CDocumentPointer<FakeDocument>());
     EXPECT_EQ(ChildCount(), 0u);
     ASSERT_TRUE(
         ui_testing::PumpUntil([&] { return frame.GetCurrentMenuId() == ui::CMDIFrameWnd::kMenuNoChild; }));

@@ -84,6 +84,7 @@ inline constexpr uint32_t ID_FILE_PRINT_SETUP = 57606;
 inline constexpr uint32_t ID_FILE_PRINT = 57607;
 inline constexpr uint32_t ID_FILE_PRINT_PREVIEW = 57609;
 inline constexpr uint32_t ID_EDIT_COPY = 57634;
+inline constexpr uint32_t ID_EDIT_SELECT_ALL = 57642;
 inline constexpr uint32_t ID_WINDOW_ARRANGE = 57649;
 inline constexpr uint32_t ID_WINDOW_CASCADE = 57650;
 inline constexpr uint32_t ID_WINDOW_TILE_HORZ = 57651;

@@ -1,6 +1,6 @@
 // Small helpers every window of the shell uses: finding windows by class, the last system error,
 // bitmap resources, fitting a path to a width, a case-blind comparison, showing and enabling the
-// controls of a page, and the one answer of every Help button.
+// controls of a page, the one answer of every Help button and the wait cursor.
 #pragma once
 
 #include <QFontMetrics>
@@ -76,3 +76,12 @@ void ShowHelpNotAvailable(QWidget* parent);
 // The OK (id 1), Cancel (2) and Help (57670) buttons of a dialog, owned by it: OK accepts, Cancel
 // rejects, Help says that help is not available.
 QDialogButtonBox* MakeDialogButtons(QDialog* dialog);
+
+// Shows the wait cursor over the whole application for its lifetime.
+class CWaitCursor {
+  public:
+    CWaitCursor();
+    ~CWaitCursor();
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ class CDocument : public CCmdTarget {
     // Command route: the document, then its template.
     void AppendRoute(std::vector<CCmdTarget*>& route) override;
 
+    // Expires when the document is destroyed (see CDocumentPointer).
+    std::weak_ptr<const void> GetLifetime() const { return m_lifetime; }
+
   private:
     friend class CView;         // AddView, RemoveView
     friend class CDocTemplate;  // m_template
@@ -60,6 +64,26 @@ class CDocument : public CCmdTarget {
     std::vector<CView*> m_views;  // not owned: each view's frame owns it
     CDocTemplate* m_template = nullptr;
     bool m_closing = false;
+    std::shared_ptr<const char> m_lifetime = std::make_shared<const char>('\0');
+};
+
+// A pointer to a document that reads null once the document is destroyed, as QPointer does for a
+// QObject: a window that may outlive the document it was handed (a docked list) holds it so.
+template <class T>
+class CDocumentPointer {
+  public:
+    CDocumentPointer() = default;
+    explicit CDocumentPointer(T* document)
+        : m_document(document),
+          m_lifetime(document ? document->GetLifetime() : std::weak_ptr<const void>()) {}
+
+    // The document while it lives; null afterwards (and for an empty pointer).
+    T* get() const { return m_lifetime.expired() ? nullptr : m_document; }
+    explicit operator bool() const { return get() != nullptr; }
+
+  private:
+    T* m_document = nullptr;
+    std::weak_ptr<const void> m_lifetime;
 };
 
 }  // namespace ui
