@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev libpugixml-dev libagg-dev libsqlite3-dev libboost-dev libcairo2-dev hershey-fonts-data
     xvfb xauth dbus dbus-bin clang-format clang-tidy locales git python3
-    desktop-file-utils appstream shared-mime-info imagemagick
+    desktop-file-utils appstream shared-mime-info imagemagick poppler-utils
 )
 
 missing=()
