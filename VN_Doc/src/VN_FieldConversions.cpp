@@ -46,7 +46,12 @@ vn_ret VN_Field::Assign(std::span<const Item> items, bool list) {
     const int precision = static_cast<int>(m_precision);
     return std::visit(Overloaded{[](std::monostate&) { return vn_ret::Failed; },
                                  [&](CZEB_String& text) {
-                                     text = Joined(items, m_separator, precision);
+                                     // A text is copied into the field's own buffer, not through a
+                                     // temporary string: one allocation fewer on the records' decode path.
+                                     if constexpr (std::is_same_v<Item, const char*>)
+                                         text = items.front();
+                                     else
+                                         text = Joined(items, m_separator, precision);
                                      return vn_ret::Success;
                                  },
                                  [&](VN_FieldFlag& flag) {
