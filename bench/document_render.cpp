@@ -116,7 +116,7 @@ Drawn Render(const CBox& window) {
         std::uint64_t drawn = 0;
     } progress;
     const vn_ret rc = set.Doc().RenderArea(cursor, window, device, progress);
-    set.Doc().DeleteRenderCursor(cursor);
+    (void)set.Doc().DeleteRenderCursor(cursor);  // a null cursor was refused by the render already
     if (rc != vn_ret::Success) std::abort();
     return {device.vertices, progress.drawn};
 }

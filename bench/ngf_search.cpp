@@ -103,10 +103,11 @@ void CheckAgreement() {
         std::abort();
     }
     const void* hit = ::memmem(r.bytes, r.size, text.data(), text.size());
+    // The hit lies in the found record: at or after it, and before the next one when there is one.
     std::uint32_t next = found;
-    r.ngf.NextRecord(next);
+    const bool hasNext = r.ngf.NextRecord(next) == vn_ret::Success && next > found;
     const auto offset = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - r.bytes);
-    if (hit == nullptr || offset < found || (next > found && offset >= next)) {
+    if (hit == nullptr || offset < found || (hasNext && offset >= next)) {
         std::fprintf(stderr, "search and memmem disagree on %s: record %u, offset %zu\n", text.c_str(), found,
                      offset);
         std::abort();

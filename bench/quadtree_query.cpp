@@ -66,7 +66,10 @@ struct Drawing {
             values.emplace_back(Box(Point(e.box.x1, e.box.y1), Point(e.box.x2, e.box.y2)), e.grNumber);
         rtree = std::make_unique<RTree>(values.begin(), values.end());  // packed bulk load
         std::uint32_t total = 0;
-        index.CountAllBuckets(&total);
+        if (index.CountAllBuckets(&total) != vn_ret::Success) {
+            std::fprintf(stderr, "cannot count the quadtree's buckets\n");
+            std::abort();
+        }
         std::fprintf(
             stderr,
             "drawing: %zu elements, extent %d,%d - %d,%d; quadtree %u nodes, %u buckets, %.2f entries "

@@ -145,7 +145,7 @@ struct Pipeline {
         CConfigScan scan(display.config, CConfigScanSwitches::Render(display.ScaleOf(recorder)));
         VN_RenderCursor* cursor = set.Doc().CreateRenderCursor();
         const vn_ret rc = set.Doc().RenderArea(cursor, set.Extent(), recorder, scan);
-        set.Doc().DeleteRenderCursor(cursor);
+        (void)set.Doc().DeleteRenderCursor(cursor);  // a null cursor was refused by the render already
         if (rc != vn_ret::Success) std::exit(1);
         groups = GroupByColor(recorder);
         for (const ColorGroup& g : groups) {
@@ -535,7 +535,7 @@ void BM_FrameOverBytes(benchmark::State& state) {
             VN_RenderCursor* cursor = p.set.Doc().CreateRenderCursor();
             if (p.set.Doc().RenderArea(cursor, p.set.Extent(), nothing, scan) != vn_ret::Success)
                 state.SkipWithError("the render failed");
-            p.set.Doc().DeleteRenderCursor(cursor);
+            (void)p.set.Doc().DeleteRenderCursor(cursor);  // a null cursor was refused by the render already
         });
     }
     times.Report(state, "full frame and drawing-free render over the byte pass");

@@ -104,12 +104,20 @@ void BM_FirstWindow(benchmark::State& state) {
             nothing.ZoomToRect(s.set.Extent());
             nothing.ResetClipRect();
             VN_RenderCursor* cursor = doc.CreateRenderCursor();
-            doc.RenderArea(cursor, window, nothing, counting);  // the elements the window's render draws
-            doc.DeleteRenderCursor(cursor);
+            // The elements the window's render draws.
+            const vn_ret counted = doc.RenderArea(cursor, window, nothing, counting);
+            (void)doc.DeleteRenderCursor(cursor);  // a null cursor was refused by the render already
+            if (counted != vn_ret::Success) {
+                state.SkipWithError("the counting render failed");
+                break;
+            }
             windowElements = counting.elements;
         }
         VN_Document fresh;
-        fresh.OpenFileSet(s.set.Base().c_str(), VN_Document::kOpenDrawing);
+        if (fresh.OpenFileSet(s.set.Base().c_str(), VN_Document::kOpenDrawing) != vn_ret::Success) {
+            state.SkipWithError("cannot open the set again");
+            break;
+        }
         CVNRenderDocument document(fresh);
         CConfigScan scan(s.display.config, CConfigScanSwitches::Render(s.display.ScaleOf(*s.device)));
         state.ResumeTiming();

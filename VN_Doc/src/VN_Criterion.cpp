@@ -55,7 +55,7 @@ int64_t VN_IndexCriterion::VisitInner(VN_IndexFile& file, uint32_t, const VN_Ind
 
     // Child walks only read, so the node stays valid across them. A walk's failure is kept by the file
     // and ends the search with it.
-    const auto walk = [&](uint32_t child) { file.Traverse(child, *this); };
+    const auto walk = [&](uint32_t child) { (void)file.Traverse(child, *this); };
     if (op == VN_OpGreaterOrEqual || op == VN_OpGreater) walk(node.GetLeftmost());
     uint32_t left = node.GetLeftmost();
     for (const VN_IndexEntry e : node) {

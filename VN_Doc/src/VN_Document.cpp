@@ -154,7 +154,7 @@ vn_ret VN_Document::OpenAttributeFile(const std::string& path, std::uint32_t mod
 
 // A missing or invalid index leaves the set open; the working copy starts as a fresh, empty index.
 vn_ret VN_Document::OpenIndexFiles(const std::string& path) {
-    m_index.Open(path.c_str(), kIndexFlags, 0);
+    (void)m_index.Open(path.c_str(), kIndexFlags, 0);  // without a usable index the set still opens
     std::string temporary;
     if (CZEB_MakeTempFile(FS(), temporary) != 0) {
         PushError(VN_ErrorId::IndexFileOpen, path, vn_ret::Success);
@@ -222,7 +222,7 @@ vn_ret VN_Document::SaveAttributeFile() {
 // ---- The index working copy ----------------------------------------------------------------------------
 
 vn_ret VN_Document::ReopenIndexFiles(const std::string& indexPath) {
-    m_index.Open(indexPath.c_str(), kIndexFlags, 0);
+    (void)m_index.Open(indexPath.c_str(), kIndexFlags, 0);  // as at the set's open: searches find no index
     if (m_workingCopy.Open(m_workingPath.c_str(), kWorkingCopyFlags, kWorkingCopyGrowth) != vn_ret::Success)
         return vn_ret::OpenFailed;
     return vn_ret::Success;
@@ -333,7 +333,7 @@ vn_ret VN_Document::SetViewExtents(const CBox& window) {
 double VN_Document::GetScale() const {
     if (!m_standalone) return m_attribute.GetScale();
     double scale = 0.0;
-    m_graphics.GetScale(&scale);
+    (void)m_graphics.GetScale(&scale);  // a standalone file always has its header element
     return scale;
 }
 

@@ -21,7 +21,9 @@ std::int32_t Offset(std::int32_t c, std::int64_t h) {
 
 struct CursorDeleter {
     VN_Document* document;
-    void operator()(VN_RenderCursor* cursor) const { document->DeleteRenderCursor(cursor); }
+    void operator()(VN_RenderCursor* cursor) const {
+        (void)document->DeleteRenderCursor(cursor);  // refuses only null, which a deleter is not given
+    }
 };
 
 }  // namespace
@@ -57,7 +59,7 @@ vn_ret VN_Document::HitTest(std::int32_t x, std::int32_t y, CDrawDevice& device,
             // What was hit up to a stop or a damaged record is used: the replay's result is not reported.
             if (!cursor) {
                 const CZEB_Event never;
-                m_graphics.DrawAllElements(&device, &scan, &never);
+                (void)m_graphics.DrawAllElements(&device, &scan, &never);
             } else {
                 std::uint32_t bucketsDone = 0;
                 vn_ret query = vn_ret::Success;

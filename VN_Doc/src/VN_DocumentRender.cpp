@@ -68,7 +68,7 @@ vn_ret VN_Document::DeleteRenderCursor(VN_RenderCursor* cursor) {
 vn_ret VN_Document::StopRender(VN_RenderCursor* cursor) {
     if (cursor == nullptr) return StopScan();
     cursor->m_stop.Set();
-    VN_QudIndex::StopQuery(cursor->m_qud);
+    (void)VN_QudIndex::StopQuery(cursor->m_qud);  // refuses only a null cursor; a render cursor has one
     return vn_ret::Success;
 }
 

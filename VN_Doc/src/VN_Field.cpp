@@ -103,6 +103,7 @@ VN_Field::VN_Field() : m_separator(",") {}
 
 VN_Field::VN_Field(std::uint32_t code) : m_code(code), m_separator(","), m_value(FreshValue(code)) {}
 
+// A constructor has no result: a flag given a text without Y or N stays 'Y'.
 #define VN_FIELD_VALUE_CONSTRUCTOR(Type, Setter)                                                     \
     VN_Field::VN_Field(Type value, std::uint32_t code, std::uint32_t index, std::uint32_t precision) \
         : m_code(code),                                                                              \
@@ -110,7 +111,7 @@ VN_Field::VN_Field(std::uint32_t code) : m_code(code), m_separator(","), m_value
           m_precision(precision),                                                                    \
           m_separator(","),                                                                          \
           m_value(FreshValue(code)) {                                                                \
-        Setter(value);                                                                               \
+        (void)Setter(value);                                                                         \
     }
 VN_FIELD_VALUE_CONSTRUCTOR(const char*, SetText)
 VN_FIELD_VALUE_CONSTRUCTOR(std::int32_t, SetLong)
@@ -148,8 +149,12 @@ void VN_Field::CopyMembers(const VN_Field& other) {
     m_value = other.m_value;
 }
 
-vn_ret VN_Field::EnsureKind(VN_FieldKind kind) {
+void VN_Field::TakeKindIfUntyped(VN_FieldKind kind) {
     if (GetKind() == K::Untyped) *this = VN_Field(static_cast<std::uint32_t>(kind));
+}
+
+vn_ret VN_Field::EnsureKind(VN_FieldKind kind) {
+    TakeKindIfUntyped(kind);
     return vn_ret::Success;
 }
 
@@ -188,7 +193,7 @@ vn_ret VN_Field::SetDisplayTemplate(const char* displayTemplate) {
 }
 
 const CZEB_String& VN_Field::GetText() {
-    Format(m_text, true);
+    (void)Format(m_text, true);  // an untyped field's text is empty
     return m_text;
 }
 
@@ -293,8 +298,9 @@ vn_ret VN_Field::Format(CZEB_String& out, bool useTemplate) const {
 std::partial_ordering VN_Field::CompareTo(const VN_Field& other) const {
     if (GetKind() != other.GetKind()) {
         CZEB_String mine, theirs;
-        Format(mine, false);
-        other.Format(theirs, false);
+        // An untyped field compares as the empty text.
+        (void)Format(mine, false);
+        (void)other.Format(theirs, false);
         return CompareValues(mine, theirs);
     }
     // The same kind: the same alternative.

@@ -80,38 +80,38 @@ vn_ret VN_Field::Assign(std::span<const Item> items, bool list) {
 
 vn_ret VN_Field::SetText(const char* text) {
     if (!text) text = "";
-    EnsureKind(K::String);
+    TakeKindIfUntyped(K::String);
     const char* const items[] = {text};
     return Assign(std::span<const char* const>(items), false);
 }
 
 vn_ret VN_Field::SetLong(std::int32_t value) {
-    EnsureKind(K::Long);
+    TakeKindIfUntyped(K::Long);
     return Assign(std::span<const std::int32_t>(&value, 1), false);
 }
 
 vn_ret VN_Field::SetDouble(double value) {
-    EnsureKind(K::Double);
+    TakeKindIfUntyped(K::Double);
     return Assign(std::span<const double>(&value, 1), false);
 }
 
 vn_ret VN_Field::SetStringList(const std::vector<CZEB_String>& value) {
-    EnsureKind(K::StringList);
+    TakeKindIfUntyped(K::StringList);
     return Assign(std::span<const CZEB_String>(value), true);
 }
 
 vn_ret VN_Field::SetLongList(const std::vector<std::int32_t>& value) {
-    EnsureKind(K::LongList);
+    TakeKindIfUntyped(K::LongList);
     return Assign(std::span<const std::int32_t>(value), true);
 }
 
 vn_ret VN_Field::SetPointList(const std::vector<double>& value) {
-    EnsureKind(K::PointList);
+    TakeKindIfUntyped(K::PointList);
     return Assign(std::span<const double>(value), true);
 }
 
 vn_ret VN_Field::SetShort(std::int16_t value) {
-    EnsureKind(K::Short);
+    TakeKindIfUntyped(K::Short);
     std::int16_t* const own = std::get_if<std::int16_t>(&m_value);
     if (own == nullptr) return SetLong(value);
     *own = value;
@@ -119,7 +119,7 @@ vn_ret VN_Field::SetShort(std::int16_t value) {
 }
 
 vn_ret VN_Field::SetFloat(float value) {
-    EnsureKind(K::Float);
+    TakeKindIfUntyped(K::Float);
     float* const own = std::get_if<float>(&m_value);
     if (own == nullptr) return SetDouble(value);
     *own = value;
@@ -127,7 +127,7 @@ vn_ret VN_Field::SetFloat(float value) {
 }
 
 vn_ret VN_Field::SetFlag(char flag) {
-    EnsureKind(K::Flag);
+    TakeKindIfUntyped(K::Flag);
     VN_FieldFlag* const own = std::get_if<VN_FieldFlag>(&m_value);
     if (own == nullptr) return SetLong(flag == 'Y' ? 1 : 0);
     own->character = static_cast<unsigned char>(flag);

@@ -103,8 +103,8 @@ void VN_FieldIndexes::ForgetBroken(const VN_IndexFile& file, std::uint16_t type,
 
 void VN_FieldIndexes::DropFailedBuild(VN_IndexBuild& build, VN_IndexFile& file, std::uint16_t type,
                                       const VN_ValueList& key, bool nameIndex) {
-    build.Abandon();
-    // The drop writes to the file too: when that failed as well, the partial index is still listed.
+    // The drop writes to the file too: whether it failed as well is read back from the file below.
+    (void)build.Abandon();
     std::uint32_t root = 0;
     const vn_ret still = nameIndex ? file.FindNameIndex(&root) : file.FindIndex(type, key, &root);
     if (still == vn_ret::NothingFound || IsBroken(file, type, key, nameIndex)) return;

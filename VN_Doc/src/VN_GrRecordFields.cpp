@@ -38,7 +38,7 @@ class FieldAppender {
             CZEB_String pattern = "[9] '";
             pattern += item.name;
             pattern += "'";
-            field.SetDisplayTemplate(pattern);
+            (void)field.SetDisplayTemplate(pattern);  // never empty: always taken
         }
     }
 
@@ -129,7 +129,8 @@ vn_ret VN_GrRecord::GetFields(std::vector<VN_Field>& fields, CDrawDevice* device
     if (HasPart(P::kHeader)) {
         const GrfElementHeader& h = e.header;
         VN_Field& type = out.Add(C::GraphicType, static_cast<std::int32_t>(h.graphicType));
-        if (const char* pattern = TypeTemplate(h.graphicType)) type.SetDisplayTemplate(pattern);
+        if (const char* pattern = TypeTemplate(h.graphicType))
+            (void)type.SetDisplayTemplate(pattern);  // never empty: always taken
         out.AddNamed(C::Colour, h.colour, DeviceLibrary::Colors);
         out.AddNamed(C::Style, h.style, DeviceLibrary::LineStyles);
         out.Add(C::Weight, static_cast<std::int32_t>(h.weight));

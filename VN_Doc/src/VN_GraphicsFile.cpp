@@ -84,8 +84,10 @@ vn_ret VN_GraphicsFile::Open(const char* path, std::uint32_t mode) {
         }
     }
     m_open = true;
-    ReadHeaderElement();
-    CheckSignature();
+    // A first record that is no header element, or none at all in a new file, leaves a plain drawing;
+    // one that cannot be read leaves no overlay signature.
+    (void)ReadHeaderElement();
+    (void)CheckSignature();
     return vn_ret::Success;
 }
 
@@ -505,7 +507,8 @@ vn_ret VN_GraphicsFile::WriteElement(std::uint32_t offset, VN_GrRecord& record) 
                     // Keep one live version: take the new one back out of the walk.
                     std::uint8_t dead[4];
                     StoreU32(dead, ~newGr);
-                    WriteAt(newGr + kGrNumberOffset, dead);
+                    // Best effort: the failed write above is what the caller is told.
+                    (void)WriteAt(newGr + kGrNumberOffset, dead);
                 }
             }
         }

@@ -63,7 +63,7 @@ vn_ret VN_IndexFile::Open(const char* path, uint32_t flags, uint32_t growth) {
     vn_ret rc = vn_ret::Success;
     try {
         if (GetLength() == 0 && (flags & kWrite)) {
-            CreateNewFile();
+            (void)CreateNewFile();  // Success, or it throws
         } else if (GetLength() % kBlockSize != 0) {
             throw CZEB_Exception(VN_Code(vn_ret::InvalidIndexFile),
                                  "The index file is not a whole number of blocks.");
@@ -232,7 +232,7 @@ vn_ret VN_IndexFile::SearchNameIndex(VN_Criterion& criterion) {
 // ---- building one index, all or nothing ----
 
 VN_IndexBuild::~VN_IndexBuild() {
-    if (m_begun) Abandon();
+    if (m_begun) (void)Abandon();  // a destructor cannot report; the index's next build drops it
 }
 
 vn_ret VN_IndexBuild::Begin(uint16_t recordType, const VN_ValueList& key) {
@@ -246,7 +246,7 @@ vn_ret VN_IndexBuild::Begin(uint16_t recordType, const VN_ValueList& key) {
     rc = m_file.FindIndex(recordType, key, &m_root);
     if (rc != vn_ret::Success) {
         m_failure = rc;
-        Abandon();
+        (void)Abandon();  // the failure to find the new index is what the caller is told
     }
     return rc;
 }
@@ -260,7 +260,7 @@ vn_ret VN_IndexBuild::BeginNameIndex() {
     rc = m_file.FindNameIndex(&m_root);
     if (rc != vn_ret::Success) {
         m_failure = rc;
-        Abandon();
+        (void)Abandon();  // the failure to find the new index is what the caller is told
     }
     return rc;
 }
@@ -277,7 +277,7 @@ vn_ret VN_IndexBuild::Insert(uint32_t recordPointer, const VN_ValueList& values)
 
 vn_ret VN_IndexBuild::Finish() {
     if (m_failure != vn_ret::Success) {
-        Abandon();
+        (void)Abandon();  // the build's own failure is what the caller is told
         return m_failure;
     }
     if (!m_begun) return vn_ret::Refused;

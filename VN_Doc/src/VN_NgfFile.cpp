@@ -47,7 +47,7 @@ vn_ret DecodeValue(std::span<const std::uint8_t> file, const VN_FieldDef& def,
     const std::uint8_t type = def.GetType();
     const std::uint32_t room = def.RecordRoom();
     if (at + room > area.size()) {
-        if (type == static_cast<std::uint8_t>(VN_FieldKind::Flag)) out.SetFlag(' ');
+        if (type == static_cast<std::uint8_t>(VN_FieldKind::Flag)) return out.SetFlag(' ');
         return vn_ret::Success;
     }
     const std::span<const std::uint8_t> bytes = area.subspan(static_cast<std::size_t>(at), room);
@@ -57,25 +57,19 @@ vn_ret DecodeValue(std::span<const std::uint8_t> file, const VN_FieldDef& def,
             std::size_t end = bytes.size();
             while (end > 0 && IsTrailingSpace(bytes[end - 1]))
                 --end;
-            out.SetText(Text(bytes.first(end), ansi).c_str());
-            return vn_ret::Success;
+            return out.SetText(Text(bytes.first(end), ansi).c_str());
         }
         case VN_FieldKind::Long:
-            out.SetLong(LoadI32(p));
-            return vn_ret::Success;
+            return out.SetLong(LoadI32(p));
         case VN_FieldKind::Double:
-            out.SetDouble(LoadF64(p));
-            return vn_ret::Success;
+            return out.SetDouble(LoadF64(p));
         case VN_FieldKind::Short:
-            out.SetShort(LoadI16(p));
-            return vn_ret::Success;
+            return out.SetShort(LoadI16(p));
         case VN_FieldKind::Float:
-            out.SetFloat(std::bit_cast<float>(LoadU32(p)));
-            return vn_ret::Success;
+            return out.SetFloat(std::bit_cast<float>(LoadU32(p)));
         case VN_FieldKind::Flag: {
             const unsigned char c = bytes.empty() ? 0 : kernel::AnsiToUpper(bytes[0]);
-            out.SetFlag(c == 'Y' || c == 'N' ? static_cast<char>(c) : ' ');
-            return vn_ret::Success;
+            return out.SetFlag(c == 'Y' || c == 'N' ? static_cast<char>(c) : ' ');
         }
         case VN_FieldKind::StringList:
         case VN_FieldKind::LongList:
@@ -94,20 +88,19 @@ vn_ret DecodeValue(std::span<const std::uint8_t> file, const VN_FieldDef& def,
         VN_NgfBlocks::TextItems walk(items, present ? count : 0);
         for (std::span<const std::uint8_t> text; walk.Next(text);)
             texts.emplace_back(Text(text, ansi).c_str());
-        out.SetStringList(texts);
-    } else if (type == static_cast<std::uint8_t>(VN_FieldKind::LongList)) {
+        return out.SetStringList(texts);
+    }
+    if (type == static_cast<std::uint8_t>(VN_FieldKind::LongList)) {
         std::vector<std::int32_t> values(std::min<std::size_t>(count, items.size() / 4));
         for (std::size_t i = 0; i < values.size(); ++i)
             values[i] = LoadI32(items.data() + 4 * i);
-        out.SetLongList(values);
-    } else {
-        const std::size_t pairs = std::min<std::size_t>(count, items.size() / 8);
-        std::vector<double> points(2 * pairs);
-        for (std::size_t i = 0; i < points.size(); ++i)
-            points[i] = LoadI32(items.data() + 4 * i);
-        out.SetPointList(points);
+        return out.SetLongList(values);
     }
-    return vn_ret::Success;
+    const std::size_t pairs = std::min<std::size_t>(count, items.size() / 8);
+    std::vector<double> points(2 * pairs);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        points[i] = LoadI32(items.data() + 4 * i);
+    return out.SetPointList(points);
 }
 
 // A field of definition def numbered n, without its value yet. Types outside the nine value kinds give an
@@ -117,7 +110,7 @@ VN_Field MakeField(const VN_FieldDef& def, std::uint32_t n) {
     VN_Field field(type >= 1 && type <= 9 ? type : 0u);
     field.SetName(def.GetName());
     field.SetIndex(n);
-    field.SetDisplayTemplate(def.GetDisplayTemplate());
+    (void)field.SetDisplayTemplate(def.GetDisplayTemplate());  // an empty one leaves no template
     return field;
 }
 

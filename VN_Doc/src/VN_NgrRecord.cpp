@@ -38,7 +38,7 @@ void AppendConnections(std::vector<VN_Field>& out, const std::vector<std::uint32
         VN_Field field = Computed(static_cast<std::int32_t>(pairs[i]), code);
         if (format != nullptr) {
             const auto type = static_cast<std::uint16_t>(pairs[i + 1]);
-            field.SetDisplayTemplate(
+            (void)field.SetDisplayTemplate(  // a quoted label is never empty: always taken
                 QuotedLabel(static_cast<std::int32_t>(pairs[i + 1]), format->GetTable(type).GetName()));
         }
         out.push_back(field);
@@ -117,7 +117,7 @@ vn_ret VN_NgrRecord::GetFields(std::vector<VN_Field>& out, const VN_DbFormat* fo
     CZEB_String typeTemplate = "[9] '";
     typeTemplate += m_name;
     typeTemplate += "'";
-    type.SetDisplayTemplate(typeTemplate);
+    (void)type.SetDisplayTemplate(typeTemplate);  // never empty: always taken
     out.push_back(type);
     out.push_back(Computed(HasExtraBlock() ? 1 : 0, C::HasExtraBlock));
     out.push_back(Computed(static_cast<std::int32_t>(GetShownNumber()), C::ShownNumber));
@@ -135,12 +135,13 @@ vn_ret VN_NgrRecord::GetFields(std::vector<VN_Field>& out, const VN_DbFormat* fo
             VN_Field field = Computed(static_cast<std::int32_t>(link.grNumber), C::ElementLink);
             const int named = link.graphicType - kFirstNamedLinkType;
             if (named >= 0 && named < static_cast<int>(std::size(kLinkTypeLabels))) {
-                field.SetDisplayTemplate(kLinkTypeLabels[named]);
+                (void)field.SetDisplayTemplate(kLinkTypeLabels[named]);  // never empty: always taken
             } else if (typed) {
                 const VN_FieldDef& def =
                     format->GetTable(recordType).GetLinkField(static_cast<std::uint32_t>(link.graphicType));
                 if (def.GetName()[0] != '\0')
-                    field.SetDisplayTemplate(QuotedLabel(link.graphicType, def.GetName()));
+                    (void)field.SetDisplayTemplate(
+                        QuotedLabel(link.graphicType, def.GetName()));  // never empty
             }
             out.push_back(field);
             pairs.push_back(static_cast<std::int32_t>(link.grNumber));

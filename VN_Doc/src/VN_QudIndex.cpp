@@ -239,7 +239,7 @@ vn_ret VN_QudIndex::OpenBytes(std::span<const std::uint8_t> file, std::shared_pt
 vn_ret VN_QudIndex::Accept(const Snapshot& snapshot) {
     if (const vn_ret rc = VN_QudFormat::CheckHeader(snapshot.file); rc != vn_ret::Success) return rc;
     m_snapshot = snapshot;
-    SetTotalBuckets(0);
+    (void)SetTotalBuckets(0);  // always succeeds: a new tree is counted anew
     m_loaded.store(true, std::memory_order_release);
     return vn_ret::Success;
 }

@@ -22,9 +22,10 @@ vn_ret WriteSampleAttributes(const std::string& atbPath, const CBox& extent) {
     auto held = [](std::int64_t v) {
         return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
     };
-    atb.SetRange(extent);
-    atb.SetViewExtents({held(extent.x1 - marginX), held(extent.y1 - marginY), held(extent.x2 + marginX),
-                        held(extent.y2 + marginY)});
+    const CBox view{held(extent.x1 - marginX), held(extent.y1 - marginY), held(extent.x2 + marginX),
+                    held(extent.y2 + marginY)};
+    if (const vn_ret rc = atb.SetRange(extent); rc != vn_ret::Success) return rc;
+    if (const vn_ret rc = atb.SetViewExtents(view); rc != vn_ret::Success) return rc;
     const int committed = atb.Commit();
     atb.Close();
     if (committed == VN_AttributeFile::kCommitted) return vn_ret::Success;

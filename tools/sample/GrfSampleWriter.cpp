@@ -147,7 +147,9 @@ vn_ret WriteSampleGraphics(const std::string& path, uint64_t elements, uint64_t 
                 header.flags |= VN_GrFormat::kFlagGroup;
                 group[k].MutableElement().presence |= VN_GrPresence::kGroup;
                 std::vector<uint8_t> bytes;
-                VN_GraphicsFile::EncodeRecord(group[k].GetElement(), gr, true, bytes);
+                if (const vn_ret rc = VN_GraphicsFile::EncodeRecord(group[k].GetElement(), gr, true, bytes);
+                    rc != vn_ret::Success)
+                    return rc;
                 grs[k] = gr;
                 gr += static_cast<uint32_t>(bytes.size());
             }

@@ -88,14 +88,14 @@ vn_ret WriteSampleOverlay(const std::string& grfPath, const CBox& extent, std::u
             rc != vn_ret::Success)
             return rc;
         CBox box;
-        record.GetExtents(box);
-        overlay.GetAttributeFile().ExtendRange(box);
+        (void)record.GetExtents(box);  // always succeeds
+        if (const vn_ret rc = overlay.GetAttributeFile().ExtendRange(box); rc != vn_ret::Success) return rc;
         overlay.SetModified(true);
         ++result.elements;
     }
     if (const vn_ret rc = overlay.SaveAttributeFile(); rc != vn_ret::Success) return rc;
     if (const vn_ret rc = overlay.Save(nullptr); rc != vn_ret::Success) return rc;
-    overlay.GetExtents(result.range);
+    if (const vn_ret rc = overlay.GetExtents(result.range); rc != vn_ret::Success) return rc;
     if (report != nullptr) *report = result;
     return vn_ret::Success;
 }

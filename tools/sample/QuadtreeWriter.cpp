@@ -181,7 +181,7 @@ vn_ret CollectElementBoxes(const std::string& grfPath, std::vector<QudEntry>& ou
             const GrfElementHeader& header = record.GetElement().header;
             if ((header.flags & (VN_GrFormat::kFlagDelete | VN_GrFormat::kFlagAltered)) == 0) {
                 CBox box;
-                record.GetExtents(box);
+                (void)record.GetExtents(box);  // always succeeds
                 out.push_back({at, box});
                 all = CBox(std::min(all.x1, box.x1), std::min(all.y1, box.y1), std::max(all.x2, box.x2),
                            std::max(all.y2, box.y2));

@@ -21,7 +21,9 @@ namespace {
 class CVNRenderJob final : public CRenderJob {
   public:
     CVNRenderJob(VN_Document& document, VN_RenderCursor* cursor) : m_document(document), m_cursor(cursor) {}
-    ~CVNRenderJob() override { m_document.DeleteRenderCursor(m_cursor); }
+    ~CVNRenderJob() override {
+        (void)m_document.DeleteRenderCursor(m_cursor);  // refuses only null, which m_cursor never is
+    }
     CVNRenderJob(const CVNRenderJob&) = delete;
     CVNRenderJob& operator=(const CVNRenderJob&) = delete;
 
@@ -45,7 +47,7 @@ std::unique_ptr<CRenderJob> CVNRenderDocument::CreateRenderJob() {
     VN_RenderCursor* cursor = m_document.CreateRenderCursor();
     if (!cursor) return nullptr;
     std::unique_ptr<CRenderJob> job(new (std::nothrow) CVNRenderJob(m_document, cursor));
-    if (!job) m_document.DeleteRenderCursor(cursor);
+    if (!job) (void)m_document.DeleteRenderCursor(cursor);  // not null: refused only for null
     return job;
 }
 

@@ -56,7 +56,7 @@ bool CView_RenderThread::Start() {
 void CView_RenderThread::Quit() {
     if (m_thread.joinable()) {
         m_quitting.store(true);
-        StopRunningJob();
+        (void)StopRunningJob();  // the join below waits for the job whatever its stop said
         m_findCancel.Set();
         m_queue.Post(WM_RENDER_QUIT);
         m_thread.join();

@@ -52,13 +52,13 @@ vn_ret CFontTable::Define(CDrawDevice* device) {
                 if (c >= 129 && code < 128) continue;
             }
             uint32_t advance = 0;
-            strokes.GetEntryByte(j, &advance);
+            (void)strokes.GetEntryByte(j, &advance);  // j lies within the table
             const char name[2] = {static_cast<char>(code), '\0'};
             device->SetGlyph(font,
                              CSymbolDef(code, name, CPoint(0, 0), CPoint(static_cast<int32_t>(advance), 0),
                                         CDoubleRect(0, 0, kGlyphRange, kGlyphRange)));
             device->BeginGlyph(font, code);
-            strokes.Replay(j, *device);
+            (void)strokes.Replay(j, *device);  // j lies within the table
             device->EndGlyph();
         }
     }

@@ -32,7 +32,7 @@ vn_ret CLineStyleTable::Define(CDrawDevice* device) {
         device->AddLineStyle(CSymbolDef(style, m_names.GetName(i + 1), CPoint(0, 0),
                                         CPoint(static_cast<int32_t>(length), 0), CDoubleRect(0, 0, l, l)));
         device->BeginLineStyle(static_cast<uint32_t>(style));
-        m_strokes.Replay(i, *device);
+        (void)m_strokes.Replay(i, *device);  // i lies within the table
         device->EndLineStyle();
     }
     return vn_ret::Success;

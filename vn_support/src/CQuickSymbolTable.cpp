@@ -40,6 +40,6 @@ void CQuickSymbolTable::DefineOne(CDrawDevice& device, int32_t number, uint32_t 
     device.AddSymbol(
         CSymbolDef(number, name, origin, CPoint(0, 0), CDoubleRect(0, 0, kSymbolSize, kSymbolSize)));
     device.BeginSymbol(number);
-    m_strokes.Replay(entry, device);
+    (void)m_strokes.Replay(entry, device);  // Define hands only entries of the table
     device.EndSymbol();
 }

@@ -163,7 +163,9 @@ void CSymbolFile::RecordSymbols(CDrawDevice& device, VN_GraphicsFile& graphics) 
     int32_t current = -1;  // the symbol of the pending group; -1 while there is none
     const auto record = [&] {
         device.BeginSymbol(current);
-        graphics.DrawElementList(&device, &acceptAll, group.data(), static_cast<uint32_t>(group.size()));
+        // A damaged element leaves the symbol with the strokes drawn before it.
+        (void)graphics.DrawElementList(&device, &acceptAll, group.data(),
+                                       static_cast<uint32_t>(group.size()));
         device.EndSymbol();
     };
     VN_GrRecord element;

@@ -92,8 +92,9 @@ bool COverlayList::Open(const std::string& folder, bool openDialog, bool redline
         VN_Document* drawing = GetDrawing();
         if (document->IsOverlay() && document->GetDbFormatId() == 0 && drawing != nullptr &&
             drawing->GetDbFormatId() != 0) {
-            document->SetScale(drawing->GetScale());
-            document->SetDbFormatId(drawing->GetDbFormatId());
+            (void)document->SetScale(drawing->GetScale());  // the drawing's own scale is never refused
+            // A failed write leaves the overlay without a records database, like one made elsewhere.
+            (void)document->SetDbFormatId(drawing->GetDbFormatId());
         }
         if (redlineRequired && !document->IsOverlay()) {
             document.reset();

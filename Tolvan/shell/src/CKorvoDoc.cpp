@@ -94,7 +94,7 @@ bool CKorvoDoc::OnOpenDocument(const std::string& pathName) {
             return false;
         }
         // Without a cache to read it back from, the analysis still serves this open.
-        m_core.SetQudBucketCount(static_cast<uint32_t>(bucketTotal));
+        (void)m_core.SetQudBucketCount(static_cast<uint32_t>(bucketTotal));  // always succeeds
         const bool stored = StoreCachedAnalysis(m_path, levels, fcodes, bucketTotal);
         if (!LoadCachedAnalysis(m_path)) {
             CArchive ar;

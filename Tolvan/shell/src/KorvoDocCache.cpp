@@ -109,7 +109,7 @@ bool CKorvoDoc::LoadCachedAnalysis(const std::string& path) {
     if (stored != 0 && written->Ticks() > stored) return false;
     // Nothing is taken over from a miss: its bucket total would stand in for the analysis's own count.
     if (!TakeBlob(info.blob)) return false;
-    m_core.SetQudBucketCount(static_cast<uint32_t>(info.value));
+    (void)m_core.SetQudBucketCount(static_cast<uint32_t>(info.value));  // always succeeds
     if (m_configuration == AutoConfigurationName() && info.configuration != m_configuration)
         m_configuration = info.configuration;
     return true;

@@ -228,6 +228,8 @@ class VN_Field {
 
   private:
     void CopyMembers(const VN_Field& other);
+    // EnsureKind without its result: an untyped field becomes a fresh field of code = kind.
+    void TakeKindIfUntyped(VN_FieldKind kind);
     std::partial_ordering CompareTo(const VN_Field& other) const;  // unordered only for a NaN
     // Converts the setter's items (one for a scalar setter) into the value's kind; `list`: they come from a
     // list setter (a list of the same type replaces, a flag takes "first item is 1").

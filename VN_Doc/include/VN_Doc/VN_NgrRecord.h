@@ -50,7 +50,9 @@ class VN_NgrRecord {
 
     // Copies every member; Success.
     vn_ret Assign(const VN_NgrRecord& other);
-    void CopyTo(VN_NgrRecord& other) const { other.Assign(*this); }
+    void CopyTo(VN_NgrRecord& other) const {
+        (void)other.Assign(*this);  // an assignment always succeeds
+    }
 
     std::uint32_t GetPartMask() const { return m_parts; }
 
