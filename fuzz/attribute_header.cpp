@@ -1,6 +1,7 @@
 // Fuzz target of the drawing attribute header: a record that is accepted answers every getter without
 // undefined behaviour (conversions to integers stay in range), keeps its setters' promises, and the
 // record it builds is accepted again with the same values.
+// Results are dropped with (void): here only a crash, a hang or a sanitizer report counts.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -27,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::int32_t v[4] = {};
     if (size >= 16) std::memcpy(v, data + size - 16, 16);
     const CBox add(v[0], v[1], v[2], v[3]);
-    atb.ExtendRange(add);
+    (void)atb.ExtendRange(add);
     atb.GetRange(range);
-    atb.SetViewExtents(add);
+    (void)atb.SetViewExtents(add);
     atb.GetViewExtents(view);
     if (view.x1 > view.x2 || view.y1 > view.y2) std::abort();
     if (atb.SetViewScreen(0, add) == vn_ret::Success) {

@@ -2,6 +2,7 @@
 // builds and their searches, record extents and fields, the connectivity display over whatever parent
 // and child graph the bytes hold, record highlights and the records text search. Every walk must end,
 // without a read outside the input. The input is the records file of a small fixed drawing.
+// Results are dropped with (void): here only a crash, a hang or a sanitizer report counts.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -83,9 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Indexes of a text, a long and a list field and of the record type, then every entry of each.
     for (const std::int32_t field : {1, 2, 4, -1}) {
-        doc.BuildFieldIndex(nullptr, 12, field);
+        (void)doc.BuildFieldIndex(nullptr, 12, field);
         VN_IndexCriterion all;
-        doc.SearchFieldIndex(nullptr, 12, all);
+        (void)doc.SearchFieldIndex(nullptr, 12, all);
     }
 
     CDrawDevice device;
@@ -93,20 +94,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VN_ConnectSettings settings;
     settings.downDepth = 16;
     settings.upDepth = 16;
-    doc.SetConnectSettings(settings);
+    (void)doc.SetConnectSettings(settings);
     std::uint32_t ngr = 0;
     for (int n = 0; n < 64 && doc.GetNgfFile().NextRecord(ngr) == vn_ret::Success; ++n) {
         CBox box;
-        doc.GetNgrExtents(ngr, box);
+        (void)doc.GetNgrExtents(ngr, box);
         std::vector<VN_Field> fields;
-        doc.GetNgrFields(ngr, fields);
+        (void)doc.GetNgrFields(ngr, fields);
         std::uint32_t first = 0;
-        doc.GetNgrFirstGr(ngr, first);
-        doc.ShowConnects(ngr, device);
-        doc.HighlightNgr(ngr, device, 0, 16);
+        (void)doc.GetNgrFirstGr(ngr, first);
+        (void)doc.ShowConnects(ngr, device);
+        (void)doc.HighlightNgr(ngr, device, 0, 16);
         doc.IsNgrInPolygon(0, ngr);
     }
-    doc.HighlightGr(VN_Document::kAllElements, device, 1, 0);
+    (void)doc.HighlightGr(VN_Document::kAllElements, device, 1, 0);
 
     CScanProgress progress;
     for (int n = 0; n < 8; ++n) {

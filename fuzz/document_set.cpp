@@ -5,6 +5,7 @@
 //
 // Input: u16 graphics length, u16 quadtree length, a flag byte, the graphics bytes, the quadtree bytes,
 // then the attribute header (the rest; none when empty).
+// Results are dropped with (void): here only a crash, a hang or a sanitizer report counts.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +27,7 @@ class StoppingProgress : public CScanProgress {
     StoppingProgress(VN_Document& doc, VN_RenderCursor* cursor, std::uint32_t after)
         : m_doc(doc), m_cursor(cursor), m_after(after) {}
     bool FilterElement(const std::uint8_t* header) override {
-        if (++m_seen == m_after) m_doc.StopRender(m_cursor);
+        if (++m_seen == m_after) (void)m_doc.StopRender(m_cursor);
         return (header[0] & 1) == 0;
     }
 
@@ -46,7 +47,7 @@ std::int32_t Word(const uint8_t* data, size_t size, size_t at) {
 
 void Exercise(VN_Document& doc, const uint8_t* data, size_t size) {
     CBox extent;
-    doc.GetExtents(extent);
+    (void)doc.GetExtents(extent);
     tolvan_testing::CountingDevice device(tolvan_testing::DeviceOptions().TakePrimitives());
     device.SetViewRect(CBox(0, 0, 500, 500));
     device.ZoomToRect(extent);  // refused for an unusable extent: the view then stays as it was
@@ -63,19 +64,19 @@ void Exercise(VN_Document& doc, const uint8_t* data, size_t size) {
         VN_RenderCursor* cursor = doc.CreateRenderCursor();
         if (cursor == nullptr) return;
         CScanProgress progress;
-        doc.RenderArea(cursor, window, device, progress);
-        doc.DeleteRenderCursor(cursor);
+        (void)doc.RenderArea(cursor, window, device, progress);
+        (void)doc.DeleteRenderCursor(cursor);
     }
     VN_RenderCursor* cursor = doc.CreateRenderCursor();
     if (cursor != nullptr) {
         StoppingProgress stopping(doc, cursor, 1 + static_cast<std::uint32_t>(size % 7));
-        doc.RenderArea(cursor, windows[2], device, stopping);
-        doc.DeleteRenderCursor(cursor);
+        (void)doc.RenderArea(cursor, windows[2], device, stopping);
+        (void)doc.DeleteRenderCursor(cursor);
     }
     CScanProgress progress;
-    doc.ScanGraphics(progress);
+    (void)doc.ScanGraphics(progress);
     std::uint32_t total = 0;
-    doc.CountQudBuckets(&total);
+    (void)doc.CountQudBuckets(&total);
     doc.GetDecimals();
     doc.CheckFileAccess(false);
     std::uint32_t offset = 0;
@@ -83,7 +84,7 @@ void Exercise(VN_Document& doc, const uint8_t* data, size_t size) {
     }
     if (doc.IsOverlay()) {
         doc.SetModified(true);
-        doc.Save(nullptr);
+        (void)doc.Save(nullptr);
     }
 }
 

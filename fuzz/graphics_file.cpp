@@ -1,6 +1,7 @@
 // Fuzz target of the graphics element file: arbitrary bytes are opened as a graphics file, walked, read
 // into records (extents, fields, fence tests), written back in place, replayed whole and by Gr# list,
 // and searched. Nothing may crash, hang or read outside the file.
+// Results are dropped with (void): here only a crash, a hang or a sanitizer report counts.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,7 +36,7 @@ void Exercise(VN_GraphicsFile& file, const uint8_t* data, size_t size) {
     // Reads every coordinate and text byte handed to it, so that ASan sees each one.
     tolvan_testing::CountingDevice device(tolvan_testing::DeviceOptions().TakePrimitives().Checksum());
     CScanProgress progress;
-    file.DrawAllElements(&device, &progress);
+    (void)file.DrawAllElements(&device, &progress);
 
     // Records one by one: read, describe, test against the first fence, write back in place.
     VN_GrRecord fence;
@@ -48,9 +49,9 @@ void Exercise(VN_GraphicsFile& file, const uint8_t* data, size_t size) {
         VN_GrRecord record;
         if (file.ReadElement(at, record, VN_GraphicsFile::kPartAll) == vn_ret::Success) {
             CBox box;
-            record.GetExtents(box);
+            (void)record.GetExtents(box);
             std::vector<VN_Field> fields;
-            record.GetFields(fields, &device);
+            (void)record.GetFields(fields, &device);
             for (VN_Field& field : fields)
                 field.GetText();
             record.IsCircle();
@@ -59,17 +60,17 @@ void Exercise(VN_GraphicsFile& file, const uint8_t* data, size_t size) {
                 fence = record;
                 haveFence = true;
             }
-            if (steps % 8 == 3) file.WriteElement(offset, record);
+            if (steps % 8 == 3) (void)file.WriteElement(offset, record);
         }
         std::int16_t fcode = 0;
         std::uint32_t next = offset;
-        file.GetFcodeAndNext(next, fcode);
+        (void)file.GetFcodeAndNext(next, fcode);
         if (file.NextElement(offset) != vn_ret::Success) break;
     }
     // Gr# taken from the bytes themselves, as a damaged quadtree might hand them over.
     for (size_t at = 0; at + 4 <= size && list.size() < 96; at += 7)
         list.push_back(Word(data, size, at));
-    file.DrawElementList(&device, &progress, list.data(), static_cast<std::uint32_t>(list.size()));
+    (void)file.DrawElementList(&device, &progress, list.data(), static_cast<std::uint32_t>(list.size()));
 
     // Searches with a pattern from the input, both ways, with each flag.
     char pattern[4] = {0, 0, 0, 0};
@@ -85,8 +86,8 @@ void Exercise(VN_GraphicsFile& file, const uint8_t* data, size_t size) {
     }
     double scale = 0;
     CBox range;
-    file.GetScale(&scale);
-    file.GetRange(&range);
+    (void)file.GetScale(&scale);
+    (void)file.GetRange(&range);
     std::uint32_t back = 0xFFFFFFFF;
     for (int steps = 0; steps < 16 && file.PreviousElement(back) == vn_ret::Success; ++steps) {
     }

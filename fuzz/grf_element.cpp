@@ -1,6 +1,7 @@
 // Fuzz target of the graphics element codec: walks the input as a graphics element file, decodes every
 // record's body, decodes the input itself as each kind of body, and checks that every line and text it
 // decodes encodes back to bytes that decode the same.
+// Results are dropped with (void): here only a crash, a hang or a sanitizer report counts.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -65,12 +66,12 @@ void DecodeBody(std::uint8_t graphicType, bool fence, std::span<const std::uint8
         }
         case kTypeSymbol: {
             SymbolView symbol;
-            DecodeSymbolBody(body, symbol);
+            (void)DecodeSymbolBody(body, symbol);
             break;
         }
         case kTypeMarker: {
             GrfMarkerPart marker;
-            DecodeMarkerBody(body, marker);
+            (void)DecodeMarkerBody(body, marker);
             break;
         }
         case kTypeHeader: {

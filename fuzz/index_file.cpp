@@ -3,6 +3,7 @@
 // searches them with every operator, inserts into them, and creates, fills and deletes an index. Block
 // 0 is never read by the index file, so its first byte chooses which of these a run does.
 // Beyond not crashing or hanging: every search of a tree that a whole walk could read succeeds.
+// Results are dropped with (void): here only a crash, a hang or a sanitizer report counts.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -116,11 +117,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const uint32_t root = builder.GetRoot();
             if (builder.Finish() == vn_ret::Success) {
                 SearchEveryWay(f, root, VN_KeyString, 6);
-                f.DeleteIndex(0x7777, key);
+                (void)f.DeleteIndex(0x7777, key);
             }
         }
-        f.CreateNameIndex();
-        f.DeleteNameIndex();
+        (void)f.CreateNameIndex();
+        (void)f.DeleteNameIndex();
     }
     std::remove(path.c_str());
     return 0;

@@ -1,6 +1,7 @@
 // Fuzz target of the non-graphic record file reader: any bytes open or are refused; the walks end; every
 // record found reads with every part through a fixed schema of all nine field kinds, lists its fields,
 // and the search over the file ends, all without a read outside the input.
+// Results are dropped with (void): here only a crash, a hang or a sanitizer report counts.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -49,12 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         VN_NgrRecord record;
         if (ngf.ReadRecord(at, record, &Format(), VN_NgfFile::kPartAll) == vn_ret::Success) {
             std::vector<VN_Field> fields;
-            record.GetFields(fields, &Format());
+            (void)record.GetFields(fields, &Format());
             for (VN_Field& f : fields)
                 f.GetText();
         }
         VN_Field value;
-        ngf.GetFieldValue(at, 4, &Format(), value);
+        (void)ngf.GetFieldValue(at, 4, &Format(), value);
     }
     // Backward over the same records, from the end.
     at = VN_NgfFile::kSearchFromEnd;

@@ -1,5 +1,6 @@
 // Fuzz target of the quadtree index reader: any bytes open or are refused, and every walk and count over
 // them ends (no hang, no read outside the input), with batches that come sorted and without duplicates.
+// Results are dropped with (void): here only a crash, a hang or a sanitizer report counts.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<VN_QudCursor> cursor(index.CreateCursor());
     if (cursor == nullptr) std::abort();
     std::uint32_t count = 0;
-    index.CountWindowBuckets(cursor.get(), window, count);
+    (void)index.CountWindowBuckets(cursor.get(), window, count);
     cursor->Reset();
 
     std::vector<std::uint32_t> buffer(600);
@@ -54,6 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     QudNode node;
     for (std::uint32_t offset = VN_QudLayout::kRootOffset; offset < size; offset += 97)
-        index.GetNode(offset, node);
+        (void)index.GetNode(offset, node);
     return 0;
 }

@@ -1,5 +1,6 @@
 // Fuzz target of stroke tables (line styles, quick symbols, stroke fonts): the table is read as each
 // file kind counts it, and every entry is asked for its attribute bytes and replayed into a definition.
+// Results are dropped with (void): here only a crash, a hang or a sanitizer report counts.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (table.GetEntryByte(i, &a0) != vn_ret::Success || a0 > 255) std::abort();
             if (table.GetEntryBytes(i, &origin) != vn_ret::Success) std::abort();
             device.BeginLineStyle(2);
-            table.Replay(i, device);
+            (void)table.Replay(i, device);
             device.EndLineStyle();
         }
         uint32_t ignored = 0;

@@ -1,6 +1,7 @@
 // Fuzz target of symbol libraries. The input is split in two: its first byte gives the number of 80-byte
 // index entries that follow, the rest is the library's graphics file. Both are written to files and the
 // library is opened and recorded into a device.
+// Results are dropped with (void): here only a crash, a hang or a sanitizer report counts.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CSymbolFile file;
     if (file.Open((base + ".grf").c_str()) == vn_ret::Success) {
         CDrawDevice device;
-        file.Define(&device);
+        (void)file.Define(&device);
         // Every symbol replays, also one that placed itself while it was recorded.
         device.SetSymbolScale(CDoublePoint(1.0, 1.0));
         for (const auto& [number, entry] : file.GetTable()) {

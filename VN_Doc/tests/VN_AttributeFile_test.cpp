@@ -36,7 +36,7 @@ double F64(const std::vector<std::uint8_t>& b, std::size_t at) {
 
 std::vector<std::uint8_t> RecordBytes(std::uint16_t version, std::size_t size = A::kRecordSize) {
     VN_AttributeFile defaults;
-    defaults.SetVersion(version);
+    EXPECT_EQ(defaults.SetVersion(version), vn_ret::Success);
     VN_AttributeFile::Record record;
     defaults.BuildRecord(record);
     return {record.begin(), record.begin() + static_cast<std::ptrdiff_t>(size)};
@@ -190,7 +190,7 @@ TEST(AttributeFileRange, ExtendTakesTheSmallerLowerAndTheLargerUpperBounds) {
     };
     for (const auto& c : cases) {
         VN_AttributeFile atb;
-        atb.SetRange(c.start);
+        EXPECT_EQ(atb.SetRange(c.start), vn_ret::Success);
         EXPECT_EQ(atb.ExtendRange(c.add), vn_ret::Success);
         EXPECT_EQ(atb.GetRangeUnits(), c.expected) << c.start.x1 << "," << c.start.y1;
     }
@@ -271,7 +271,7 @@ TEST(AttributeFileThreads, RendersReadTheRangeWhileItGrows) {
         }
     });
     for (std::int32_t i = 1; i <= 2000; ++i)
-        atb.ExtendRange({-i, -i, i, i});
+        EXPECT_EQ(atb.ExtendRange({-i, -i, i, i}), vn_ret::Success);
     done = true;
     reader.join();
     CBox range;

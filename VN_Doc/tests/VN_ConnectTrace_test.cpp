@@ -62,8 +62,8 @@ class ConnectTest : public ::testing::Test {
         VN_ConnectSettings settings;
         settings.downDepth = down;
         settings.upDepth = up;
-        doc.SetConnectSettings(settings);
-        doc.HighlightGr(VN_Document::kAllElements, device, 1, 0);
+        EXPECT_EQ(doc.SetConnectSettings(settings), vn_ret::Success);
+        EXPECT_EQ(doc.HighlightGr(VN_Document::kAllElements, device, 1, 0), vn_ret::Success);
         device.TakeCalls(RecordingDevice::Kind::Polyline);
         return doc.ShowConnects(ngr, device);
     }

@@ -216,7 +216,7 @@ TEST(VN_DbFormatLookup, CopiesAreDeepAndKeepTheLoadedState) {
     VN_DbFormat copy(format);
     EXPECT_TRUE(copy.IsLoaded());
     EXPECT_EQ(copy.GetId(), 4242u);
-    format.LoadFromBytes({}, {});
+    EXPECT_EQ(format.LoadFromBytes({}, {}), vn_ret::FormatMismatch);  // refused: the original is emptied
     EXPECT_EQ(copy.GetTableCount(), 2u);
     EXPECT_STREQ(copy.GetTable(3).GetFieldName(1), "Name");
     VN_DbFormat assigned;

@@ -150,7 +150,7 @@ TEST_F(FindTest, AStopEndsTheRunningSearchOnlyAndKeepsThePositions) {
     int examined = 0;
     scan.record = [&](std::uint32_t) {
         if (++examined > 1) return true;
-        doc.StopFind();
+        EXPECT_EQ(doc.StopFind(), vn_ret::Success);
         return false;  // the search then looks at its stop before the next record
     };
     EXPECT_EQ(Find(kBoth).result, vn_ret::FoundInGraphics);  // g3 first: not stopped yet
@@ -191,7 +191,7 @@ TEST_F(FindTest, SearchesOfTwoViewsMayRunAtOnce) {
     std::thread b(view, std::ref(seen[1]));
     std::thread stopper([&] {
         for (int i = 0; i < 20; ++i)
-            doc.StopFind();
+            EXPECT_EQ(doc.StopFind(), vn_ret::Success);
     });
     a.join();
     b.join();

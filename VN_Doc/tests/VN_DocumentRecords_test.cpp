@@ -32,7 +32,9 @@ const VN_Field* FindCode(const std::vector<VN_Field>& fields, std::uint32_t code
 
 std::int32_t LongOf(const VN_Field* field) {
     std::int32_t value = -1;
-    if (field != nullptr) field->GetLong(value);
+    if (field != nullptr) {
+        EXPECT_EQ(field->GetLong(value), vn_ret::Success);
+    }
     return value;
 }
 
@@ -154,7 +156,7 @@ TEST(DocumentRecordsTest, RecordFieldsNeedAFormat) {
     const VN_Field* name = FindCode(fields, 1);
     ASSERT_NE(name, nullptr);
     CZEB_String text;
-    name->Format(text, false);
+    EXPECT_EQ(name->Format(text, false), vn_ret::Success);
     EXPECT_STREQ(text.GetString(), "Pine");
 
     VN_Field height;
@@ -225,7 +227,7 @@ TEST(DocumentRecordsTest, AddAndDeleteRedlineElements) {
     const VN_Field* deleted = FindCode(fields, 20);
     ASSERT_NE(deleted, nullptr);
     char flag = 0;
-    deleted->GetFlag(flag);
+    EXPECT_EQ(deleted->GetFlag(flag), vn_ret::Success);
     EXPECT_EQ(flag, 'Y');
 }
 
@@ -248,7 +250,7 @@ std::vector<std::pair<std::string, std::uint32_t>> Listed(const std::vector<VN_F
     std::vector<std::pair<std::string, std::uint32_t>> out;
     for (const VN_Field& f : fields) {
         CZEB_String text;
-        f.Format(text, false);
+        EXPECT_EQ(f.Format(text, false), vn_ret::Success);
         out.emplace_back(text.GetString(), f.GetIndex());
     }
     std::sort(out.begin(), out.end());

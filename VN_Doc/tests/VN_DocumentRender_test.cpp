@@ -26,7 +26,9 @@ constexpr std::int32_t kExtent = DocumentTestSet::kExtent;
 
 struct CursorDeleter {
     VN_Document* doc;
-    void operator()(VN_RenderCursor* cursor) const { doc->DeleteRenderCursor(cursor); }
+    void operator()(VN_RenderCursor* cursor) const {
+        (void)doc->DeleteRenderCursor(cursor);  // refuses only null, which a deleter is not given
+    }
 };
 using CursorPtr = std::unique_ptr<VN_RenderCursor, CursorDeleter>;
 
@@ -188,11 +190,15 @@ TEST(RenderRouteTest, WhichWayAWindowIsDrawn) {
             RenderedDrawing t;
             t.Open(c.layout, c.files, c.extent);
             ASSERT_FALSE(::testing::Test::HasFatalFailure());
-            if (c.knownBucketTotal != 0) t.m_doc.SetQudBucketCount(c.knownBucketTotal);
+            if (c.knownBucketTotal != 0) {
+                EXPECT_EQ(t.m_doc.SetQudBucketCount(c.knownBucketTotal), vn_ret::Success);
+            }
             CursorPtr cursor = MakeCursor(t.m_doc);
             ASSERT_TRUE(cursor);
             // Stopping only the quadtree walk shows whether the way counted: a count then gives 21.
-            if (stopCount) VN_QudIndex::StopQuery(cursor->GetQudCursor());
+            if (stopCount) {
+                EXPECT_EQ(VN_QudIndex::StopQuery(cursor->GetQudCursor()), vn_ret::Success);
+            }
             CScanProgress progress;
             const vn_ret rc = t.m_doc.RenderArea(cursor.get(), c.window, t.m_device, progress);
 
@@ -239,7 +245,8 @@ TEST_F(RenderTest, AStopDuringTheCountGivesStoppedAndDrawsNothing) {
     RecordingDevice device(DeviceOptions().TakePrimitives().RecordLocks());  // the clip steps' locks too
     ShowWorld(device, CBox(0, 0, kExtent, kExtent));
     CursorPtr cursor = MakeCursor(m_doc);
-    VN_QudIndex::StopQuery(cursor->GetQudCursor());  // what StopRender does to the walk the count uses
+    EXPECT_EQ(VN_QudIndex::StopQuery(cursor->GetQudCursor()),
+              vn_ret::Success);  // what StopRender does to the walk the count uses
     CScanProgress progress;
     EXPECT_EQ(m_doc.RenderArea(cursor.get(), CBox(100, 100, 900, 900), device, progress), vn_ret::Stopped);
     EXPECT_TRUE(device.Calls().empty());
@@ -286,7 +293,9 @@ TEST_F(RenderTest, AStopDuringTheDrawEndsThatRenderAtTheNextElement) {
             EXPECT_TRUE(m_doc.IsBusy());
             EXPECT_TRUE(cursor->IsBusy());
             EXPECT_FALSE(bystander->IsBusy());
-            if (seen == 5) m_doc.StopRender(cursor.get());
+            if (seen == 5) {
+                EXPECT_EQ(m_doc.StopRender(cursor.get()), vn_ret::Success);
+            }
         };
         EXPECT_EQ(m_doc.RenderArea(cursor.get(), c.window, m_device, progress), vn_ret::Stopped);
         std::vector<std::uint32_t> expected;
@@ -346,7 +355,9 @@ TEST_F(RenderTest, StopScanStopsTheRunningScanOnly) {
     // StopRender without a cursor is StopScan: it ends the scan, not the render's cursor.
     HookedProgress stopped;
     stopped.onElement = [&](std::uint32_t seen) {
-        if (seen == 3) m_doc.StopRender(nullptr);
+        if (seen == 3) {
+            EXPECT_EQ(m_doc.StopRender(nullptr), vn_ret::Success);
+        }
     };
     EXPECT_EQ(m_doc.ScanGraphics(stopped), vn_ret::Stopped);
     EXPECT_EQ(stopped.seen, 3u);
@@ -363,11 +374,13 @@ TEST_F(RenderTest, AScanOnACursorStopsByThatCursor) {
     HookedProgress progress;
     progress.onElement = [&](std::uint32_t seen) {
         EXPECT_TRUE(cursor->IsBusy());
-        if (seen == 2) m_doc.StopScan();  // not this scan's stop
+        if (seen == 2) {
+            EXPECT_EQ(m_doc.StopScan(), vn_ret::Success);
+        }  // not this scan's stop
     };
     EXPECT_EQ(m_doc.ScanGraphics(progress, cursor.get()), vn_ret::Success);
     EXPECT_EQ(progress.seen, m_cells.size());
-    m_doc.StopRender(cursor.get());
+    EXPECT_EQ(m_doc.StopRender(cursor.get()), vn_ret::Success);
     HookedProgress after;
     EXPECT_EQ(m_doc.ScanGraphics(after, cursor.get()), vn_ret::Stopped);
     EXPECT_EQ(after.seen, 0u);

@@ -54,7 +54,7 @@ class DocumentThreadsTest : public ::testing::Test {
         VN_RenderCursor* cursor = m_doc.CreateRenderCursor();
         CScanProgress progress;
         EXPECT_EQ(m_doc.RenderArea(cursor, window, device, progress), vn_ret::Success);
-        m_doc.DeleteRenderCursor(cursor);
+        EXPECT_EQ(m_doc.DeleteRenderCursor(cursor), vn_ret::Success);
         return device.vertices;
     }
 
@@ -126,8 +126,8 @@ TEST_F(DocumentThreadsTest, AStopEndsOnlyTheRenderItNames) {
         EXPECT_EQ(stoppedResult, vn_ret::Stopped);
         EXPECT_LT(stoppedDevice.vertices, expected);
         EXPECT_FALSE(m_doc.IsBusy());
-        m_doc.DeleteRenderCursor(stoppedCursor);
-        m_doc.DeleteRenderCursor(otherCursor);
+        EXPECT_EQ(m_doc.DeleteRenderCursor(stoppedCursor), vn_ret::Success);
+        EXPECT_EQ(m_doc.DeleteRenderCursor(otherCursor), vn_ret::Success);
     }
 }
 
@@ -153,7 +153,7 @@ TEST_F(DocumentThreadsTest, ConcurrentRendersAndScansDrawWhatALoneRenderDraws) {
                 if (m_doc.RenderArea(cursor, windows[w], device, progress) != vn_ret::Success ||
                     device.vertices != expected[w])
                     ++failures[static_cast<std::size_t>(t)];
-                m_doc.DeleteRenderCursor(cursor);
+                EXPECT_EQ(m_doc.DeleteRenderCursor(cursor), vn_ret::Success);
             }
         });
     }
@@ -164,11 +164,11 @@ TEST_F(DocumentThreadsTest, ConcurrentRendersAndScansDrawWhatALoneRenderDraws) {
         EXPECT_TRUE(rc == vn_ret::Success || rc == vn_ret::Stopped);
     });
     VN_RenderCursor* idle = m_doc.CreateRenderCursor();
-    m_doc.StopRender(idle);
-    m_doc.StopScan();
+    EXPECT_EQ(m_doc.StopRender(idle), vn_ret::Success);
+    EXPECT_EQ(m_doc.StopScan(), vn_ret::Success);
     for (std::thread& thread : threads)
         thread.join();
-    m_doc.DeleteRenderCursor(idle);
+    EXPECT_EQ(m_doc.DeleteRenderCursor(idle), vn_ret::Success);
     for (int t = 0; t < kThreads; ++t)
         EXPECT_EQ(failures[static_cast<std::size_t>(t)], 0) << "thread " << t;
 }

@@ -367,7 +367,7 @@ TEST_F(DocumentFileSetTest, ExtentsAndScaleOfAStandaloneAndOfADrawing) {
         EXPECT_EQ(doc.GetExtents(extent), vn_ret::Success);
         EXPECT_EQ(extent, CBox(0, 0, 4000, 4000));  // the header element's range times its scale
         EXPECT_EQ(doc.SetExtents(CBox(1, 1, 2, 2)), vn_ret::Success);
-        doc.GetViewExtents(extent);
+        EXPECT_EQ(doc.GetViewExtents(extent), vn_ret::Success);
         EXPECT_EQ(extent, CBox(0, 0, 4000, 4000));
         EXPECT_EQ(doc.GetScale(), 100.0);
         EXPECT_EQ(doc.GetDecimals(), 2);
@@ -499,7 +499,7 @@ class IndexWorkingCopyTest : public DocumentFileSetTest {
     }
     // Adds a fence name to the index's name index (made when missing).
     static void AddName(VN_IndexFile& index, const char* name, std::uint32_t gr) {
-        index.CreateNameIndex();
+        EXPECT_EQ(index.CreateNameIndex(), vn_ret::Success);
         std::uint32_t root = 0;
         ASSERT_EQ(index.FindNameIndex(&root), vn_ret::Success);
         VN_ValueList key;

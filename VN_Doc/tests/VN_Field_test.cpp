@@ -13,9 +13,11 @@
 
 namespace {
 
+// The display text; an untyped field's (whose Format fails) is empty.
 std::string Shown(const VN_Field& field) {
     CZEB_String text;
-    field.Format(text, true);
+    EXPECT_EQ(field.Format(text, true),
+              field.GetKind() == VN_FieldKind::Untyped ? vn_ret::Failed : vn_ret::Success);
     return text.GetString();
 }
 
@@ -32,16 +34,16 @@ VN_Field Prefilled(std::uint32_t code) {
     VN_Field field(code);
     switch (VN_KindOfCode(code)) {
         case VN_FieldKind::StringList:
-            field.SetText("a");
+            EXPECT_EQ(field.SetText("a"), vn_ret::Success);
             break;
         case VN_FieldKind::LongList:
-            field.SetLong(7);
+            EXPECT_EQ(field.SetLong(7), vn_ret::Success);
             break;
         case VN_FieldKind::PointList:
-            field.SetDouble(0.5);
+            EXPECT_EQ(field.SetDouble(0.5), vn_ret::Success);
             break;
         case VN_FieldKind::Flag:
-            field.SetFlag('N');
+            EXPECT_EQ(field.SetFlag('N'), vn_ret::Success);
             break;
         default:
             break;
@@ -311,7 +313,7 @@ TEST(VN_FieldConversion, TextsAreReadWithoutTheLocale) {
     const bool french = std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") != nullptr;
     VN_Field field("1.5", 3);
     double d = 0;
-    field.GetDouble(d);
+    EXPECT_EQ(field.GetDouble(d), vn_ret::Success);
     EXPECT_EQ(d, 1.5);
     EXPECT_EQ(Shown(field), "1.50");
     std::setlocale(LC_NUMERIC, saved.c_str());
@@ -320,14 +322,14 @@ TEST(VN_FieldConversion, TextsAreReadWithoutTheLocale) {
 
 TEST(VN_FieldSetters, KindFollowsTheFirstSetterOfAnUntypedField) {
     VN_Field numbers;
-    numbers.SetLong(5);
+    EXPECT_EQ(numbers.SetLong(5), vn_ret::Success);
     EXPECT_EQ(numbers.GetCode(), 2u);
     EXPECT_EQ(Shown(numbers), "5");
     VN_Field text;
-    text.SetText("abc");
+    EXPECT_EQ(text.SetText("abc"), vn_ret::Success);
     EXPECT_EQ(text.GetCode(), 1u);
     VN_Field shortField;
-    shortField.SetShort(3);
+    EXPECT_EQ(shortField.SetShort(3), vn_ret::Success);
     EXPECT_EQ(shortField.GetCode(), 8u);
 
     VN_Field colour("12abc", 29);
@@ -352,14 +354,14 @@ TEST(VN_FieldSetters, FlagFromTextTakesTheFirstOfYyNn) {
     }
     // Into a number field a flag is 1 for 'Y' and 0 for anything else.
     VN_Field number(std::int32_t{5}, 2);
-    number.SetFlag('y');
+    EXPECT_EQ(number.SetFlag('y'), vn_ret::Success);
     EXPECT_EQ(Shown(number), "0");
 }
 
 TEST(VN_FieldDisplay, FormatTable) {
     using Build = std::function<VN_Field()>;
     auto withTemplate = [](VN_Field field, const char* picture) {
-        field.SetDisplayTemplate(picture);
+        EXPECT_EQ(field.SetDisplayTemplate(picture), vn_ret::Success);
         return field;
     };
     auto withIndex = [](VN_Field field, std::uint32_t index) {
@@ -456,7 +458,7 @@ TEST(VN_FieldDisplay, FormatTable) {
 
     // The template applies only when asked for.
     VN_Field line(std::int32_t{1}, 32);
-    line.SetDisplayTemplate("[9] 'Line'");
+    EXPECT_EQ(line.SetDisplayTemplate("[9] 'Line'"), vn_ret::Success);
     CZEB_String text;
     EXPECT_EQ(line.Format(text, false), vn_ret::Success);
     EXPECT_STREQ(text.GetString(), "1");
@@ -471,7 +473,7 @@ TEST(VN_FieldDisplay, TemplateAndLabelSetters) {
     EXPECT_STREQ(field.GetDisplayTemplate().GetString(), "[9]");
     EXPECT_EQ(field.SetDisplayTemplate(""), vn_ret::Refused);
     EXPECT_TRUE(field.GetDisplayTemplate().IsEmpty());
-    field.SetDisplayTemplate("x9");
+    EXPECT_EQ(field.SetDisplayTemplate("x9"), vn_ret::Success);
     EXPECT_EQ(field.SetDisplayTemplate(nullptr), vn_ret::Refused);
     EXPECT_TRUE(field.GetDisplayTemplate().IsEmpty());
 
@@ -504,10 +506,10 @@ TEST(VN_FieldLifecycle, CopyConstructorLeavesTextEmptyAssignmentCopiesIt) {
     // EnsureKind changes only an untyped field.
     VN_Field untyped;
     untyped.SetName("gone");
-    untyped.EnsureKind(VN_FieldKind::Double);
+    EXPECT_EQ(untyped.EnsureKind(VN_FieldKind::Double), vn_ret::Success);
     EXPECT_EQ(untyped.GetCode(), 3u);
     EXPECT_TRUE(untyped.GetName().IsEmpty());
-    reset.EnsureKind(VN_FieldKind::String);
+    EXPECT_EQ(reset.EnsureKind(VN_FieldKind::String), vn_ret::Success);
     EXPECT_EQ(reset.GetCode(), 47u);
 }
 

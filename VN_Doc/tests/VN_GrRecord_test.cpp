@@ -257,7 +257,7 @@ TEST(VN_GrRecord, FieldsOfAFenceLineInOrderWithRunningNumbers) {
 TEST(VN_GrRecord, OneVertexShowsWithoutNumber) {
     VN_GrRecord line = GrLine({{12345, 0}});
     std::vector<VN_Field> fields;
-    line.GetFields(fields, nullptr);
+    EXPECT_EQ(line.GetFields(fields, nullptr), vn_ret::Success);
     EXPECT_EQ(TextOf(fields, 66), "(123.45, 0.00)");
 }
 
@@ -265,7 +265,7 @@ TEST(VN_GrRecord, CircleLengthIsItsCircumference) {
     VN_GrRecord circle = GrLine({{100, 0}, {0, 0}, {100, 0}}, {2});
     circle.SetScale(1.0);
     std::vector<VN_Field> fields;
-    circle.GetFields(fields, nullptr);
+    EXPECT_EQ(circle.GetFields(fields, nullptr), vn_ret::Success);
     double length = 0.0;
     ASSERT_EQ(FieldOf(fields, 68)->GetDouble(length), vn_ret::Success);
     EXPECT_NEAR(length, 628.3185308, 1e-6);
@@ -277,7 +277,7 @@ TEST(VN_GrRecord, FieldsOfTextSymbolAndMarker) {
     text.SetTextFont(200);
     text.SetTextSlant(0xF6);  // a signed byte: -10
     std::vector<VN_Field> fields;
-    text.GetFields(fields, nullptr);
+    EXPECT_EQ(text.GetFields(fields, nullptr), vn_ret::Success);
     EXPECT_EQ(Codes(fields).size(), 7u + 16u);
     EXPECT_EQ(TextOf(fields, 52), "200");
     EXPECT_EQ(TextOf(fields, 51), "width=1.20, height=0.40");
@@ -289,7 +289,7 @@ TEST(VN_GrRecord, FieldsOfTextSymbolAndMarker) {
 
     VN_GrRecord symbol = GrSymbol(100, 200, 5, 150);
     fields.clear();
-    symbol.GetFields(fields, nullptr);
+    EXPECT_EQ(symbol.GetFields(fields, nullptr), vn_ret::Success);
     const std::vector<std::uint32_t> symbolCodes = Codes(fields);
     EXPECT_EQ(std::vector<std::uint32_t>(symbolCodes.begin(), symbolCodes.begin() + 4),
               (std::vector<std::uint32_t>{48, 47, 50, 49}));
@@ -297,7 +297,7 @@ TEST(VN_GrRecord, FieldsOfTextSymbolAndMarker) {
 
     VN_GrRecord marker = GrMarker(-50, 75, 3);
     fields.clear();
-    marker.GetFields(fields, nullptr);
+    EXPECT_EQ(marker.GetFields(fields, nullptr), vn_ret::Success);
     EXPECT_EQ(TextOf(fields, 58), "3");
     EXPECT_EQ(TextOf(fields, 59), "(-0.50, 0.75)");
 }
@@ -312,7 +312,7 @@ TEST(VN_GrRecord, FieldsOfBlocks) {
     e.group.groupFlags = kGroupVT | kGroupAppend;
     e.ovExtract.SetBdbp(123456);
     std::vector<VN_Field> fields;
-    marker.GetFields(fields, nullptr);
+    EXPECT_EQ(marker.GetFields(fields, nullptr), vn_ret::Success);
     const std::vector<std::uint32_t> codes = Codes(fields);
     EXPECT_EQ(std::vector<std::uint32_t>(codes.end() - 9, codes.end()),
               (std::vector<std::uint32_t>{38, 39, 40, 41, 42, 43, 44, 45, 46}));
@@ -331,7 +331,7 @@ TEST(VN_GrRecord, DeviceLibrariesNameTheNumbers) {
                                     CDoubleRect(0, 0, 10, 10)));
     VN_GrRecord symbol = GrSymbol(0, 0, 5, 100);
     std::vector<VN_Field> fields;
-    symbol.GetFields(fields, &device);
+    EXPECT_EQ(symbol.GetFields(fields, &device), vn_ret::Success);
     EXPECT_EQ(TextOf(fields, 48), "[5] Pole");
 }
 

@@ -168,8 +168,8 @@ TEST_F(ReplayTest, AnElementWhoseDrawThrowsLeavesTheDeviceUnlocked) {
         ThrowingDevice device;
         CScanProgress progress;
         std::vector<std::uint32_t> list = grs;
-        EXPECT_THROW(c.list ? file.DrawElementList(&device, &progress, list.data(), 3)
-                            : file.DrawAllElements(&device, &progress),
+        EXPECT_THROW((void)(c.list ? file.DrawElementList(&device, &progress, list.data(), 3)
+                                   : file.DrawAllElements(&device, &progress)),  // it throws: no result
                      std::bad_alloc);
         EXPECT_EQ(device.LockDepth(), 0);
         EXPECT_EQ(device.Log(), (Calls{"lock", "marker 0 #1 (1,1)", "unlock"}));

@@ -83,7 +83,7 @@ TEST_F(HitTestFixture, TheQuadtreeIsAskedForTheSquareOfHalfTheTolerance) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        doc.SetHitTolerance(k.tolerance);
+        EXPECT_EQ(doc.SetHitTolerance(k.tolerance), vn_ret::Success);
         ASSERT_EQ(doc.HitTest(k.x, 50, device), vn_ret::Success);
         EXPECT_EQ(TakeAll(doc),
                   k.candidate ? std::vector<std::uint32_t>{line} : std::vector<std::uint32_t>{});
@@ -124,7 +124,7 @@ TEST_F(HitTestFixture, CandidatesPassTheFiltersOfTheHitTest) {
     selection.element = [&](const std::uint8_t* header) {
         return VN_GrFormat::LoadU32(header + VN_GrFormat::kGrNumberOffset) != refusedElement;
     };
-    doc.SetHitTolerance(12);
+    EXPECT_EQ(doc.SetHitTolerance(12), vn_ret::Success);
     ASSERT_EQ(doc.HitTest(200, 200, device, &selection), vn_ret::Success);
     EXPECT_EQ(doc.GetCandidateCount(), 3u);
 
@@ -323,7 +323,7 @@ TEST_F(HitTestFixture, ARenderDrawingMeanwhileNeitherLosesElementsNorAddsHits) {
     ASSERT_EQ(doc.HitTest(391, 395, device, &hitScan), vn_ret::Success);
     hitDone.store(true);
     render.join();
-    doc.DeleteRenderCursor(cursor);
+    EXPECT_EQ(doc.DeleteRenderCursor(cursor), vn_ret::Success);
 
     EXPECT_EQ(rendered, vn_ret::Success);
     EXPECT_EQ(TakeAll(doc), std::vector<std::uint32_t>{target});

@@ -102,7 +102,9 @@ std::vector<uint32_t> BruteForce(const VN_ValueList& values, const std::vector<S
     VN_IndexCriterion c;
     c.SetValues(values);
     for (const StoredKey& k : keys)
-        c.VisitEntry(VN_IndexEntry{k.pointer, static_cast<uint16_t>(k.bytes.size()), k.bytes.data(), 0});
+        EXPECT_EQ(
+            c.VisitEntry(VN_IndexEntry{k.pointer, static_cast<uint16_t>(k.bytes.size()), k.bytes.data(), 0}),
+            vn_ret::Success);
     return Sorted(c.GetResults());
 }
 

@@ -137,7 +137,7 @@ bool EntryMatches(const VN_KeyValue& value, uint32_t op, const Bytes& key) {
     e.pointer = 1;
     e.key = key.data();
     e.keyLength = static_cast<uint16_t>(key.size());
-    c.VisitEntry(e);
+    EXPECT_EQ(c.VisitEntry(e), vn_ret::Success);
     return !c.GetResults().empty();
 }
 
@@ -236,7 +236,7 @@ TEST(VN_IndexCriterion, RangeOperatorsReadKeyOpValue) {
         crit.SetValues(list);
         for (uint32_t i = 0; i < 4; ++i) {
             const Bytes k = NumberKey<VN_LongValue>(keys[i]);
-            crit.VisitEntry(VN_IndexEntry{i + 1, 4, k.data(), 0});
+            EXPECT_EQ(crit.VisitEntry(VN_IndexEntry{i + 1, 4, k.data(), 0}), vn_ret::Success);
         }
         EXPECT_EQ(crit.GetResults(), c.pointers);
     }
@@ -253,7 +253,8 @@ TEST(VN_IndexCriterion, DistinctKeepsTheFirstOfEachKey) {
         EXPECT_EQ(crit.SetDistinct(1), 1);
         uint32_t pointer = 100;
         for (const Bytes& k : keys)
-            crit.VisitEntry(VN_IndexEntry{pointer++, static_cast<uint16_t>(k.size()), k.data(), 0});
+            EXPECT_EQ(crit.VisitEntry(VN_IndexEntry{pointer++, static_cast<uint16_t>(k.size()), k.data(), 0}),
+                      vn_ret::Success);
         return crit.GetResults();
     };
     EXPECT_EQ(run(VN_StringValue(), {TextKey("Pole"), TextKey("POLE"), TextKey("pole"), TextKey("Post")}),
@@ -272,7 +273,7 @@ TEST(VN_IndexCriterion, DistinctKeepsTheFirstOfEachKey) {
     EXPECT_EQ(empty.SetDistinct(1), 0);
     EXPECT_EQ(empty.IsDistinct(), 0u);
     const Bytes k = TextKey("x");
-    empty.VisitEntry(VN_IndexEntry{9, 2, k.data(), 0});  // no values: every entry
+    EXPECT_EQ(empty.VisitEntry(VN_IndexEntry{9, 2, k.data(), 0}), vn_ret::Success);  // no values: every entry
     EXPECT_EQ(empty.GetResults(), (std::vector<uint32_t>{9}));
 }
 

@@ -127,7 +127,7 @@ TEST(NgfFileOpen, TheAnsiFontsSettingTurnsOemTextsIntoAnsi) {
         VN_Field list;
         ASSERT_EQ(record.GetField(2, list), vn_ret::Success);
         std::vector<CZEB_String> items;
-        list.GetStringList(items);
+        EXPECT_EQ(list.GetStringList(items), vn_ret::Success);
         ASSERT_EQ(items.size(), 1u);
         EXPECT_STREQ(items[0], setting == 1 ? "\xE9t\xE9" : "\x82t\x82");
     }
@@ -327,7 +327,8 @@ TEST_P(NgfDamageTest, ReadsStayInsideTheFile) {
     // Walking and reading every record never leaves the file either.
     std::uint32_t at = 0;
     for (int guard = 0; guard < 100 && ngf.NextRecord(at) == vn_ret::Success; ++guard)
-        ngf.ReadRecord(at, record, &format, VN_NgfFile::kPartAll);
+        (void)ngf.ReadRecord(at, record, &format,
+                             VN_NgfFile::kPartAll);  // damaged: any code; ASan checks the reads
     ClearErrors();
 }
 
@@ -380,10 +381,10 @@ TEST(NgfFileDamage, FieldsPastTheRecordReadWithoutAValue) {
     ASSERT_EQ(ngf.ReadRecord(r, record, &format, VN_NgfFile::kPartFields), vn_ret::Success);
     ASSERT_EQ(record.GetFieldCount(), 9u);
     VN_Field weight;
-    record.GetField(3, weight);
+    EXPECT_EQ(record.GetField(3, weight), vn_ret::Success);
     EXPECT_STREQ(weight.GetText(), "0.00");  // not the next record's bytes
     VN_Field flag;
-    record.GetField(7, flag);
+    EXPECT_EQ(record.GetField(7, flag), vn_ret::Success);
     EXPECT_STREQ(flag.GetText(), " ");  // neither Y nor N
 }
 

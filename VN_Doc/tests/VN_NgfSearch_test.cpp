@@ -192,7 +192,7 @@ TEST_F(NgfSearchTest, ACancelFromAnotherThreadStopsTheSearch) {
     std::atomic<vn_ret> result{vn_ret::Success};
     std::thread search([&] {
         std::uint32_t at = S::kSearchFromStart;
-        result = m_ngf.Search(progress, &m_format, at, "nothing like it", VN_SearchFlags::Forward);
+        result.store(m_ngf.Search(progress, &m_format, at, "nothing like it", VN_SearchFlags::Forward));
     });
     {
         std::unique_lock<std::mutex> hold(progress.lock);

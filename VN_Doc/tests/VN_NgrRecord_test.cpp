@@ -72,7 +72,7 @@ TEST_F(NgrRecordTest, EverythingGivesConnectionsLinksAndThenTheDatabaseFields) {
         EXPECT_EQ(std::string(fields[s.index].GetText()), s.text) << s.index;
     EXPECT_STREQ(fields[11].GetText(), "4000");  // type 150 has no name: the Gr# itself
     std::vector<std::int32_t> links;
-    fields[12].GetLongList(links);
+    EXPECT_EQ(fields[12].GetLongList(links), vn_ret::Success);
     EXPECT_EQ(links, (std::vector<std::int32_t>{1000, 128, 2000, 133, 3000, 140, 4000, 150}));
 }
 
@@ -94,7 +94,7 @@ TEST_F(NgrRecordTest, TheBlockOfOffsetsAloneGivesEmptyConnectionLists) {
     ASSERT_EQ(Codes(fields), (std::vector<std::uint32_t>{10, 11, 12, 13, 15, 17, 19}));
     for (std::size_t i = 4; i < 7; ++i) {
         std::vector<std::int32_t> list;
-        fields[i].GetLongList(list);
+        EXPECT_EQ(fields[i].GetLongList(list), vn_ret::Success);
         EXPECT_TRUE(list.empty());
     }
 }

@@ -95,7 +95,7 @@ TEST_F(TextFindTest, AStopReachesOnlyTheSearchesRunningThen) {
 
     // Stopped from inside its own record filter: the kept position stays where the records part began.
     scan.record = [&](std::uint32_t) {
-        find.Stop();
+        EXPECT_EQ(find.Stop(), vn_ret::Success);
         return false;
     };
     EXPECT_EQ(Run(find, 1, true, &format)[0].first, vn_ret::Stopped);

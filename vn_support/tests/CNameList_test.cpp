@@ -51,7 +51,7 @@ TEST(NameList, FileLoad) {
     TempFolder dir("vn_support");
     CNameList list;
     EXPECT_EQ(list.Load(nullptr), vn_ret::Refused);
-    list.LoadFromText(std::span(reinterpret_cast<const uint8_t*>("A\nB"), 3));
+    EXPECT_EQ(list.LoadFromText(std::span(reinterpret_cast<const uint8_t*>("A\nB"), 3)), vn_ret::Success);
     EXPECT_EQ(list.Load(dir.Path("missing.stx").c_str()), vn_ret::OpenFailed);
     EXPECT_TRUE(list.IsEmpty());
     dir.Write("STYLES.STX", "SOLID\nDASH\n");

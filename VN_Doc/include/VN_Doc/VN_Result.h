@@ -9,7 +9,7 @@
 
 // Result of every drawing-data operation that can fail; Success (0) means success. Readers and writers
 // that throw a code internally throw it by value as vn_ret and catch `vn_ret` by value.
-enum class vn_ret : std::uint32_t {
+enum class [[nodiscard]] vn_ret : std::uint32_t{
     Success = 0,
     Refused = 1,              // a null or out-of-range argument, or nothing to give
     InvalidElement = 2,       // no (live) element record at the position

@@ -119,7 +119,8 @@ std::string DocumentTestSet::Write(const Files& files) {
     if (files.records) WriteFileBytes(PathOf("ngf", files), NgfTestFile(77).Bytes());
     if (files.attribute) {
         VN_AttributeFile header;
-        header.SetRange(m_extent);
+        if (header.SetRange(m_extent) != vn_ret::Success)
+            throw std::invalid_argument("the test set's range is refused");
         VN_AttributeFile::Record record;
         header.BuildRecord(record);
         WriteFileBytes(PathOf("atb", files), record);

@@ -43,7 +43,8 @@ std::uint32_t GrfTestFile::AppendLine(std::vector<VN_GrfPoint> vertices, std::ve
 std::uint32_t GrfTestFile::AppendMarker(std::int32_t x, std::int32_t y, std::uint8_t flags) {
     std::uint8_t body[kMarkerSize];
     std::size_t length = 0;
-    EncodeMarkerBody(GrfMarkerPart{7, x, y}, body, length);
+    if (EncodeMarkerBody(GrfMarkerPart{7, x, y}, body, length) != vn_ret::Success)
+        throw std::invalid_argument("bad test marker");
     return Append(GrfHeaderOfType(kTypeMarker, flags), std::span<const std::uint8_t>(body, length));
 }
 

@@ -91,7 +91,8 @@ std::string HitTraceTestSet::Write(const Files& files) {
 
     CBox extent(0, 0, 400, 400);
     VN_AttributeFile header;
-    header.SetRange(extent);
+    if (header.SetRange(extent) != vn_ret::Success)
+        throw std::runtime_error("the test set's range is refused");
     VN_AttributeFile::Record record;
     header.BuildRecord(record);
     WriteFileBytes(PathOf("atb"), record);
@@ -103,7 +104,7 @@ std::string HitTraceTestSet::Write(const Files& files) {
             std::vector<std::uint32_t> entries;
             for (std::size_t k = 0; k < m_elements.size(); ++k) {
                 CBox box;
-                m_elements[k].GetExtents(box);
+                (void)m_elements[k].GetExtents(box);  // always succeeds
                 if (MeetsQuadrant(box, files.split, q)) entries.push_back(m_grNumbers[k]);
             }
             buckets[static_cast<std::size_t>(q)] = tree.AddBucket(entries);

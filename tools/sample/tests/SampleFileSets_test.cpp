@@ -76,7 +76,7 @@ TEST_F(SampleFileSetsTest, EverySetOpensWithAllItsCompanions) {
         // A window of a sixteenth of the drawing draws only elements of the file; in the drawing, large
         // enough for many buckets, it goes through the quadtree and draws fewer than the whole file.
         CBox extent;
-        doc.GetExtents(extent);
+        EXPECT_EQ(doc.GetExtents(extent), vn_ret::Success);
         const CBox window(extent.x1, extent.y1, extent.x1 + (extent.x2 - extent.x1) / 4,
                           extent.y1 + (extent.y2 - extent.y1) / 4);
         RecordingDevice quadtree(DeviceOptions().TakePrimitives());
@@ -86,7 +86,7 @@ TEST_F(SampleFileSetsTest, EverySetOpensWithAllItsCompanions) {
         CScanProgress progress;
         EXPECT_EQ(doc.RenderArea(cursor, window, quadtree, progress), vn_ret::Success);
         const std::uint32_t phases = progress.GetPhaseCount();  // the quadtree way: one per bucket
-        doc.DeleteRenderCursor(cursor);
+        EXPECT_EQ(doc.DeleteRenderCursor(cursor), vn_ret::Success);
         RecordingDevice whole(DeviceOptions().TakePrimitives());
         EXPECT_EQ(doc.ScanGraphics(progress), vn_ret::Success);
         EXPECT_EQ(doc.GetGraphicsFile().DrawAllElements(&whole, &progress), vn_ret::Success);
@@ -111,7 +111,7 @@ TEST_F(SampleFileSetsTest, EverySetOpensWithAllItsCompanions) {
             ++elements;
         EXPECT_EQ(elements, report.overlays[k].elements);  // the signature's successors
         CBox range;
-        overlay.GetExtents(range);
+        EXPECT_EQ(overlay.GetExtents(range), vn_ret::Success);
         EXPECT_EQ(range, report.overlays[k].range);
         EXPECT_LT(range.x1, range.x2);
     }
