@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Takes docs/main-window.png: the real binary (release preset) on the sample drawing, in a virtual X
-# display (Xvfb) on a private session bus, with a private copy of the sample profile (tips off).
+# Takes the pictures in docs/ from the real binary (release preset), each in a virtual X display (Xvfb)
+# on a private session bus, with a private copy of the sample profile (tips off):
+#   docs/main-window.png           the main window on the sample drawing;
+#   docs/configuration-dialog.png  Tools/Options with no drawing open, at the Levels tab, by names
+#                                  (keys and clicks typed through XTest by scripts/xkeys.py).
 # Run after scripts/run.sh has built the release preset and written the sample.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,17 +12,35 @@ tolvan=build/release/bin/tolvan
 [ -e sample/plan.grf ] || build/release/tools/tolvan-sample --out sample
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/config/ZEB"
-cp sample/Tolvan.ini "$work/config/ZEB/Tolvan.ini"
-printf '\n[Tip]\nStartUp=1\n' >>"$work/config/ZEB/Tolvan.ini"
-export XDG_CONFIG_HOME="$work/config"
 unset QT_QPA_PLATFORM
-xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- bash -c '
-    "$1" sample/plan.grf &
-    pid=$!
-    sleep 4
-    import -window root "$2"
-    kill "$pid"
-    wait "$pid" || true
-' screenshot "$tolvan" docs/main-window.png
-echo "wrote docs/main-window.png"
+
+# shoot <picture> <seconds to settle> <xkeys arguments> -- <tolvan arguments>: one start with a fresh
+# copy of the sample profile.
+shoot() {
+    local picture=$1 settle=$2
+    shift 2
+    local keys=()
+    while [ "$1" != "--" ]; do keys+=("$1"); shift; done
+    shift
+    rm -rf "$work/config"
+    mkdir -p "$work/config/ZEB"
+    cp sample/Tolvan.ini "$work/config/ZEB/Tolvan.ini"
+    printf '\n[Tip]\nStartUp=1\n' >>"$work/config/ZEB/Tolvan.ini"
+    XDG_CONFIG_HOME="$work/config" xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- bash -c '
+        picture=$1 settle=$2 tolvan=$3 keys=$4
+        shift 4
+        "$tolvan" "$@" &
+        pid=$!
+        sleep "$settle"
+        [ -z "$keys" ] || python3 scripts/xkeys.py $keys
+        import -window root "$picture"
+        kill "$pid"
+        wait "$pid" || true
+    ' shoot "$picture" "$settle" "$tolvan" "${keys[*]}" "$@"
+    echo "wrote $picture"
+}
+
+shoot docs/main-window.png 4 -- sample/plan.grf
+# Tools/Options (Alt+T, O), the Levels tab, display by names.
+shoot docs/configuration-dialog.png 4 click:600,400 Alt+t sleep:0.5 o sleep:2 click:664,115 sleep:1 \
+    click:415,175 sleep:1.5 --

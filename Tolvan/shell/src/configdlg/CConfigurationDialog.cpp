@@ -136,6 +136,8 @@ void CConfigurationDialog::Build() {
     m_tabs->setExpanding(false);
     m_tabs->setUsesScrollButtons(true);
     m_stack = new QStackedWidget(this);
+    // The pages' controls follow the tab bar in the keyboard's order, before the buttons below them.
+    MakePages();
     m_saveChanges = new QCheckBox(this);
     m_saveChanges->setObjectName(QString::number(kSaveChangesId));
     m_applyToAll = new QCheckBox(this);
@@ -145,7 +147,6 @@ void CConfigurationDialog::Build() {
     QPushButton* cancel = button(2, tr("Cancel"));
     m_apply = button(kApplyId, Text(36006));
     QPushButton* help = button(kHelpId, tr("Help"));
-    MakePages();
 
     auto* pages = new QVBoxLayout;
     pages->setSpacing(0);
@@ -220,6 +221,8 @@ void CConfigurationDialog::Build() {
     m_model->Start();
     Sync();
     ShowTab(m_model->GetCurrentTab());
+    // The list's selection was made last: the keyboard starts on the list.
+    if (!view) m_list->setFocus();
 }
 
 void CConfigurationDialog::SetCheckBoxTexts() {
@@ -240,8 +243,15 @@ void CConfigurationDialog::LoadPage(int tab, CConfiguration* configuration) {
 void CConfigurationDialog::ShowTab(int tab) {
     if (tab < 0 || tab >= kConfigTabCount) return;
     m_stack->setCurrentIndex(tab);
-    if (QWidget* first = Page(tab)->nextInFocusChain(); first && Page(tab)->isAncestorOf(first))
-        first->setFocus();
+    // The keyboard goes to the page's first control that takes it.
+    CConfigPage* page = Page(tab);
+    for (QWidget* w = page->nextInFocusChain(); w && w != page && page->isAncestorOf(w);
+         w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(page)) {
+            w->setFocus();
+            break;
+        }
+    }
 }
 
 void CConfigurationDialog::Sync() {

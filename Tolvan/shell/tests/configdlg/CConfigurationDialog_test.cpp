@@ -65,6 +65,10 @@ TEST_F(ViewDialog, OpensAtTheCommandsTabWithItsCheckBoxes) {
     EXPECT_EQ(stack->currentWidget(), dialog.Page(4));
     EXPECT_EQ(dialog.Page(4)->objectName(), "106");
     EXPECT_EQ(dialog.Page(5)->objectName(), "106");
+    // The keyboard starts on the page's first control that takes it.
+    ASSERT_NE(dialog.focusWidget(), nullptr);
+    EXPECT_TRUE(dialog.Page(4)->isAncestorOf(dialog.focusWidget()));
+    EXPECT_TRUE(dialog.focusWidget()->focusPolicy() & Qt::TabFocus);
     EXPECT_EQ(Find<QCheckBox>(dialog, 1007)->text(), "Save changes to Water.");
     EXPECT_EQ(Find<QCheckBox>(dialog, 1087)->text(), "Apply to all plan, Water views.");
     EXPECT_FALSE(Find<QListWidget>(dialog, 1014)->isVisible());
@@ -97,6 +101,7 @@ TEST(AllDialog, TheListFollowsAddAndDelete) {
     auto* list = Find<QListWidget>(dialog, 1014);
     auto* remove = Find<QPushButton>(dialog, 1017);
     EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(dialog.focusWidget(), list);  // the keyboard starts on the list
     EXPECT_FALSE(remove->isEnabled());
     EXPECT_FALSE(Find<QPushButton>(dialog, 1016)->isVisible());
     EXPECT_FALSE(Find<QPushButton>(dialog, 1210)->isVisible());
