@@ -10,30 +10,13 @@
 #include "shell/ShellHelpers.h"
 #include "ui/AnsiText.h"
 
-namespace {
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string Trimmed(const std::string& text) {
-    size_t first = 0, last = text.size();
-    while (first < last && IsBlank(text[first]))
-        ++first;
-    while (last > first && IsBlank(text[last - 1]))
-        --last;
-    return text.substr(first, last - first);
-}
-
-}  // namespace
-
 CGetValueState::CGetValueState(std::string initialValue, std::string refusedChars, bool required)
     : m_value(std::move(initialValue)), m_refused(std::move(refusedChars)), m_required(required) {
     Evaluate(ui::FromAnsi(m_value));
 }
 
 void CGetValueState::OnTextChanged(const QString& text) {
-    m_value = Trimmed(ui::ToAnsi(text));
+    m_value = TrimBlanks(ui::ToAnsi(text));
     Evaluate(text);
 }
 
@@ -41,7 +24,7 @@ void CGetValueState::Evaluate(const QString& text) {
     bool exact = true;
     const std::string ansi = ui::ToAnsi(text, &exact);
     const bool refused = !exact || ansi.find_first_of(m_refused) != std::string::npos;
-    m_okEnabled = !refused && !(m_required && Trimmed(ansi).empty());
+    m_okEnabled = !refused && !(m_required && TrimBlanks(ansi).empty());
 }
 
 CGetValueDlg::CGetValueDlg(QWidget* parent)

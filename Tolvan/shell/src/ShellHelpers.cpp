@@ -94,6 +94,13 @@ bool StrEqualNoCase(const char* a, const char* b) {
     return kernel::_stricmp(a, b) == 0;
 }
 
+std::string TrimBlanks(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\n\v\f\r";
+    const size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(kBlanks) - first + 1));
+}
+
 void ShowChildWindows(QWidget* window, bool show) {
     ForEachControl(window, [show](QWidget* control) { control->setVisible(show); });
 }

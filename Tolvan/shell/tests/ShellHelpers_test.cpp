@@ -49,6 +49,16 @@ TEST(ShellHelpers, StrEqualNoCaseTable) {
     }
 }
 
+TEST(ShellHelpers, TrimBlanksTable) {
+    const struct {
+        const char* text;
+        const char* trimmed;
+    } cases[] = {
+        {"", ""}, {" \t\r\n\v\f", ""}, {"  North 2 ", "North 2"}, {"a", "a"}, {"\xA0x\xA0", "\xA0x\xA0"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TrimBlanks(c.text), c.trimmed) << c.text;
+}
+
 TEST(ShellHelpers, FitTextToWidth) {
     const QFontMetrics metrics{QFont()};
     std::string out;

@@ -63,6 +63,8 @@ bool FitTextToWidth(const QFontMetrics& metrics, int width, std::string& out, st
 
 // Equality ignoring the case of the ANSI page; two nulls are equal, one null equals nothing.
 bool StrEqualNoCase(const char* a, const char* b);
+// `text` without blanks, tabs, line feeds, vertical tabs, form feeds and carriage returns at either end.
+std::string TrimBlanks(std::string_view text);
 
 // Shows or hides, enables or disables every control of `window`, descending only through plain
 // containers (QWidget, QFrame, QGroupBox): the inner parts of a composite (a combo box's popup, the

@@ -1,6 +1,7 @@
 // The Color page: its rules, its owner-drawn list with a swatch per colour, the name edit and the three
 // schemes.
 #include "shell/configdlg/CColorPage.h"
+#include "shell/ShellHelpers.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -26,13 +27,6 @@ constexpr uint32_t kBlankNameId = 36087;
 constexpr uint32_t kCommaNameId = 36088;
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kBlack = 0x000000;
-
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t\r\n\v\f");
-    if (first == std::string::npos) return {};
-    const size_t last = text.find_last_not_of(" \t\r\n\v\f");
-    return text.substr(first, last - first + 1);
-}
 
 // Draws a row: a swatch of the row's palette entry as wide as the row is high, then the text, grey while
 // a black-and-white scheme holds.
@@ -100,7 +94,7 @@ std::string CColorPageRules::Select(int row, bool& changed) {
 CColorPageRules::NameOutcome CColorPageRules::SetName(const std::string& text) {
     if (!m_config || m_selected < 0) return NameOutcome::Stored;
     CZEB_String& name = m_config->ColorName[static_cast<size_t>(m_selected)];
-    const std::string trimmed = Trimmed(text);
+    const std::string trimmed = TrimBlanks(text);
     if (trimmed.empty() || trimmed.find(',') != std::string::npos) {
         name = m_atSelection.c_str();
         return trimmed.empty() ? NameOutcome::Blank : NameOutcome::Comma;

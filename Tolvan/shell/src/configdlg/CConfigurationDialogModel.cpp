@@ -1,6 +1,7 @@
 // The configuration dialog's rules: the name map, the working copy, the list and tab changes, and what
 // Add, Delete, Apply, OK and Cancel do with the profile and the map views.
 #include "shell/configdlg/CConfigurationDialogModel.h"
+#include "shell/ShellHelpers.h"
 
 #include <algorithm>
 #include <utility>
@@ -33,19 +34,6 @@ constexpr uint32_t kValidationLine = 839;
 std::string ApplicationSection() {
     std::string name = kernel::LoadResString(kApplicationNameId);
     return name.empty() ? std::string("Tolvan") : name;
-}
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string Trimmed(const std::string& text) {
-    size_t first = 0, last = text.size();
-    while (first < last && IsBlank(text[first]))
-        ++first;
-    while (last > first && IsBlank(text[last - 1]))
-        --last;
-    return text.substr(first, last - first);
 }
 
 // The list box's order: ignoring case, ties by bytes, so the order never depends on insertion.
@@ -245,7 +233,7 @@ void CConfigurationDialogModel::Add() {
     std::string name = added.ConfigurationName.GetString();
     for (;;) {
         if (!m_prompts.AskValue(question, name)) return;
-        name = Trimmed(name);
+        name = TrimBlanks(name);
         // The name dialog keeps OK disabled for these; a name from elsewhere is asked again.
         if (name.empty() || name.find_first_of(kRefusedNameChars) != std::string::npos) continue;
         if (!IsNameInUse(name)) break;

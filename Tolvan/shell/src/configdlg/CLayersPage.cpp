@@ -1,6 +1,7 @@
 // The layer page: the two lists over row tables, the buttons that move numbers between them, names and
 // themes.
 #include "shell/configdlg/CLayersPage.h"
+#include "shell/ShellHelpers.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -42,13 +43,6 @@ constexpr uint32_t kNameExistsId = 36158;
 // Names and theme names may not hold these: the layer names file and the theme lists join with them.
 constexpr const char* kRefusedLayerChars = ",[]";
 
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t\r\n\v\f");
-    if (first == std::string::npos) return {};
-    const size_t last = text.find_last_not_of(" \t\r\n\v\f");
-    return text.substr(first, last - first + 1);
-}
-
 }  // namespace
 
 // ---- Actions --------------------------------------------------------------------------------------------
@@ -70,7 +64,7 @@ std::string CLayerActions::RenamePrompt(const VN_LayerHandler& layers, int16_t n
 }
 
 bool CLayerActions::Rename(VN_LayerHandler& layers, int16_t number, const std::string& answer) {
-    const std::string name = Trimmed(answer);
+    const std::string name = TrimBlanks(answer);
     if (name.empty()) {
         layers.RemoveName(number);
         return true;
@@ -349,7 +343,7 @@ void CLayersPage::OnAddTheme() {
     question.required = true;
     std::string name;
     if (!Prompts().AskValue(question, name)) return;
-    name = Trimmed(name);
+    name = TrimBlanks(name);
     if (name.empty()) return;
     if (!CLayerActions::AddTheme(*layers, name)) {
         Prompts().Inform(kernel::LoadResString(kThemeInUseId), CConfigPrompts::Icon::Warning);
