@@ -67,7 +67,7 @@ class ReportingDocument final : public CRenderDocument {
         if (!job) Report(vn_ret::OutOfMemory);
         return job ? std::make_unique<Job>(*this, std::move(job)) : nullptr;
     }
-    vn_ret FindText(uint32_t& position, uint32_t flags, const CZEB_String& text, CScanProgress& scan,
+    vn_ret FindText(uint32_t& position, VN_FindFlags flags, const CZEB_String& text, CScanProgress& scan,
                     const VN_DbFormat* format, const CZEB_EventBase* cancel) override {
         return m_inner.FindText(position, flags, text, scan, format, cancel);
     }

@@ -6,14 +6,7 @@
 #include "VN_Doc/VN_Document.h"
 #include "vn_draw/CFindRequest.h"
 
-// The find request's flags are the document's, bit for bit.
 static_assert(CRenderDocument::kFileReachable == VN_Document::kFileReachable);
-static_assert(CFindRequest::kSearchGraphics == ToNumber(VN_FindFlags::Graphics));
-static_assert(CFindRequest::kSearchRecords == ToNumber(VN_FindFlags::Records));
-static_assert(CFindRequest::kRestart == ToNumber(VN_FindFlags::Restart));
-static_assert(CFindRequest::kBackward == ToNumber(VN_FindFlags::Backward));
-static_assert(CFindRequest::kWholeWord == ToNumber(VN_FindFlags::WholeWord));
-static_assert(CFindRequest::kMatchCase == ToNumber(VN_FindFlags::MatchCase));
 
 namespace {
 
@@ -51,9 +44,8 @@ std::unique_ptr<CRenderJob> CVNRenderDocument::CreateRenderJob() {
     return job;
 }
 
-vn_ret CVNRenderDocument::FindText(uint32_t& position, uint32_t flags, const CZEB_String& text,
+vn_ret CVNRenderDocument::FindText(uint32_t& position, VN_FindFlags flags, const CZEB_String& text,
                                    CScanProgress& scan, const VN_DbFormat* format,
                                    const CZEB_EventBase* cancel) {
-    return m_document.FindText(position, static_cast<VN_FindFlags>(flags), text.GetString(), scan, format,
-                               cancel);
+    return m_document.FindText(position, flags, text.GetString(), scan, format, cancel);
 }

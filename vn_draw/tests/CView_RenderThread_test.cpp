@@ -318,7 +318,7 @@ TEST(RenderThread, ABackgroundFindFiltersWithItsOwnRecordTypes) {
     ASSERT_TRUE(thread.Start());
     const auto configuration = std::make_shared<const CConfiguration>();
     CFindRequest find;
-    find.flags = CFindRequest::kSearchGraphics | CFindRequest::kSearchRecords | CFindRequest::kMatchCase;
+    find.flags = VN_FindFlags::Graphics | VN_FindFlags::Records | VN_FindFlags::MatchCase;
     find.text = "Pole 12";
     find.recordTypes = {7, 5};
     ASSERT_TRUE(thread.RequestFind(&doc, configuration, 600, find));

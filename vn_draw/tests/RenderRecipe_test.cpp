@@ -52,7 +52,7 @@ class LineDocument : public CRenderDocument {
         ++jobs;
         return noJob ? nullptr : std::make_unique<Job>(*this);
     }
-    vn_ret FindText(uint32_t&, uint32_t, const CZEB_String&, CScanProgress&, const VN_DbFormat*,
+    vn_ret FindText(uint32_t&, VN_FindFlags, const CZEB_String&, CScanProgress&, const VN_DbFormat*,
                     const CZEB_EventBase*) override {
         return vn_ret::NothingFound;
     }

@@ -18,7 +18,7 @@ class CVNRenderDocument final : public CRenderDocument {
     uint32_t CheckFileAccess(bool prompt) override;
     // A job over a render cursor of the document; null when no cursor can be had.
     std::unique_ptr<CRenderJob> CreateRenderJob() override;
-    vn_ret FindText(uint32_t& position, uint32_t flags, const CZEB_String& text, CScanProgress& scan,
+    vn_ret FindText(uint32_t& position, VN_FindFlags flags, const CZEB_String& text, CScanProgress& scan,
                     const VN_DbFormat* format, const CZEB_EventBase* cancel) override;
 
     VN_Document& GetDocument() const { return m_document; }

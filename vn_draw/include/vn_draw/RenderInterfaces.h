@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "TolvanCore/CZEB_String.h"
+#include "VN_Doc/VN_FindFlags.h"
 #include "VN_Doc/VN_Result.h"
 #include "vn_device/CBox.h"
 
@@ -51,14 +52,14 @@ class CRenderDocument {
     // A job for one render; null when none can be made (no memory for its cursor). Any thread.
     virtual std::unique_ptr<CRenderJob> CreateRenderJob() = 0;
 
-    // The next occurrence of `text` from the document's kept find positions (`flags` as CFindRequest's):
-    // FoundInGraphics (26) with the Gr# or FoundInRecords (27) with the Ngr# in `position`,
+    // The next occurrence of `text` from the document's kept find positions (the document's text-search
+    // flags): FoundInGraphics (26) with the Gr# or FoundInRecords (27) with the Ngr# in `position`,
     // NothingFound (28) once the search has run out (both positions are then back at their starts),
     // Stopped (21). `scan` is the search's own progress and record filter; `format` decodes the records
     // (null: the document's default); `cancel` (may be null), once set, makes this search return
     // Stopped. Render thread.
-    virtual vn_ret FindText(uint32_t& position, uint32_t flags, const CZEB_String& text, CScanProgress& scan,
-                            const VN_DbFormat* format, const CZEB_EventBase* cancel) = 0;
+    virtual vn_ret FindText(uint32_t& position, VN_FindFlags flags, const CZEB_String& text,
+                            CScanProgress& scan, const VN_DbFormat* format, const CZEB_EventBase* cancel) = 0;
 };
 
 // The device a view's renders draw into.

@@ -342,7 +342,7 @@ class DiagonalDocument : public CRenderDocument {
     };
     uint32_t CheckFileAccess(bool) override { return 1; }
     std::unique_ptr<CRenderJob> CreateRenderJob() override { return std::make_unique<Job>(); }
-    vn_ret FindText(uint32_t&, uint32_t, const CZEB_String&, CScanProgress&, const VN_DbFormat*,
+    vn_ret FindText(uint32_t&, VN_FindFlags, const CZEB_String&, CScanProgress&, const VN_DbFormat*,
                     const CZEB_EventBase*) override {
         return vn_ret::NothingFound;
     }

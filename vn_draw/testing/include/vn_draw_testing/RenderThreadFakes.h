@@ -73,7 +73,7 @@ class FakeDocument : public CRenderDocument {
         int nice = 0;  // of the thread that rendered
     };
     struct Find {
-        uint32_t flags = 0;
+        VN_FindFlags flags = VN_FindFlags::None;
         std::string text;
         const CScanProgress* scan = nullptr;
         const VN_DbFormat* format = nullptr;
@@ -113,7 +113,7 @@ class FakeDocument : public CRenderDocument {
         return std::make_unique<Job>(*this);
     }
 
-    vn_ret FindText(uint32_t& position, uint32_t flags, const CZEB_String& text, CScanProgress& scan,
+    vn_ret FindText(uint32_t& position, VN_FindFlags flags, const CZEB_String& text, CScanProgress& scan,
                     const VN_DbFormat* format, const CZEB_EventBase* cancel) override {
         Find call{flags, text.GetString(), &scan, format, {}, cancel};
         for (const uint32_t type : probeRecordTypes)
