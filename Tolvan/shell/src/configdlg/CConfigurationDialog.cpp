@@ -2,7 +2,6 @@
 // entry points of Tools/Options and View/Settings.
 #include "shell/configdlg/CConfigurationDialog.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -49,15 +48,6 @@ constexpr uint32_t kFirstTabLabelId = 36020;  // the fourteen labels follow in t
 QString Text(uint32_t id) {
     return ui::FromAnsi(kernel::LoadResString(id));
 }
-
-// The wait cursor while a page loads.
-class WaitCursor {
-  public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 
@@ -236,7 +226,7 @@ void CConfigurationDialog::SetCheckBoxTexts() {
 
 void CConfigurationDialog::LoadPage(int tab, CConfiguration* configuration) {
     if (tab < 0 || tab >= kConfigTabCount) return;
-    const WaitCursor wait;
+    const CWaitCursor wait;
     Page(tab)->SetConfig(configuration);
 }
 
