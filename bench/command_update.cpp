@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 
+#include "QtBench.h"
 #include "kernel/MemoryProfile.h"
 #include "ui/CDocTemplate.h"
 #include "ui/CDocument.h"
@@ -86,14 +87,14 @@ struct Scene {
     unsigned state = 0;  // flips the checks between passes, so each pass changes the actions
 };
 
+// Made at the first benchmark and deleted after the last, before main's QApplication (QtBench.h).
 Scene& TheScene() {
-    static int argc = 1;
-    static char name[] = "bench_command_update";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication qtApp(argc, argv);
-    static Scene scene;
-    return scene;
+    static Scene* const scene = [] {
+        auto* made = new Scene;
+        tolvan_bench::AtBenchmarksEnd([made] { delete made; });
+        return made;
+    }();
+    return *scene;
 }
 
 // Both ways of updating must leave the same states.

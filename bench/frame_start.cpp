@@ -1,7 +1,8 @@
 // The start to a shown main frame: CKorvoApp's whole in-process start (without the session bus), then
 // the frame shown, against the same shape built bare with Qt: a main window with seven menus, four
 // toolbars of the same buttons, a bar of controls, four docks and a status bar with two panes. Both
-// end with a shown window of the same bars, which the run checks.
+// end with a shown window of the same bars, which the run checks. The QApplication is main's
+// (QtBench.h).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -23,22 +24,12 @@
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_frame_start";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 void Settle() {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void BM_TolvanStart(benchmark::State& state) {
-    App();
     for (auto _ : state) {
         kernel::MemoryProfile profile;
         profile.WriteString("Tolvan", "Configuration Names", "Network");
@@ -56,7 +47,6 @@ void BM_TolvanStart(benchmark::State& state) {
 }
 
 void BM_BareMainWindow(benchmark::State& state) {
-    App();
     for (auto _ : state) {
         auto window = std::make_unique<QMainWindow>();
         for (int m = 0; m < 7; ++m) {

@@ -126,12 +126,18 @@ function(tolvan_add_fuzzer name)
     endif()
 endfunction()
 
-# tolvan_add_benchmark(<name> SOURCES <files>... LIBS <targets>...)
+# tolvan_add_benchmark(<name> [QT] SOURCES <files>... LIBS <targets>...)
+# QT: the benchmark needs a QApplication, which the main of bench/QtBenchMain.cpp makes.
 function(tolvan_add_benchmark name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
     find_package(benchmark REQUIRED)
     add_executable(bench_${name} ${ARG_SOURCES})
-    target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+    if(ARG_QT)
+        # The main that holds the QApplication in its frame (bench/QtBench.h), not in a static.
+        target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS} tolvan_bench_qt_main)
+    else()
+        target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+    endif()
     tolvan_apply_options(bench_${name})
 endfunction()
 
