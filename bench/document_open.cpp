@@ -3,10 +3,16 @@
 // and read back through an in-memory workspace), the warm open (a cache hit), and the scan with the
 // bucket count that the analysis adds, each beside the floor of reading every companion's bytes once,
 // in the same run. Counters: ms per pass and the ratios the targets name (cold within 1.15 x the scan
-// and count, warm under 0.25 x the floor). The analysis dialog's 250 ms tick is left out by design.
+// and count, warm under 0.25 x the floor); the cold ratio is taken against a scan and count run after
+// each open, and also given in CPU time (the worker's included), which waiting for a processor on a
+// loaded machine does not inflate. The close after an open is timed apart (close_ms), as the scan and
+// count leaves out its own. The analysis dialog's 250 ms tick is left out by design.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
+
+#include <QCoreApplication>
 
 #include <chrono>
 #include <cstdio>
@@ -42,6 +48,11 @@ double Seconds(Clock::time_point from) {
 class OpenSet {
   public:
     static OpenSet& Get() {
+        // Messages to the workspace reach it only through a running application object.
+        static int argc = 1;
+        static char name[] = "bench_document_open";
+        static char* argv[] = {name, nullptr};
+        static QCoreApplication application(argc, argv);
         static OpenSet set;
         return set;
     }
@@ -132,68 +143,114 @@ double FloorSeconds() {
     return floor;
 }
 
-void Report(benchmark::State& state, double seconds, double versus, const char* ratioName) {
+// The wall time of a pass and the CPU time the whole process spent in it (the analysis worker's
+// included), so that a figure taken on a loaded machine can tell work from waiting for a processor.
+struct Pass {
+    double wall = 0.0;
+    double cpu = 0.0;
+    Pass& operator+=(const Pass& other) {
+        wall += other.wall;
+        cpu += other.cpu;
+        return *this;
+    }
+};
+
+double ProcessSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+class PassTimer {
+  public:
+    Pass Stop() const { return {Seconds(m_wall), ProcessSeconds() - m_cpu}; }
+
+  private:
+    Clock::time_point m_wall = Clock::now();
+    double m_cpu = ProcessSeconds();
+};
+
+void Report(benchmark::State& state, const Pass& total) {
     const double n = static_cast<double>(state.iterations());
-    state.counters["ms"] = 1000.0 * seconds / n;
+    state.counters["ms"] = 1000.0 * total.wall / n;
+    state.counters["cpu_ms"] = 1000.0 * total.cpu / n;
     state.counters["floor_ms"] = 1000.0 * FloorSeconds();
-    state.counters["ratio_to_floor"] = seconds / n / FloorSeconds();
-    if (ratioName != nullptr) state.counters[ratioName] = seconds / n / versus;
+    state.counters["ratio_to_floor"] = total.wall / n / FloorSeconds();
     state.counters["elements"] = static_cast<double>(OpenSet::Get().Elements());
 }
 
-double ScanAndCountOnce() {
+// One open of the set as a document under "<Auto>"; the close that follows is timed apart, as the
+// scan and count leaves out its own.
+struct OpenPass {
+    Pass open;
+    Pass close;
+};
+
+OpenPass OpenOnce() {
+    auto document = std::make_unique<CKorvoDoc>();
+    OpenPass pass;
+    const PassTimer opening;
+    if (!document->OnOpenDocument(OpenSet::Get().Path() + ", <Auto>")) std::abort();
+    pass.open = opening.Stop();
+    const PassTimer closing;
+    document.reset();  // unmaps the pages the scan touched
+    pass.close = closing.Stop();
+    return pass;
+}
+
+void ReportClose(benchmark::State& state, const Pass& closes) {
+    state.counters["close_ms"] = 1000.0 * closes.wall / static_cast<double>(state.iterations());
+}
+
+Pass ScanAndCountOnce() {
     VN_Document document;
     if (document.OpenFileSet(OpenSet::Get().Path().c_str(), VN_Document::kOpenDrawing) != vn_ret::Success)
         std::abort();
-    const auto start = Clock::now();
+    const PassTimer timer;
     CLevelFcodeCollector collector;
     if (document.ScanGraphics(collector) != vn_ret::Success) std::abort();
     std::uint32_t total = 0;
     (void)document.CountQudBuckets(&total);
-    const double seconds = Seconds(start);
+    const Pass pass = timer.Stop();
     benchmark::DoNotOptimize(total);
-    return seconds;
-}
-
-double ScanAndCountSeconds() {
-    static const double each = [] {
-        double sum = 0.0;
-        for (int i = 0; i < 3; ++i)
-            sum += ScanAndCountOnce();
-        return sum / 3;
-    }();
-    return each;
+    return pass;
 }
 
 void BM_ReadBytesFloor(benchmark::State& state) {
     OpenSet::Get();
-    double seconds = 0.0;
+    Pass total;
     for (auto _ : state) {
-        const auto start = Clock::now();
+        const PassTimer timer;
         benchmark::DoNotOptimize(ReadAllBytes());
-        const double pass = Seconds(start);
-        seconds += pass;
-        state.SetIterationTime(pass);
+        const Pass pass = timer.Stop();
+        total += pass;
+        state.SetIterationTime(pass.wall);
     }
-    Report(state, seconds, 0.0, nullptr);
+    Report(state, total);
 }
 
+// Each cold open is followed by a scan and count, outside its time: the ratio is taken against passes
+// made under the same load.
 void BM_OpenCold(benchmark::State& state) {
     OpenSet& set = OpenSet::Get();
-    const double scanAndCount = ScanAndCountSeconds();
-    double seconds = 0.0;
+    const int sets = set.Keeper().sets;
+    Pass opens, closes, peers;
     for (auto _ : state) {
         set.Keeper().Entries().clear();  // nothing cached: the analysis runs, is stored and read back
-        const auto start = Clock::now();
-        {
-            CKorvoDoc document;
-            if (!document.OnOpenDocument(set.Path() + ", <Auto>")) std::abort();
-        }
-        const double pass = Seconds(start);
-        seconds += pass;
-        state.SetIterationTime(pass);
+        const OpenPass pass = OpenOnce();
+        opens += pass.open;
+        closes += pass.close;
+        state.SetIterationTime(pass.open.wall);
+        peers += ScanAndCountOnce();
     }
-    Report(state, seconds, scanAndCount, "ratio_to_scan_and_count");
+    // Every pass stored its analysis.
+    if (set.Keeper().sets - sets != static_cast<int>(state.iterations()))
+        state.SkipWithError("a cold open stored no analysis");
+    Report(state, opens);
+    ReportClose(state, closes);
+    state.counters["scan_and_count_ms"] = 1000.0 * peers.wall / static_cast<double>(state.iterations());
+    state.counters["ratio_to_scan_and_count"] = opens.wall / peers.wall;
+    state.counters["cpu_ratio_to_scan_and_count"] = opens.cpu / peers.cpu;
 }
 
 void BM_OpenWarm(benchmark::State& state) {
@@ -203,32 +260,32 @@ void BM_OpenWarm(benchmark::State& state) {
         CKorvoDoc primer;
         if (!primer.OnOpenDocument(set.Path())) std::abort();
     }
+    if (set.Keeper().Entries().empty()) state.SkipWithError("the first open stored no analysis");
     const int sets = set.Keeper().sets;
-    double seconds = 0.0;
+    const int gets = set.Keeper().gets;
+    Pass opens, closes;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        {
-            CKorvoDoc document;
-            if (!document.OnOpenDocument(set.Path() + ", <Auto>")) std::abort();
-        }
-        const double pass = Seconds(start);
-        seconds += pass;
-        state.SetIterationTime(pass);
+        const OpenPass pass = OpenOnce();
+        opens += pass.open;
+        closes += pass.close;
+        state.SetIterationTime(pass.open.wall);
     }
-    // No store: every pass was a hit.
-    if (set.Keeper().sets != sets) state.SkipWithError("a warm open missed");
-    Report(state, seconds, 0.0, nullptr);
+    // Every pass asked for the analysis, and none stored one: each was a hit.
+    if (set.Keeper().sets != sets || set.Keeper().gets - gets != static_cast<int>(state.iterations()))
+        state.SkipWithError("a warm open missed");
+    Report(state, opens);
+    ReportClose(state, closes);
 }
 
 void BM_ScanAndCount(benchmark::State& state) {
     OpenSet::Get();
-    double seconds = 0.0;
+    Pass total;
     for (auto _ : state) {
-        const double pass = ScanAndCountOnce();
-        seconds += pass;
-        state.SetIterationTime(pass);
+        const Pass pass = ScanAndCountOnce();
+        total += pass;
+        state.SetIterationTime(pass.wall);
     }
-    Report(state, seconds, 0.0, nullptr);
+    Report(state, total);
 }
 
 BENCHMARK(BM_ReadBytesFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
