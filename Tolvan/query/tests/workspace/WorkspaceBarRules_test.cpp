@@ -23,6 +23,8 @@
 #include "query/workspace/WorkspaceMessages.h"
 #include "query_testing/FakeWorkspaceTree.h"
 #include "query_testing/FakeWorkspaceWindows.h"
+#include "shell/DrawingInfo.h"
+#include "shell/ShellMessages.h"
 
 namespace {
 
@@ -195,6 +197,46 @@ TEST_F(WorkspaceBarRules, DrawingInfoEveryBit) {
     missing.path.clear();
     EXPECT_EQ(SetDrawingInfo(empty, missing), 0);
     EXPECT_EQ(empty.GetChildCount(), 0u);
+}
+
+// The document's receiver interface over the workspace's item tree, as the bar answers the two
+// messages: its members hide the free functions of the same names.
+class WorkspaceReceiver : public CDrawingInfoReceiver {
+  public:
+    explicit WorkspaceReceiver(CWorkspaceRoot& root) : m_root(root) {}
+    intptr_t GetDrawingInfo(DrawingInfo& info) override { return ::GetDrawingInfo(m_root, info); }
+    intptr_t SetDrawingInfo(const DrawingInfo& info) override { return ::SetDrawingInfo(m_root, info); }
+
+  private:
+    CWorkspaceRoot& m_root;
+};
+
+TEST_F(WorkspaceBarRules, TheDocumentsMessagesReachTheItemTree) {
+    WorkspaceReceiver receiver(root);
+    const uint8_t blob[] = {1, 2, 3};
+    DrawingInfo set;
+    set.mask = DrawingInfo::kAll;
+    set.path = "/maps/dB.grf";
+    set.configuration = "Sample";
+    set.value = 9;
+    set.time = CFileTime::FromUnix(1, 0);
+    set.blob = blob;
+    intptr_t result = 0;
+    ASSERT_TRUE(
+        AnswerDrawingInfoMessage(receiver, WM_SET_DRAWING_INFO, reinterpret_cast<uintptr_t>(&set), result));
+    EXPECT_EQ(result, 1);
+    DrawingInfo get;
+    get.mask = DrawingInfo::kAll;
+    get.path = set.path;
+    ASSERT_TRUE(
+        AnswerDrawingInfoMessage(receiver, WM_GET_DRAWING_INFO, reinterpret_cast<uintptr_t>(&get), result));
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(get.configuration, "Sample");
+    EXPECT_EQ(get.value, 9);
+    EXPECT_EQ(get.time, set.time);
+    EXPECT_EQ(std::vector<uint8_t>(get.blob.begin(), get.blob.end()), std::vector<uint8_t>({1, 2, 3}));
+    EXPECT_EQ(root.GetChild(1).GetChild(0).AsDrawing()->GetValue(), 9) << "the drawing in folder B";
+    EXPECT_FALSE(AnswerDrawingInfoMessage(receiver, WM_GET_DRAWING_INFO + 2, 0, result));
 }
 
 TEST_F(WorkspaceBarRules, SetOnADrawingInAFolderUpdatesItAndResetsItsTitle) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "query/workspace/CFileTime.h"
 #include "query/workspace/CWorkspaceObject.h"
+#include "shell/CFileTime.h"
 
 class CWorkspaceDrawing final : public CWorkspaceObject {
   public:

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "query/workspace/DrawingInfo.h"
+#include "shell/DrawingInfo.h"
 
 class CWorkspaceRoot;
 class IWorkspaceTree;
