@@ -56,6 +56,12 @@ bool DeliverMessageEvent(QObject* receiver, QEvent* event) {
 
 intptr_t SendMessage(QObject* target, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     if (target == nullptr) return 0;
+    // Qt drops every event sent before an application object exists; say so rather than answer 0
+    // as if the target had.
+    if (QCoreApplication::instance() == nullptr) {
+        qWarning("ui::SendMessage: message 0x%x dropped: no application object", message);
+        return 0;
+    }
     if (QThread::currentThread() != target->thread()) {
         qWarning("ui::SendMessage: message 0x%x refused off its target's thread", message);
         return 0;
