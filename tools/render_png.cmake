@@ -8,8 +8,8 @@ target_link_libraries(tolvan_render_options PUBLIC vn_device platform_gdi platfo
 tolvan_apply_options(tolvan_render_options)
 
 add_executable(tolvan-render ${CMAKE_CURRENT_SOURCE_DIR}/render_png/main.cpp)
-target_link_libraries(tolvan-render PRIVATE tolvan_render_options vn_draw Tolvan_config platform_gdi_qt
-                                            tolvan_sample_support Qt6::Gui)
+target_link_libraries(tolvan-render PRIVATE tolvan_render_options Tolvan_mapview vn_draw Tolvan_config
+                                            platform_gdi_qt tolvan_sample_support Qt6::Gui)
 tolvan_apply_options(tolvan-render)
 
 add_executable(tolvan_render_RenderOptions_test ${CMAKE_CURRENT_SOURCE_DIR}/render_png/tests/RenderOptions_test.cpp)
@@ -43,6 +43,18 @@ set_tests_properties(tolvan_render_refuses_name PROPERTIES
 tolvan_add_folder_test(tolvan_render_support
     COMMAND ${render_sample}
     COMMAND $<TARGET_FILE:tolvan-render> @DIR@/plan.grf --out @DIR@/support.png --size 320x240 --support @DIR@)
+# A stored configuration is read from the sample profile and applied as a map view applies it; a name the
+# profile does not hold is refused.
+tolvan_add_folder_test(tolvan_render_configuration
+    COMMAND ${render_sample}
+    COMMAND $<TARGET_FILE:tolvan-render> @DIR@/plan.grf --out @DIR@/network.png --size 320x240
+            --profile @DIR@/Tolvan.ini --config "Sample Network" --scale 1200)
+tolvan_add_folder_test(tolvan_render_configuration_missing
+    COMMAND ${render_sample}
+    COMMAND $<TARGET_FILE:tolvan-render> @DIR@/plan.grf --out @DIR@/none.png --profile @DIR@/Tolvan.ini
+            --config "No Such")
+set_tests_properties(tolvan_render_configuration_missing PROPERTIES PASS_REGULAR_EXPRESSION "holds no configuration")
 set_tests_properties(tolvan_render_thread_draws_the_direct_pixels tolvan_render_accented_same_pixels
-                     tolvan_render_refuses_name tolvan_render_support PROPERTIES
+                     tolvan_render_refuses_name tolvan_render_support tolvan_render_configuration
+                     tolvan_render_configuration_missing PROPERTIES
                      ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -61,7 +61,8 @@ RenderCommandLine ParseRenderCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "Draws a world window of a drawing file set through the GDI device (the default configuration's\n"
-        "filter and palette) and writes the 8-bit image as a PNG.");
+        "filter and palette, or a stored one's as a map view applies it) and writes the 8-bit image as a "
+        "PNG.");
     parser.addPositionalArgument("DRAWING", "The drawing's graphics file (or its path without extension).");
     const QCommandLineOption help({"h", "help"}, "Shows this text.");
     const QCommandLineOption out("out", "The picture: the 8-bit image through its colour table.", "FILE.png");
@@ -73,7 +74,12 @@ RenderCommandLine ParseRenderCommandLine(const QStringList& arguments) {
     const QCommandLineOption all("all", "Draw every element (default: the default configuration's filter).");
     const QCommandLineOption support(
         "support", "Load the sample support files of DIR (fonts, line styles, symbols).", "DIR");
-    parser.addOptions({help, out, size, window, repeat, thread, all, support});
+    const QCommandLineOption profile("profile", "Read the configuration from this INI profile.", "INI");
+    const QCommandLineOption config("config",
+                                    "Draw as a map view under this configuration (needs --profile).", "NAME");
+    const QCommandLineOption scale("scale", "The display scale 1:N the filter tests (default: the frame's).",
+                                   "N");
+    parser.addOptions({help, out, size, window, repeat, thread, all, support, profile, config, scale});
 
     // The help text without an application object names the program generically.
     const std::string usage =
@@ -113,6 +119,17 @@ RenderCommandLine ParseRenderCommandLine(const QStringList& arguments) {
         const auto n = Numbers(parser.value(repeat), ',', 1, 1, kMaxRepeat);
         if (!n) return refuse("--repeat wants 1..100000, not \"" + Utf8(parser.value(repeat)) + "\"");
         options.repeat = static_cast<int>((*n)[0]);
+    }
+    if (parser.isSet(profile) != parser.isSet(config)) return refuse("--profile and --config go together");
+    if (parser.isSet(config)) {
+        options.profile = parser.value(profile);
+        if (!ToAnsi(parser.value(config), "the configuration", options.configuration, refusal))
+            return refuse(refusal);
+    }
+    if (parser.isSet(scale)) {
+        const auto n = Numbers(parser.value(scale), ',', 1, 0, kMaxInt32);
+        if (!n) return refuse("--scale wants 0..2147483647, not \"" + Utf8(parser.value(scale)) + "\"");
+        options.scale = static_cast<int32_t>((*n)[0]);
     }
     options.thread = parser.isSet(thread);
     options.all = parser.isSet(all);

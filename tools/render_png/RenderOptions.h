@@ -23,6 +23,11 @@ struct RenderOptions {
     bool thread = false;
     bool all = false;
     std::string support;  // ANSI: folder of the sample support files; empty: none
+    // The configuration a map view would draw with: `configuration` (ANSI) read from the INI file
+    // `profile` (both or neither); empty: the default configuration.
+    QString profile;
+    std::string configuration;
+    std::optional<int32_t> scale;  // the display scale the filter tests; default: the frame's own
 };
 
 // What the command line asks for: options to run with, or a text and the exit code to end with (0

@@ -3,9 +3,12 @@
 // render. With --thread the render runs on a view's render thread instead of the calling thread; with
 // --all every element is drawn, whatever the configuration's filter says. --support DIR loads the fonts,
 // line styles, quick symbols and symbols that the sample generator writes into DIR, as a map view does
-// when it applies a configuration. A developer tool; the command line is in RenderOptions.h.
+// when it applies a configuration. With --profile INI --config NAME the stored configuration NAME is read
+// and applied to the device by the map view's own code, so the picture is what a view of that window, size
+// and scale (--scale N, else the frame's own) shows. A developer tool; the command line is in
+// RenderOptions.h.
 //   tolvan-render DRAWING --out FILE.png [--size WxH] [--window X1,Y1,X2,Y2] [--repeat N] [--thread]
-//                 [--all] [--support DIR]
+//                 [--all] [--support DIR] [--profile INI --config NAME] [--scale N]
 #include <QImage>
 
 #include <algorithm>
@@ -21,11 +24,15 @@
 #include "RenderOptions.h"
 #include "SampleBundle.h"
 #include "TolvanCore/CScanProgress.h"
+#include "TolvanCore/CZEB_ErrorStack.h"
 #include "VN_Doc/VN_Document.h"
 #include "config/CConfigScan.h"
 #include "config/CConfiguration.h"
 #include "gdi_qt/Dib8Image.h"
 #include "kernel/CodePage.h"
+#include "mapview/ConfigurationChoice.h"
+#include "mapview/ConfigurationDevice.h"
+#include "ui/QSettingsProfile.h"
 #include "vn_device/CDeviceLock.h"
 #include "vn_draw/CDevGDI.h"
 #include "vn_draw/CVNRenderDocument.h"
@@ -117,6 +124,15 @@ int Fail(const char* what, vn_ret rc) {
     return 1;
 }
 
+// The records a configuration's application left on the error stack: a map view shows them and draws on.
+void ReportErrors() {
+    for (const CZEB_ErrorRecord& record : theErrorStack.Snapshot()) {
+        if (record.GetId() != CZEB_ErrorId::None)
+            std::fprintf(stderr, "tolvan-render: error %u: %s\n", ToNumber(record.GetId()),
+                         kernel::AnsiToUtf8(record.GetData()).c_str());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,6 +155,18 @@ int main(int argc, char** argv) {
     const CBox window = options.window.value_or(extent);
 
     auto configuration = std::make_shared<CConfiguration>();
+    bool ansiFonts = false;
+    if (!options.configuration.empty()) {
+        ui::QSettingsProfile profile(options.profile.toUtf8().toStdString());
+        if (!configuration->ReadProfile(profile, options.configuration.c_str())) {
+            std::fprintf(stderr, "tolvan-render: %s holds no configuration \"%s\"\n",
+                         options.profile.toUtf8().constData(),
+                         kernel::AnsiToUtf8(options.configuration).c_str());
+            return 1;
+        }
+        PrepareViewConfiguration(*configuration);
+        ansiFonts = profile.GetProfileInt("Tolvan", "ANSIFonts", 0) == 1;
+    }
     CPaletteEx palette;
     configuration->BuildPalette(&palette);
 
@@ -152,7 +180,12 @@ int main(int argc, char** argv) {
     CBox area;  // the whole view, as a map view requests it
     {
         const CDeviceLock lock(device);
-        scale = FrameDisplayScale(device, *configuration);
+        if (!options.configuration.empty()) {
+            ClearErrors();
+            ApplyConfigurationToDevice(device, *configuration, ConfigGroup::kEverything, ansiFonts);
+            ReportErrors();
+        }
+        scale = options.scale.value_or(FrameDisplayScale(device, *configuration));
         area = DeviceRectToArea(device, nullptr);
     }
     if (!options.support.empty()) {

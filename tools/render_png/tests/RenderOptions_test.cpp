@@ -19,7 +19,8 @@ RenderCommandLine Parse(const std::vector<const char*>& arguments) {
 TEST(RenderOptions, EveryOptionIsRead) {
     const RenderCommandLine line =
         Parse({"maps/plan.grf", "--out", "out.png", "--size", "320x240", "--window",
-               "-1000,-2000,30000,40000", "--repeat", "7", "--thread", "--all", "--support", "maps"});
+               "-1000,-2000,30000,40000", "--repeat", "7", "--thread", "--all", "--support", "maps",
+               "--profile", "maps/Tolvan.ini", "--config", "R\xC3\xA9seau", "--scale", "2400"});
     ASSERT_TRUE(line.options) << line.text;
     const RenderOptions& o = *line.options;
     EXPECT_EQ(o.drawing, "maps/plan.grf");
@@ -32,6 +33,9 @@ TEST(RenderOptions, EveryOptionIsRead) {
     EXPECT_TRUE(o.thread);
     EXPECT_TRUE(o.all);
     EXPECT_EQ(o.support, "maps");
+    EXPECT_EQ(o.profile, "maps/Tolvan.ini");
+    EXPECT_EQ(o.configuration, "R\xE9seau");  // ANSI
+    EXPECT_EQ(o.scale, 2400);
 }
 
 TEST(RenderOptions, TheDefaultsOfADrawingAndAPicture) {
@@ -44,6 +48,8 @@ TEST(RenderOptions, TheDefaultsOfADrawingAndAPicture) {
     EXPECT_FALSE(line.options->thread);
     EXPECT_FALSE(line.options->all);
     EXPECT_TRUE(line.options->support.empty());
+    EXPECT_TRUE(line.options->configuration.empty());
+    EXPECT_FALSE(line.options->scale);
 }
 
 TEST(RenderOptions, PathsBecomeAnsiOnceAndTheirNamesWithoutAnAnsiFormAreRefused) {
@@ -122,6 +128,9 @@ TEST(RenderOptions, BadValuesAreRefusedWithTheirReason) {
         {"repeat of zero", {"plan", "--out", "x.png", "--repeat", "0"}, "--repeat wants 1..100000"},
         {"repeat not a number", {"plan", "--out", "x.png", "--repeat", "many"}, "--repeat wants 1..100000"},
         {"option without its value", {"plan", "--out"}, "Missing value after '--out'"},
+        {"configuration without profile", {"plan", "--out", "x.png", "--config", "A"}, "go together"},
+        {"profile without configuration", {"plan", "--out", "x.png", "--profile", "a.ini"}, "go together"},
+        {"negative scale", {"plan", "--out", "x.png", "--scale", "-1"}, "--scale wants 0..2147483647"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
