@@ -93,6 +93,8 @@ bool CView_RenderThread::RequestRender(CKorvoViewInterface& view, CRenderDocumen
         OnRender(std::move(request), false);
         return true;
     }
+    m_pendingRenders.fetch_add(1, std::memory_order_acq_rel);
+    request->pending = &m_pendingRenders;
     m_queue.Post(WM_RENDER_REQUEST, reinterpret_cast<uintptr_t>(request.get()));
     request.release();  // the queue's message owns it now
     return true;

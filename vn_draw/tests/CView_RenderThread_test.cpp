@@ -73,6 +73,37 @@ TEST_F(RenderThreadTest, ThreeWaitingRequestsRenderOnceAsTheirUnion) {
     EXPECT_FALSE(thread.IsBusy());
 }
 
+TEST_F(RenderThreadTest, RendersArePendingUntilRenderedMergedOrDropped) {
+    EXPECT_FALSE(thread.HasPendingRenders());
+    doc.holdFirst = 1;
+    ASSERT_TRUE(Post(kRect0));
+    EXPECT_TRUE(thread.HasPendingRenders());
+    ASSERT_TRUE(doc.WaitEntered(1));
+    ASSERT_TRUE(Post(kRect1));
+    ASSERT_TRUE(Post(kRect2));
+    doc.Release();
+    ASSERT_TRUE(view.WaitInvalidations(2));
+    EXPECT_TRUE(
+        tolvan_testing::WaitUntil(doc.lock, doc.changed, [&] { return !thread.HasPendingRenders(); }));
+
+    // Dropped by a flush, and drained by the end of the thread.
+    doc.HoldNext();
+    ASSERT_TRUE(Post(kRect0));
+    ASSERT_TRUE(doc.WaitEntered(3));
+    ASSERT_TRUE(Post(kRect1));
+    EXPECT_TRUE(thread.FlushRequests(&doc));
+    EXPECT_FALSE(thread.HasPendingRenders());
+    doc.HoldNext();
+    ASSERT_TRUE(Post(kRect2));
+    ASSERT_TRUE(doc.WaitEntered(4));
+    ASSERT_TRUE(Post(kRect3));
+    thread.Quit();
+    EXPECT_FALSE(thread.HasPendingRenders());
+    // A synchronous render is never pending.
+    ASSERT_TRUE(thread.RequestRender(view, &doc, filter, &kRect0, true, 0));
+    EXPECT_FALSE(thread.HasPendingRenders());
+}
+
 TEST_F(RenderThreadTest, RendersRunBelowTheCallersPriority) {
     const int callers = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
     ASSERT_TRUE(Post(kRect0));

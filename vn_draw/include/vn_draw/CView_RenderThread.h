@@ -45,6 +45,17 @@ struct RenderRequest {
     // for the same device, document and filter.
     uint32_t combine = 0;
 
+    // The count of queued requests this one belongs to (null for a synchronous render): the request
+    // leaves it when it is destroyed, however it left the queue (rendered, merged, dropped, drained).
+    std::atomic<uint32_t>* pending = nullptr;
+
+    RenderRequest() = default;
+    RenderRequest(const RenderRequest&) = delete;
+    RenderRequest& operator=(const RenderRequest&) = delete;
+    ~RenderRequest() {
+        if (pending != nullptr) pending->fetch_sub(1, std::memory_order_acq_rel);
+    }
+
     bool MergesWith(const RenderRequest& other) const {
         return device == other.device && document == other.document && filter == other.filter;
     }
@@ -125,6 +136,9 @@ class CView_RenderThread : private CRenderJobWatch {
 
     // True while a render or search handler runs. Any thread.
     bool IsBusy() const { return m_busy.IsBusy(); }
+    // True from the post of a render request until it has been rendered, merged into another or
+    // dropped: while it holds, the view's picture is not complete. Any thread.
+    bool HasPendingRenders() const { return m_pendingRenders.load(std::memory_order_acquire) != 0; }
 
   private:
     // ---- Render thread ------------------------------------------------------------------------------
@@ -158,10 +172,11 @@ class CView_RenderThread : private CRenderJobWatch {
     CKorvoViewInterface& m_view;
     kernel::ThreadMessageQueue m_queue;
     std::thread m_thread;
-    VN_BusyCount m_busy;                  // handlers running
-    std::atomic<bool> m_quitting{false};  // set by Quit: waiting requests are dropped, not handled
-    bool m_found = false;                 // render thread: a search hit since its last outcome
-    CZEB_Event m_findCancel;              // stops the search in progress; reset as each one starts
+    VN_BusyCount m_busy;                        // handlers running
+    std::atomic<bool> m_quitting{false};        // set by Quit: waiting requests are dropped, not handled
+    std::atomic<uint32_t> m_pendingRenders{0};  // queued render requests not yet destroyed
+    bool m_found = false;                       // render thread: a search hit since its last outcome
+    CZEB_Event m_findCancel;                    // stops the search in progress; reset as each one starts
 
     std::mutex m_jobLock;
     CRenderJob* m_job = nullptr;  // the render in progress on the thread, guarded by m_jobLock
