@@ -31,8 +31,8 @@
 #include "kernel/MemoryProfile.h"
 #include "kernel/Profile.h"
 #include "kernel_testing/TempFolder.h"
-#include "shell/CDrawingAnalysis.h"
 #include "shell/CKorvoDoc.h"
+#include "shell_testing/HeadlessAnalysis.h"
 #include "shell_testing/MemoryDrawingInfo.h"
 
 namespace {
@@ -96,16 +96,7 @@ class OpenSet {
             std::fprintf(stderr, "the open reported an error\n");
             std::abort();
         };
-        hooks.runAnalysis = [](VN_Document& core, VN_LayerHandler& levels, VN_LayerHandler& fcodes,
-                               int32_t& total) {
-            CDrawingAnalysis analysis(core);
-            if (!analysis.Start()) return CAnalysisOutcome::kCancelled;
-            analysis.Join();
-            if (analysis.GetResult() != vn_ret::Success) return CAnalysisOutcome::kFailed;
-            analysis.GetUsedLayers(levels, fcodes);
-            analysis.GetBucketTotal(total);
-            return CAnalysisOutcome::kDone;
-        };
+        hooks.runAnalysis = shell_testing::RunAnalysisHeadless;
         CKorvoDoc::SetHooks(std::move(hooks));
     }
     const tolvan_testing::TempFolder m_folder{"tolvan-openbench"};

@@ -192,7 +192,9 @@ def link_statements(parsed, targets):
                 owner, links = args[0], [(arg, False) for arg in args[1:]]
             else:
                 continue
-            base = targets.get(owner, Unit(folder, None, True) if owner.startswith("$") else Unit(folder))
+            # The _testing library tolvan_add_layer makes is test code of its folder, like its tests.
+            test_owner = owner.startswith("$") or owner.endswith(("_testing", "_test_support"))
+            base = targets.get(owner, Unit(folder, None, True) if test_owner else Unit(folder))
             line = text.count("\n", 0, offset) + 1
             for dep, test in links:
                 user = Unit(base.folder, base.qt, base.test or test)

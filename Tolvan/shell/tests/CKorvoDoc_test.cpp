@@ -18,12 +18,12 @@
 #include "config/CConfiguration.h"
 #include "kernel/MemoryProfile.h"
 #include "kernel/StringTable.h"
-#include "shell/CDrawingAnalysis.h"
 #include "shell/CKorvoErrorDialog.h"
 #include "shell/CTolvanAutoDocInterface.h"
 #include "shell/configdlg/CConfigurationDialogModel.h"
 #include "shell/configdlg/CKorvoDocViews.h"
 #include "shell_testing/ConfigDialogFakes.h"
+#include "shell_testing/HeadlessAnalysis.h"
 #include "shell_testing/MemoryDrawingInfo.h"
 #include "ui/CDocTemplate.h"
 #include "ui/CMDIChildWnd.h"
@@ -89,13 +89,7 @@ class DocumentTest : public ::testing::Test {
         hooks.runAnalysis = [this](VN_Document& core, VN_LayerHandler& levels, VN_LayerHandler& fcodes,
                                    int32_t& total) {
             ++analyses;
-            CDrawingAnalysis analysis(core);
-            if (!analysis.Start()) return CAnalysisOutcome::kCancelled;
-            analysis.Join();
-            if (analysis.GetResult() != vn_ret::Success) return CAnalysisOutcome::kFailed;
-            analysis.GetUsedLayers(levels, fcodes);
-            analysis.GetBucketTotal(total);
-            return CAnalysisOutcome::kDone;
+            return shell_testing::RunAnalysisHeadless(core, levels, fcodes, total);
         };
         m_previousHooks = CKorvoDoc::SetHooks(std::move(hooks));
         ClearErrors();

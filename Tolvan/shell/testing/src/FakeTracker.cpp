@@ -51,7 +51,7 @@ void FakeTracker::SetSettings(const CTrackerSettings& block) {
     char text[32];
     std::snprintf(text, sizeof text, "Set 0x%x", block.mask);
     Log(text);
-    // Only the fields the shell changes are worth following here.
+    // Only the fields the shell and the map view change are worth following here.
     if (block.mask & CTrackerSettings::kAngleLock) settings.angleLock = block.angleLock;
     if (block.mask & CTrackerSettings::kFrontArrow) settings.frontArrow = block.frontArrow;
     if (block.mask & CTrackerSettings::kBackArrow) settings.backArrow = block.backArrow;
@@ -63,6 +63,10 @@ void FakeTracker::SetSettings(const CTrackerSettings& block) {
     if (block.mask & CTrackerSettings::kSymbolSize) settings.symbolSize = block.symbolSize;
     if (block.mask & CTrackerSettings::kTextSize0) settings.textSize[0] = block.textSize[0];
     if (block.mask & CTrackerSettings::kTextSize1) settings.textSize[1] = block.textSize[1];
+    // And those the map view gives the tools.
+    if (block.mask & CTrackerSettings::kTargetView) settings.targetView = block.targetView;
+    if (block.mask & CTrackerSettings::kScale) settings.scale = block.scale;
+    if (block.mask & CTrackerSettings::kMetric) settings.metric = block.metric;
 }
 
 uint32_t FakeTracker::SetFlags(uint32_t word) {
