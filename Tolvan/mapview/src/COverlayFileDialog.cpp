@@ -1,13 +1,11 @@
-// The overlay file dialog and the overlay services of the running application.
+// The overlay file dialog.
 #include "mapview/COverlayFileDialog.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
 
-#include "VN_Doc/VN_Document.h"
 #include "kernel/NumberText.h"
 #include "kernel/StringTable.h"
-#include "shell/CKorvoErrorDialog.h"
 #include "ui/AnsiText.h"
 
 namespace {
@@ -16,32 +14,7 @@ QString Text(uint32_t id) {
     return ui::FromAnsi(kernel::LoadResString(id));
 }
 
-class CApplicationOverlayServices final : public COverlayServices {
-  public:
-    std::optional<std::string> ChooseFile(const COverlayFileRequest& request) override {
-        COverlayFileDialog dialog(request);
-        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-        return dialog.GetPathName();
-    }
-    void ShowMessage(QWidget* parent, uint32_t stringId) override {
-        QMessageBox::information(parent, Text(128), Text(stringId));
-    }
-    void ShowErrors(QWidget* parent) override {
-        CKorvoErrorDialog dialog(parent);
-        dialog.exec();
-    }
-};
-
 }  // namespace
-
-std::unique_ptr<VN_Document> COverlayServices::CreateDocument() {
-    return std::make_unique<VN_Document>();
-}
-
-COverlayServices& DefaultOverlayServices() {
-    static CApplicationOverlayServices services;
-    return services;
-}
 
 QStringList QtNameFilters(const QString& mfcFilter) {
     const QStringList parts = mfcFilter.split('|');

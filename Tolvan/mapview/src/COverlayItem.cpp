@@ -8,10 +8,13 @@
 #include "mapview/COverlayServices.h"
 
 COverlayItem::COverlayItem(std::unique_ptr<VN_Document> document, COverlayServices& services)
-    : m_owned(std::move(document)), m_document(*m_owned), m_render(m_document), m_services(services) {}
+    : m_owned(std::move(document)),
+      m_document(*m_owned),
+      m_services(services),
+      m_render(services.CreateRenderDocument(m_document)) {}
 
 COverlayItem::COverlayItem(VN_Document& document, COverlayServices& services)
-    : m_document(document), m_render(document), m_services(services) {}
+    : m_document(document), m_services(services), m_render(services.CreateRenderDocument(document)) {}
 
 COverlayItem::~COverlayItem() = default;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "shell/CCheckListBoxEx.h"
-#include "vn_draw/CVNRenderDocument.h"
+#include "vn_draw/RenderInterfaces.h"
 
 class COverlayServices;
 class COverlayView;
@@ -35,7 +35,7 @@ class COverlayItem final : public CCheckListItemKind, public std::enable_shared_
 
     VN_Document& GetDocument() const { return m_document; }
     // The document as the views' render threads draw it.
-    CRenderDocument& GetRenderDocument() { return m_render; }
+    CRenderDocument& GetRenderDocument() { return *m_render; }
     bool IsDrawing() const override { return m_drawing; }
     void SetDrawing(bool drawing) { m_drawing = drawing; }
     bool IsShown() const { return m_shown; }
@@ -52,9 +52,9 @@ class COverlayItem final : public CCheckListItemKind, public std::enable_shared_
   private:
     std::unique_ptr<VN_Document> m_owned;  // null for a document that stays the caller's
     VN_Document& m_document;
-    CVNRenderDocument m_render;
     COverlayServices& m_services;
-    std::vector<COverlayView*> m_views;  // not owned
+    const std::unique_ptr<CRenderDocument> m_render;  // of m_document; goes before it
+    std::vector<COverlayView*> m_views;               // not owned
     bool m_drawing = false;
     bool m_shown = true;
     bool m_redline = false;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+class CRenderDocument;
 class QWidget;
 class VN_Document;
 
@@ -39,6 +40,8 @@ class COverlayServices {
     virtual ~COverlayServices() = default;
     // A new, unopened drawing document; null when none can be had.
     virtual std::unique_ptr<VN_Document> CreateDocument();
+    // The document as the views' render threads draw it (CVNRenderDocument); it must not outlive it.
+    virtual std::unique_ptr<CRenderDocument> CreateRenderDocument(VN_Document& document);
     // The path (ANSI) the user chose, or nothing when the dialog was cancelled.
     virtual std::optional<std::string> ChooseFile(const COverlayFileRequest& request) = 0;
     // Shows string `stringId` in a message box.

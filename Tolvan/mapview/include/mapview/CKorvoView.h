@@ -1,0 +1,198 @@
+// CKorvoView: the map view: an MDI window that shows one drawing with its redline overlays, drawn in the
+// background by its own render thread under its own configuration. This header holds the view object,
+// its first update, its render requests, activation, progress, the overlay plumbing and its close; the
+// configuration it chooses and applies (KorvoViewConfig.cpp) and its overlay commands
+// (KorvoViewOverlays.cpp).
+#pragma once
+
+#include <QPointer>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "config/CConfiguration.h"
+#include "mapview/COverlayList.h"
+#include "mapview/CViewScans.h"
+#include "shell/FrameIds.h"
+#include "ui/CView.h"
+#include "vn_draw/CView_RenderThread.h"
+#include "vn_draw_view/CView_DevGDI.h"
+
+class CKorvoDoc;
+class CKorvoView;
+class CMapViewWindow;
+class QMdiSubWindow;
+class QScrollBar;
+
+// The attributes of the redline attribute bar that a view's configuration may hide.
+inline constexpr uint32_t kAttributeSymbol = 0x01;
+inline constexpr uint32_t kAttributeStyle = 0x02;
+inline constexpr uint32_t kAttributeFont = 0x04;
+inline constexpr uint32_t kAttributeColor = 0x08;
+inline constexpr uint32_t kAttributeWeight = 0x40;
+
+// The attributes that do not show: the style without line styles, the weight without wide lines, the
+// colour under a fixed colour set; in the measure modes all but the size (labels have fixed ones).
+uint32_t AttributeBarHiddenMask(const CConfiguration& configuration, InteractionMode mode);
+// The configuration dialog's tab of a settings command (33691 to 33707); -1 for the ids without one.
+int SettingsTab(uint32_t command);
+
+// The window the child frame holds: the view (the device) with its scroll bars beside it, so the device
+// rectangle is the client area. Messages sent or posted to it are the view's.
+class CMapViewWindow : public ui::CMessageReceiver<QWidget> {
+  public:
+    explicit CMapViewWindow(QWidget* parent);
+    // The view closes (its render thread ends) while the window and the document are still whole.
+    ~CMapViewWindow() override;
+
+    intptr_t OnMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+    QScrollBar* HorizontalBar() const { return m_horizontal; }
+    QScrollBar* VerticalBar() const { return m_vertical; }
+
+  private:
+    friend class CKorvoView;
+    void Attach(CKorvoView* view);
+
+    CKorvoView* m_view = nullptr;  // a child of this window
+    QScrollBar* m_horizontal;
+    QScrollBar* m_vertical;
+};
+
+// Threads: the view lives on the user-interface thread; its render thread draws into its device and
+// reaches it only through CKorvoViewInterface. Every use of the device here takes the device lock for
+// a short step; the lock is never held across a wait for the render thread (CancelRendering, the close)
+// nor across a dialog.
+class CKorvoView : public CView_DevGDI, public ui::CView, public COverlayView {
+    Q_OBJECT
+
+  public:
+    static constexpr uint32_t kUnableToLoadText = 33643;     // "Tolvan was unable to load the ..."
+    static constexpr uint32_t kIndexReadOnlyText = 33591;    // "Index (.idx/.dbi) file is read-only. ..."
+    static constexpr uint32_t kWarningCaption = 33640;       // "Warning"
+    static constexpr uint32_t kRedlineModifiedText = 33636;  // "Redline overlay has been modified. ..."
+    static constexpr uint32_t kTotalLengthFormat = 33626;
+    static constexpr uint32_t kTotalAreaFormat = 33627;
+    static constexpr CZEB_ErrorId kSaveError{22};  // "Error saving document %s"
+    // OnUpdate's hint: the view named by the hint object offers to save its redline overlay.
+    static constexpr intptr_t kHintSaveRedline = 1;
+    // The settings commands (View / Settings), each opening the configuration dialog at a tab.
+    static constexpr uint32_t kFirstSettingsCommand = 33691;
+    static constexpr uint32_t kLastSettingsCommand = 33707;
+
+    // Made by the document template: the view in a window of its own (hidden until the first update has
+    // a configuration) inside `frame`. Its render thread starts here; a thread that cannot start makes
+    // the first update close the frame.
+    CKorvoView(CKorvoDoc& document, QWidget* frame);
+    ~CKorvoView() override;
+
+    // ---- Framework ---------------------------------------------------------------------------------
+    // The first update: the overlay list, the configuration (copied from the document's first view, or
+    // chosen), the drawing's extent and stored view, the index working copy, and the first render.
+    void OnInitialUpdate() override;
+    // Hint 1 naming this view: offer to save the modified redline overlay; everything else is ignored.
+    void OnUpdate(ui::CView* sender, intptr_t hint, void* hintObject) override;
+    // WM_GET_PROGRESS, WM_ATTACH_OVERLAY, WM_APPLY_CONFIG, WM_RENDER_QUIT; the others go to the base.
+    intptr_t OnMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+
+    // ---- CKorvoViewInterface and COverlayView ----------------------------------------------------
+    std::string GetDocumentTitle() const override;
+    std::string GetViewName() const override { return m_name; }
+    // WM_APPLY_CONFIG: ApplyConfiguration with the mask worked out from the differences.
+    void ApplyConfiguration(const CConfiguration& edited) override { ApplyConfiguration(0, &edited); }
+    void OfferRedlineSave() override;
+    QWidget* GetDialogParent() override { return this; }
+
+    // ---- Rendering ---------------------------------------------------------------------------------
+    // Paints the background of `client` (device pixels) and asks the render thread for every shown
+    // document of the overlay list; `cancelFirst` drops what it was doing first.
+    void RenderDocuments(const CRect& client, bool cancelFirst);
+    // Everything drawn again (nothing before the first application of a configuration).
+    void Refresh(bool cancelFirst);
+    // Drops the queued renders of every shown document and stops the running one.
+    void CancelRendering();
+    // The batches the render thread left are drawn into the image and the window repainted.
+    void FlushDevice();
+    // Closes the child frame later, from the event loop.
+    void CloseFrame();
+    // ExtentsChanged, after every zoom, pan and resize.
+    void FireExtentsChanged() { emit ExtentsChanged(); }
+    // The display scale the view's filters test, from its configuration and its device.
+    int32_t GetCurrentScale();
+    // True while a render request of the view waits or runs.
+    bool IsRenderPending() const { return m_thread->HasPendingRenders(); }
+    // Render requests made since the view was built (each document of each request counts once).
+    uint64_t GetRenderRequestCount() const { return m_renderRequests; }
+    CView_RenderThread& GetRenderThread() { return *m_thread; }
+
+    // ---- Configuration (KorvoViewConfig.cpp) -------------------------------------------------------
+    // Chooses and reads the configuration; false when the user cancelled or it cannot be read.
+    bool LoadConfiguration();
+    // Adopts `configuration` (null: keeps its own; mask 0: the mask of what differs) and reloads what
+    // the mask names; the error dialog of a support file that did not load, Cancel closing the view.
+    void ApplyConfiguration(ConfigChangeMask mask, const CConfiguration* configuration);
+    // Hands the redline attribute bar this view's device and the attributes that do not show.
+    void UpdateAttributeBar(bool deactivating, bool force);
+    const CConfiguration& GetConfiguration() const { return m_configuration; }
+    // The configuration's records database format when it is loaded, else null.
+    const VN_DbFormat* GetDbFormat() const;
+    bool IsReady() const { return m_ready; }
+
+    // ---- Overlays (KorvoViewOverlays.cpp) ----------------------------------------------------------
+    COverlayList& GetOverlayList() { return m_overlays; }
+    VN_Document* GetDrawing() const { return m_overlays.GetDrawing(); }
+    VN_Document* GetCoreDocument() const { return m_overlays.GetDrawing(); }
+    VN_Document* GetRedlineDocument() const { return m_overlays.GetRedlineDocument(); }
+    CKorvoDoc* GetKorvoDoc() const;
+    void FirstOverlay() { m_overlayCursor = 0; }
+    // Advances the cursor: true, or false (back at the first item) past the last item.
+    bool NextOverlay();
+    // The document at the cursor (the first item's when the cursor stands at the end).
+    VN_Document* GetOverlayDocument();
+    // Every view of every document shares the redline overlay of the document's first view that has one.
+    void ShareRedlineOverlays();
+    // WM_ATTACH_OVERLAY: no item shares redlines; lParam 1 adds the item, else removes it.
+    void OnAttachOverlay(COverlayItem* item, bool add);
+    // Asks (unless `noPrompt`) and saves a modified redline overlay; a failed save is shown.
+    void SaveRedlineOverlay(bool noPrompt);
+
+  signals:
+    // The automation event "ExtentsChanged".
+    void ExtentsChanged();
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    friend class CMapViewWindow;
+    CMapViewWindow* Window() const;
+    QMdiSubWindow* Frame() const;
+    // The activation of the frame (the MDI area's active child changed to `active`).
+    void OnFrameActivated(QMdiSubWindow* active);
+    void OnActivateView(bool activate);
+    // The close: rendering cancelled, zoom and index stored as configured, the tools let go, the
+    // thread ended. Runs once.
+    void OnDestroy();
+    // Requests a render of `client` for one overlay item.
+    void RequestItemRender(COverlayItem& item, const CRect& client, uint32_t combine);
+    // The first update's steps before the configuration: overlays, the first view's configuration.
+    bool PrepareFirstUpdate();
+    void ApplyDeviceGroups(ConfigChangeMask mask, bool& reloaded);
+    void ApplyDocumentGroups(ConfigChangeMask mask);
+    void RegisterCommands();
+
+    std::unique_ptr<CView_RenderThread> m_thread;  // created with the view, never replaced
+    COverlayList m_overlays;
+    size_t m_overlayCursor = 0;
+    CConfiguration m_configuration;
+    CViewScans m_scans;
+    const std::string m_name;
+    const std::string m_totalLengthFormat;
+    const std::string m_totalAreaFormat;
+    uint32_t m_currentElement = 1;  // Gr#, 1: none
+    uint32_t m_currentRecord = 0;   // Ngr#, 0: none
+    bool m_ready = false;           // set by the first application of a configuration
+    bool m_active = false;
+    bool m_destroyed = false;
+    uint64_t m_renderRequests = 0;
+};

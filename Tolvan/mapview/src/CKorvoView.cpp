@@ -1,0 +1,365 @@
+// The map view: its window, its first update, its render requests, activation and close.
+#include "mapview/CKorvoView.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLayout>
+#include <QMdiArea>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <atomic>
+
+#include "TolvanCore/CZEB_ErrorStack.h"
+#include "VN_Doc/VN_Document.h"
+#include "kernel/CodePage.h"
+#include "kernel/StringTable.h"
+#include "mapview/CMapViewServices.h"
+#include "mapview/ConfigurationDevice.h"
+#include "shell/CKorvoDoc.h"
+#include "shell/CTrackerTool.h"
+#include "shell/ShellMessages.h"
+#include "ui/CMDIChildWnd.h"
+#include "vn_device/CDeviceLock.h"
+#include "vn_draw/RenderRecipe.h"
+
+namespace {
+
+// The process-wide count of views made: every view takes the next number for its name.
+std::atomic<int64_t> g_viewCount{0};
+
+// A wait cursor for one scope.
+class CWaitCursor {
+  public:
+    CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+};
+
+// The tool's target view := `view` (null: none).
+void SetToolTarget(CTrackerTool* tool, ui::CView* view) {
+    if (tool == nullptr) return;
+    CTrackerSettings settings;
+    settings.mask = CTrackerSettings::kTargetView;
+    settings.targetView = view;
+    tool->SetSettings(settings);
+}
+
+ui::CView* ToolTarget(const CTrackerTool* tool) {
+    CTrackerSettings settings;
+    if (tool != nullptr) tool->GetSettings(&settings);
+    return settings.targetView;
+}
+
+}  // namespace
+
+// ---- The view's window -------------------------------------------------------------------------------
+
+CMapViewWindow::CMapViewWindow(QWidget* parent)
+    : CMessageReceiver<QWidget>(parent),
+      m_horizontal(new QScrollBar(Qt::Horizontal, this)),
+      m_vertical(new QScrollBar(Qt::Vertical, this)) {
+    // Laid out while hidden, so the device has its size before the first update zooms it.
+    QSizePolicy policy = sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    setSizePolicy(policy);
+    hide();
+}
+
+CMapViewWindow::~CMapViewWindow() {
+    if (m_view != nullptr) m_view->OnDestroy();
+}
+
+void CMapViewWindow::Attach(CKorvoView* view) {
+    m_view = view;
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    grid->addWidget(view, 0, 0);
+    grid->addWidget(m_vertical, 0, 1);
+    grid->addWidget(m_horizontal, 1, 0);
+    setFocusProxy(view);
+}
+
+intptr_t CMapViewWindow::OnMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    return m_view != nullptr ? m_view->OnMessage(message, wParam, lParam) : 0;
+}
+
+// ---- Construction ------------------------------------------------------------------------------------
+
+CKorvoView::CKorvoView(CKorvoDoc& /*document*/, QWidget* frame)
+    : CView_DevGDI(new CMapViewWindow(frame)),
+      ui::CView(parentWidget()),
+      m_overlays(MapViewServices().OverlayServices()),
+      m_name("CKorvoView " + std::to_string(++g_viewCount)),
+      m_totalLengthFormat(kernel::LoadResString(kTotalLengthFormat)),
+      m_totalAreaFormat(kernel::LoadResString(kTotalAreaFormat)) {
+    Window()->Attach(this);
+    setFocusPolicy(Qt::StrongFocus);
+    SetTargetMode(TargetMode::Image);
+    m_thread = std::make_unique<CView_RenderThread>(*this);
+    m_thread->Start();  // a thread that did not start closes the frame at the first update
+    RegisterCommands();
+}
+
+CKorvoView::~CKorvoView() {
+    OnDestroy();
+    m_overlays.Remove(nullptr);
+}
+
+CMapViewWindow* CKorvoView::Window() const {
+    return static_cast<CMapViewWindow*>(parentWidget());
+}
+
+QMdiSubWindow* CKorvoView::Frame() const {
+    return GetParentFrame();
+}
+
+CKorvoDoc* CKorvoView::GetKorvoDoc() const {
+    return dynamic_cast<CKorvoDoc*>(GetDocument());
+}
+
+std::string CKorvoView::GetDocumentTitle() const {
+    return GetDocument() != nullptr ? kernel::AnsiToUtf8(GetDocument()->GetTitle()) : std::string();
+}
+
+// ---- First update ------------------------------------------------------------------------------------
+
+bool CKorvoView::PrepareFirstUpdate() {
+    CKorvoDoc* document = GetKorvoDoc();
+    m_overlays.SetView(this);
+    m_overlays.Open(document->GetCoreDocument());
+    FirstOverlay();
+    bool load = true;
+    ui::CView* first = document->GetViews().front();
+    if (first != this) {
+        // A further view of the drawing takes the first view's configuration, unless Ctrl is held.
+        auto* firstView = dynamic_cast<CKorvoView*>(first);
+        if (firstView != nullptr && !MapViewServices().IsControlHeld()) {
+            m_configuration = firstView->GetConfiguration();
+            load = false;
+        }
+        ShareRedlineOverlays();
+    }
+    return load;
+}
+
+void CKorvoView::OnInitialUpdate() {
+    const CWaitCursor wait;
+    CKorvoDoc* document = GetKorvoDoc();
+    if (!m_thread->IsRunning() || document == nullptr) {
+        CloseFrame();
+        return;
+    }
+    if (QMdiSubWindow* frame = Frame(); frame != nullptr && frame->mdiArea() != nullptr)
+        connect(frame->mdiArea(), &QMdiArea::subWindowActivated, this, &CKorvoView::OnFrameActivated);
+
+    const bool load = PrepareFirstUpdate();
+    if (auto* frame = dynamic_cast<ui::CMDIChildWnd*>(Frame())) {
+        frame->ActivateFrame(ui::CMDIChildWnd::kShowDefault);
+        // The frame's size reaches the (hidden) view now, so the zoom below fits its real client area.
+        if (QLayout* layout = frame->layout()) layout->activate();
+        if (QLayout* layout = Window()->layout()) layout->activate();
+        QResizeEvent sized(size(), QSize());
+        CView_DevGDI::resizeEvent(&sized);
+    }
+
+    VN_Document& drawing = document->GetCoreDocument();
+    {
+        const CDeviceLock lock(*this);
+        CBox box;
+        if (lock && drawing.GetExtents(box) == vn_ret::Success) SetDrawingExtent(box);
+        if (lock && drawing.GetViewExtents(box) == vn_ret::Success) ZoomToRect(box);
+    }
+    if (load && !LoadConfiguration()) {
+        MapViewServices().ShowMessage(this, kUnableToLoadText);
+        CloseFrame();
+        return;
+    }
+    if (m_configuration.SaveIndex == 1 && drawing.BeginIndexEdit() == vn_ret::IndexNotWritable)
+        MapViewServices().ShowMeAgain(this, kWarningCaption, kIndexReadOnlyText);
+    if (g_drawTracker != nullptr) {
+        CTrackerSettings settings;
+        g_drawTracker->GetSettings(&settings);
+        settings.scale = drawing.GetScale();
+        settings.mask = CTrackerSettings::kScale;
+        g_drawTracker->SetSettings(settings);
+    }
+    Window()->show();
+    ApplyConfiguration(ConfigGroup::kEverything, &m_configuration);
+}
+
+// ---- Rendering ---------------------------------------------------------------------------------------
+
+int32_t CKorvoView::GetCurrentScale() {
+    const CDeviceLock lock(*this);
+    return FrameDisplayScale(*this, m_configuration);
+}
+
+void CKorvoView::RenderDocuments(const CRect& client, bool cancelFirst) {
+    if (cancelFirst) CancelRendering();
+    int32_t scale = 0;
+    {
+        const CDeviceLock lock(*this);
+        if (!lock) return;
+        PaintBackground(nullptr, &client);
+        scale = FrameDisplayScale(*this, m_configuration);
+    }
+    // The requests are made without the lock: a request may ask the user whether to retry the files.
+    const std::shared_ptr<CConfigScan> filter = m_scans.RenderScan(scale);
+    const uint32_t combine = m_overlays.GetItems().size() == 1 ? 1 : 0;
+    const COverlayList::Items items = m_overlays.GetItems();
+    for (const std::shared_ptr<COverlayItem>& item : items) {
+        if (!item->IsShown()) {
+            InvalidateDeviceRect(&client);
+            continue;
+        }
+        if (m_thread->RequestRender(*this, &item->GetRenderDocument(), filter, &client, false, combine))
+            ++m_renderRequests;
+    }
+    InvalidateDeviceRect(&client);  // the background shows at once
+}
+
+void CKorvoView::Refresh(bool cancelFirst) {
+    if (!m_ready) return;
+    {
+        const CDeviceLock lock(*this);
+        if (!lock) return;
+        Flush(nullptr, true, false);
+    }
+    RenderDocuments(CRect(0, 0, width(), height()), cancelFirst);
+}
+
+void CKorvoView::CancelRendering() {
+    const COverlayList::Items items = m_overlays.GetItems();
+    for (const std::shared_ptr<COverlayItem>& item : items) {
+        if (item->IsShown()) m_thread->FlushRequests(&item->GetRenderDocument());
+    }
+}
+
+void CKorvoView::FlushDevice() {
+    {
+        const CDeviceLock lock(*this);
+        if (!lock) return;
+        Flush(nullptr, false, false);
+    }
+    update();
+}
+
+void CKorvoView::CloseFrame() {
+    QMdiSubWindow* frame = Frame();
+    if (frame == nullptr) return;
+    QTimer::singleShot(0, frame, [frame] { frame->close(); });
+}
+
+void CKorvoView::resizeEvent(QResizeEvent* event) {
+    CView_DevGDI::resizeEvent(event);
+    if (GetDrawing() != nullptr && m_thread->IsRunning()) Refresh(false);
+    FireExtentsChanged();
+}
+
+intptr_t CKorvoView::OnMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    switch (message) {
+        case WM_GET_PROGRESS:
+            return m_scans.GetRenderProgress();
+        case WM_ATTACH_OVERLAY:
+            OnAttachOverlay(reinterpret_cast<COverlayItem*>(wParam), lParam == 1);
+            return 1;
+        case WM_APPLY_CONFIG:
+            if (wParam != 0) ApplyConfiguration(0, reinterpret_cast<const CConfiguration*>(wParam));
+            return 1;
+        case WM_RENDER_QUIT:
+            m_thread->Quit();
+            return 1;
+        default:
+            return CView_DevGDI::OnMessage(message, wParam, lParam);
+    }
+}
+
+// ---- Activation --------------------------------------------------------------------------------------
+
+void CKorvoView::OnFrameActivated(QMdiSubWindow* active) {
+    if (m_destroyed) return;
+    const bool mine = active != nullptr && active == Frame();
+    if (mine && !m_active) {
+        m_active = true;
+        OnActivateView(true);
+    } else if (!mine && m_active) {
+        m_active = false;
+        // Another map view takes the tools itself; with no view active, this one lets them go.
+        if (active == nullptr) OnActivateView(false);
+    }
+}
+
+void CKorvoView::OnActivateView(bool activate) {
+    if (activate) {
+        UpdateAttributeBar(false, false);
+        SetToolTarget(g_drawTracker, this);
+        SetToolTarget(g_navTracker, this);
+        if (VN_Document* drawing = GetDrawing()) drawing->SetDbFormat(GetDbFormat());
+    } else {
+        UpdateAttributeBar(true, false);
+        SetToolTarget(g_drawTracker, nullptr);
+        SetToolTarget(g_navTracker, nullptr);
+    }
+}
+
+// ---- Close -------------------------------------------------------------------------------------------
+
+void CKorvoView::OnDestroy() {
+    if (m_destroyed) return;
+    m_destroyed = true;
+    const CWaitCursor wait;
+    CancelRendering();
+    CBox view;
+    {
+        const CDeviceLock lock(*this);
+        ResetClipRect();
+        GetClipRect(&view);
+    }
+    ClearErrors();
+    bool commitFailed = false;
+    const COverlayList::Items items = m_overlays.GetItems();
+    for (const std::shared_ptr<COverlayItem>& item : items) {
+        VN_Document& document = item->GetDocument();
+        if (m_configuration.SaveZoom == 1) {
+            document.SetViewExtents(view);
+            document.SaveAttributeFile();
+        }
+        // A working copy that cannot replace the index is reported; one that was never made is not.
+        if (m_configuration.SaveIndex == 1) {
+            const vn_ret rc = document.CommitIndex();
+            if (rc != vn_ret::Success && rc != vn_ret::NotOpen) {
+                theErrorStack.Push(VN_ErrorId::IndexFileSave, document.GetBaseName().GetString(), 0,
+                                   static_cast<uint32_t>(rc), 0, __LINE__, ConfigError::kModule);
+                commitFailed = true;
+            }
+        }
+    }
+    if (commitFailed) MapViewServices().ShowErrors(this);
+
+    CKorvoDoc* document = GetKorvoDoc();
+    if (document != nullptr && document->GetViewCount() == 1) {
+        for (CTrackerTool* tool : {g_drawTracker, g_navTracker}) {
+            if (tool == nullptr || !tool->HasInput()) continue;
+            const TrackerState state = tool->GetState();
+            tool->Command(TrackerCommand::Reset);
+            tool->Command(static_cast<TrackerCommand>(state));
+        }
+    }
+    // No tool keeps a closed view as its target, and the drawing no view's gone format.
+    for (CTrackerTool* tool : {g_drawTracker, g_navTracker})
+        if (ToolTarget(tool) == this) SetToolTarget(tool, nullptr);
+    if (VN_Document* drawing = GetDrawing(); drawing != nullptr && drawing->GetDbFormat() == GetDbFormat()) {
+        const VN_DbFormat* other = nullptr;
+        if (document != nullptr) {
+            for (ui::CView* sibling : document->GetViews())
+                if (auto* mapView = dynamic_cast<CKorvoView*>(sibling); mapView != nullptr && mapView != this)
+                    if ((other = mapView->GetDbFormat()) != nullptr) break;
+        }
+        drawing->SetDbFormat(other);
+    }
+    m_thread->Quit();
+}
