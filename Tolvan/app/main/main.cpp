@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/CKorvoApp.h"
+#include "app/CTerminationSignal.h"
 #include "kernel/Profile.h"
 #include "ui/QSettingsProfile.h"
 
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
 
     auto profile = std::make_shared<ui::QSettingsProfile>();
     kernel::SetApplicationProfile(profile);
+    // SIGTERM and SIGINT end the session as File / Exit does.
+    const CTerminationSignal termination;
     int code = 0;
     {
         CKorvoApp app(*profile);

@@ -11,13 +11,13 @@
 #include <cstdio>
 
 #include "TolvanCore/CZEB_FilePaths.h"
-#include "app/CPlaceholderView.h"
 #include "app/CSilentTracker.h"
 #include "app/CSingleInstance.h"
 #include "config/ConfigSupportData.h"
 #include "kernel/NumberText.h"
 #include "kernel/Profile.h"
 #include "kernel/StringTable.h"
+#include "mapview/CKorvoView.h"
 #include "query/CQueryFile.h"
 #include "shell/CChildFrame.h"
 #include "shell/CDocumentPath.h"
@@ -42,7 +42,7 @@ QString Text(uint32_t id) {
     return ui::FromAnsi(kernel::LoadResString(id));
 }
 
-using CKorvoTemplate = ui::CMultiDocTemplate<CKorvoDoc, CChildFrame, CPlaceholderView>;
+using CKorvoTemplate = ui::CMultiDocTemplate<CKorvoDoc, CChildFrame, CKorvoView>;
 
 constexpr uint32_t kOpenTitle = 61440;
 constexpr uint32_t kUnmappableText = 34710;

@@ -24,15 +24,9 @@ wait_for() {  # a fixed text in the first log, up to 20 s
     fail "not in the log: $1"
 }
 
-export QT_QPA_PLATFORM=offscreen HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-export XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/runtime
+source "$(dirname "$0")/sample_session.sh"
+sample_session 400
 export QT_LOGGING_RULES="tolvan.document.info=true;tolvan.instance.info=true"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME/ZEB" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-"$sample_tool" --out "$work/sample" --elements 400 >/dev/null
-# The sample profile, with the tip of the day off so that the start asks nothing.
-cp "$work/sample/Tolvan.ini" "$XDG_CONFIG_HOME/ZEB/Tolvan.ini"
-printf '\n[Tip]\nStartUp=1\n' >>"$XDG_CONFIG_HOME/ZEB/Tolvan.ini"
 sample=$work/sample
 
 (cd "$sample" && exec "$tolvan" plan.grf) >"$work/first.log" 2>&1 &
