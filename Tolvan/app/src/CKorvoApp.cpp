@@ -11,13 +11,13 @@
 #include <cstdio>
 
 #include "TolvanCore/CZEB_FilePaths.h"
-#include "app/CSilentTracker.h"
 #include "app/CSingleInstance.h"
 #include "config/ConfigSupportData.h"
 #include "kernel/NumberText.h"
 #include "kernel/Profile.h"
 #include "kernel/StringTable.h"
 #include "mapview/CKorvoView.h"
+#include "mapview/CViewTracker.h"
 #include "query/CQueryFile.h"
 #include "shell/CChildFrame.h"
 #include "shell/CDocumentPath.h"
@@ -128,8 +128,8 @@ bool CKorvoApp::InitInstance(const QStringList& arguments) {
     CSplashWnd::EnableSplashScreen(!m_commandLine.automation);
     LoadRecentFileList();
 
-    m_drawTracker = std::make_unique<CSilentTracker>();
-    m_navTracker = std::make_unique<CSilentTracker>();
+    m_drawTracker = std::make_unique<CViewTracker>();
+    m_navTracker = std::make_unique<CViewTracker>();
     g_drawTracker = m_drawTracker.get();
     g_navTracker = m_navTracker.get();
     InitTools(*g_drawTracker, *g_navTracker);
