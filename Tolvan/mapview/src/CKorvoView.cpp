@@ -1,7 +1,6 @@
 // The map view: its window, its first update, its render requests, activation and close.
 #include "mapview/CKorvoView.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QLayout>
 #include <QMdiArea>
@@ -19,6 +18,7 @@
 #include "mapview/ConfigurationDevice.h"
 #include "shell/CKorvoDoc.h"
 #include "shell/CTrackerTool.h"
+#include "shell/ShellHelpers.h"
 #include "shell/ShellMessages.h"
 #include "ui/CMDIChildWnd.h"
 #include "vn_device/CDeviceLock.h"
@@ -28,15 +28,6 @@ namespace {
 
 // The process-wide count of views made: every view takes the next number for its name.
 std::atomic<int64_t> g_viewCount{0};
-
-// A wait cursor for one scope.
-class CWaitCursor {
-  public:
-    CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-};
 
 // The tool's target view := `view` (null: none).
 void SetToolTarget(CTrackerTool* tool, ui::CView* view) {

@@ -6,9 +6,12 @@
 
 #include "kernel/Profile.h"
 #include "kernel/StringTable.h"
+#include "mapview/CKorvoView.h"
+#include "shell/CKorvoDoc.h"
 #include "shell/CKorvoErrorDialog.h"
 #include "shell/COpenDocumentDialog.h"
 #include "shell/CTipDlg.h"
+#include "shell/configdlg/CConfigurationDialog.h"
 #include "ui/AnsiText.h"
 
 namespace {
@@ -52,6 +55,11 @@ CMapViewServices*& Installed() {
 }
 
 }  // namespace
+
+void CMapViewServices::RunViewSettings(CKorvoView& view, uint32_t commandId) {
+    if (CKorvoDoc* document = view.GetKorvoDoc())
+        RunViewSettingsCommand(view, *document, commandId, *kernel::ApplicationProfile());
+}
 
 void CMapViewServices::UpdateAttributeBar(CDrawDevice* /*device*/, bool /*force*/, uint32_t /*hiddenMask*/) {}
 

@@ -148,28 +148,26 @@ void CViewTracker::CommitCircle(const TrackPoint* points) {
     SendEvent(event);
 }
 
-void CViewTracker::DrawText(const TextPlacement& placement) {
+void CViewTracker::SendPlacement(TrackerEventType type, const TextPlacement& placement, bool erase) {
     CTrackerSettings settings;
     GetSettings(&settings);
-    SendText(TrackerEventType::ShowText, placement.text, settings.textAngle, *placement.origin, false);
+    SendText(type, placement.text, settings.textAngle, *placement.origin, erase);
+}
+
+void CViewTracker::DrawText(const TextPlacement& placement) {
+    SendPlacement(TrackerEventType::ShowText, placement, false);
 }
 
 void CViewTracker::EraseText(const TextPlacement& placement) {
-    CTrackerSettings settings;
-    GetSettings(&settings);
-    SendText(TrackerEventType::EraseText, placement.text, settings.textAngle, *placement.origin, true);
+    SendPlacement(TrackerEventType::EraseText, placement, true);
 }
 
 void CViewTracker::CommitText(const TextPlacement& placement) {
-    CTrackerSettings settings;
-    GetSettings(&settings);
-    SendText(TrackerEventType::CommitText, placement.text, settings.textAngle, *placement.origin, false);
+    SendPlacement(TrackerEventType::CommitText, placement, false);
 }
 
 void CViewTracker::MeasureText(const TextPlacement& placement) {
-    CTrackerSettings settings;
-    GetSettings(&settings);
-    SendText(TrackerEventType::MeasureText, placement.text, settings.textAngle, *placement.origin, false);
+    SendPlacement(TrackerEventType::MeasureText, placement, false);
 }
 
 void CViewTracker::ShowCaret(const TextPlacement& placement) {

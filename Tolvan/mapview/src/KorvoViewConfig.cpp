@@ -1,7 +1,5 @@
 // The map view's configuration: choosing and reading it at the first update, applying it by the groups
 // of a change mask, the redline attribute bar's state, and the settings commands.
-#include <QApplication>
-
 #include "TolvanCore/CZEB_ErrorStack.h"
 #include "VN_Doc/VN_Document.h"
 #include "kernel/Profile.h"
@@ -12,6 +10,8 @@
 #include "shell/CKorvoDoc.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTrackerTool.h"
+#include "shell/ShellHelpers.h"
+#include "shell/configdlg/CConfigurationDialog.h"
 #include "ui/CMDIChildWnd.h"
 #include "vn_device/CDeviceLock.h"
 
@@ -23,37 +23,6 @@ uint32_t AttributeBarHiddenMask(const CConfiguration& configuration, Interaction
     if (configuration.RenderWidelines == 0) mask |= kAttributeWeight;
     if (configuration.ColorSet != 0) mask |= kAttributeColor;
     return mask;
-}
-
-int SettingsTab(uint32_t command) {
-    switch (command) {
-        case 33691:
-            return 1;  // Save
-        case 33692:
-            return 8;  // Monitor
-        case 33693:
-            return 0;  // Files
-        case 33694:
-            return 9;  // Unit
-        case 33695:
-            return 4;  // Levels
-        case 33696:
-            return 5;  // Fcodes
-        case 33698:
-            return 2;  // Render
-        case 33699:
-            return 3;  // Visibility
-        case 33700:
-            return 7;  // Color
-        case 33702:
-            return 10;  // Select
-        case 33703:
-            return 11;  // Blink
-        case 33704:
-            return 12;  // Connects
-        default:
-            return -1;
-    }
 }
 
 bool CKorvoView::LoadConfiguration() {
@@ -103,10 +72,7 @@ void CKorvoView::ApplyDocumentGroups(ConfigChangeMask mask) {
 }
 
 void CKorvoView::ApplyConfiguration(ConfigChangeMask mask, const CConfiguration* configuration) {
-    struct WaitCursor {
-        WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-        ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    } wait;
+    const CWaitCursor wait;
     bool reloaded = false;
     bool failed = false;
     {
@@ -156,12 +122,11 @@ void CKorvoView::UpdateAttributeBar(bool deactivating, bool force) {
 }
 
 void CKorvoView::RegisterCommands() {
-    // The settings commands open the configuration dialog at their tab once the dialog exists.
+    // The settings commands open the View Configuration dialog at their tab; the ids without one are off.
     OnCommandRange(kFirstSettingsCommand, kLastSettingsCommand, [this](uint32_t id) {
-        const int tab = SettingsTab(id);
-        if (tab >= 0) MapViewServices().RunConfigurationDialog(this, tab);
+        if (ViewSettingsTab(id)) MapViewServices().RunViewSettings(*this, id);
     });
     CCmdTarget::OnUpdateRange(kFirstSettingsCommand, kLastSettingsCommand, [](ui::CCmdUI& cmdUI) {
-        cmdUI.Enable(MapViewServices().HasConfigurationDialog() && SettingsTab(cmdUI.GetId()) >= 0);
+        cmdUI.Enable(ViewSettingsTab(cmdUI.GetId()).has_value());
     });
 }

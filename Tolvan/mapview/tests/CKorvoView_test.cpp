@@ -16,6 +16,7 @@
 #include "shell/CKorvoDoc.h"
 #include "shell/ShellMessages.h"
 #include "shell_testing/FakeTracker.h"
+#include "ui/CCmdUI.h"
 #include "ui/CMDIChildWnd.h"
 #include "ui/CMDIFrameWnd.h"
 #include "ui/Messages.h"
@@ -202,6 +203,23 @@ TEST_F(MapViewTest, TheMaskTableOfAnAppliedConfiguration) {
     EXPECT_STREQ(colours[3].name, "Feeder");
     EXPECT_EQ(view->GetDevicePalette().GetColor(4) & 0xFFFFFFu, 0x102030u);
     EXPECT_TRUE(world.services.errors.empty());
+}
+
+TEST_F(MapViewTest, TheSettingsCommandsOpenTheDialogAtTheirTabsAndTheOthersAreOff) {
+    CKorvoView* view = OpenPlan();
+    ASSERT_NE(view, nullptr);
+    for (uint32_t id = CKorvoView::kFirstSettingsCommand; id <= CKorvoView::kLastSettingsCommand; ++id) {
+        const bool opens = id != 33697 && id != 33701 && id < 33705;
+        ui::CCmdUI cmdUI(id, nullptr);
+        const ui::CCmdTarget::UpdateHandler* update = view->FindUpdateHandler(id);
+        ASSERT_NE(update, nullptr) << id;
+        (*update)(cmdUI);
+        EXPECT_EQ(cmdUI.IsEnabled(), opens) << id;
+        EXPECT_TRUE(world.Frame().ExecuteCommand(id)) << id;
+    }
+    EXPECT_EQ(world.services.settingsCommands,
+              (std::vector<uint32_t>{33691, 33692, 33693, 33694, 33695, 33696, 33698, 33699, 33700, 33702,
+                                     33703, 33704}));
 }
 
 TEST_F(MapViewTest, TheConnectsRow) {

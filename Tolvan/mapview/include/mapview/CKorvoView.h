@@ -35,8 +35,6 @@ inline constexpr uint32_t kAttributeWeight = 0x40;
 // The attributes that do not show: the style without line styles, the weight without wide lines, the
 // colour under a fixed colour set; in the measure modes all but the size (labels have fixed ones).
 uint32_t AttributeBarHiddenMask(const CConfiguration& configuration, InteractionMode mode);
-// The configuration dialog's tab of a settings command (33691 to 33707); -1 for the ids without one.
-int SettingsTab(uint32_t command);
 
 // The window the child frame holds: the view (the device) with its scroll bars beside it, so the device
 // rectangle is the client area. Messages sent or posted to it are the view's.

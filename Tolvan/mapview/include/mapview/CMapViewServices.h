@@ -10,6 +10,7 @@
 #include "mapview/COverlayServices.h"
 
 class CDrawDevice;
+class CKorvoView;
 class QWidget;
 
 // User-interface thread. Every call but UpdateAttributeBar may show a modal dialog, so none is made while
@@ -33,10 +34,8 @@ class CMapViewServices {
     virtual bool IsControlHeld() = 0;
     // The services of the views' overlay lists.
     virtual COverlayServices& OverlayServices() { return DefaultOverlayServices(); }
-    // Whether the configuration dialog of one view exists; until then the settings commands are off.
-    virtual bool HasConfigurationDialog() { return false; }
-    // The configuration dialog on `view`'s configuration, modal, at tab `tab`.
-    virtual void RunConfigurationDialog(QWidget* /*view*/, int /*tab*/) {}
+    // The View / Settings command `commandId` of `view`: the View Configuration dialog at its tab, modal.
+    virtual void RunViewSettings(CKorvoView& view, uint32_t commandId);
     // The redline attribute bar learns the active view's device (null: no view) and the attributes
     // that do not show (`hiddenMask`); `force` redraws its lists. With a device, the caller holds the
     // device's lock. The bar itself fills its lists; until it does, nothing happens here.

@@ -66,6 +66,8 @@ class CViewTracker : public CTracker {
     ui::CView* Target() const;
     void SendPoints(TrackerEventType type, int count, const TrackPoint* points, bool erase, bool resetErase);
     void SendText(TrackerEventType type, const char* text, double angle, const TrackPoint& at, bool erase);
+    // A text event of the placement, at the tool's text angle.
+    void SendPlacement(TrackerEventType type, const TextPlacement& placement, bool erase);
     // An arc's event, or the polyline of its three points when they are collinear.
     void SendArc(const TrackPoint* points, bool erase);
 

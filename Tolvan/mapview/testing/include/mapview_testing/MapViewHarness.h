@@ -46,6 +46,9 @@ class RecordingMapViewServices : public CMapViewServices {
     bool IsControlHeld() override { return controlHeld; }
     COverlayServices& OverlayServices() override { return overlays; }
     void UpdateAttributeBar(CDrawDevice* device, bool force, uint32_t hiddenMask) override;
+    void RunViewSettings(CKorvoView& /*view*/, uint32_t commandId) override {
+        settingsCommands.push_back(commandId);
+    }
 
     // ---- Answers -------------------------------------------------------------------------------------
     bool yes = true;                       // AskYesNo
@@ -59,6 +62,7 @@ class RecordingMapViewServices : public CMapViewServices {
     std::vector<std::vector<CZEB_ErrorRecord>> errors;  // the stack at each ShowErrors
     int selections = 0;
     std::vector<BarUpdate> barUpdates;
+    std::vector<uint32_t> settingsCommands;  // the View / Settings commands run
     // Dialogs that opened while the device of some map view was locked (a probe thread could not take
     // the lock).
     std::atomic<int> dialogsUnderLock{0};
