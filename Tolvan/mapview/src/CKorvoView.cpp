@@ -315,9 +315,10 @@ void CKorvoView::OnDestroy() {
     const COverlayList::Items items = m_overlays.GetItems();
     for (const std::shared_ptr<COverlayItem>& item : items) {
         VN_Document& document = item->GetDocument();
+        // A view rectangle that does not reach the attribute header costs only the next opening's zoom.
         if (m_configuration.SaveZoom == 1) {
-            document.SetViewExtents(view);
-            document.SaveAttributeFile();
+            (void)document.SetViewExtents(view);
+            (void)document.SaveAttributeFile();
         }
         // A working copy that cannot replace the index is reported; one that was never made is not.
         if (m_configuration.SaveIndex == 1) {

@@ -66,8 +66,10 @@ void CKorvoView::ApplyDocumentGroups(ConfigChangeMask mask) {
     connects.downColour = static_cast<uint8_t>(m_configuration.ConnectsColorDown);
     connects.selfColour = static_cast<uint8_t>(m_configuration.ConnectsColorSelect);
     for (const std::shared_ptr<COverlayItem>& item : m_overlays.GetItems()) {
-        if (HasChangeGroup(mask, ConfigGroup::kConnects)) item->GetDocument().SetConnectSettings(connects);
-        item->GetDocument().SetHitTolerance(static_cast<uint32_t>(m_configuration.SelectRadius));
+        // Both setters only store their values.
+        if (HasChangeGroup(mask, ConfigGroup::kConnects))
+            (void)item->GetDocument().SetConnectSettings(connects);
+        (void)item->GetDocument().SetHitTolerance(static_cast<uint32_t>(m_configuration.SelectRadius));
     }
 }
 

@@ -88,8 +88,8 @@ void CKorvoView::SaveRedlineOverlay(bool noPrompt) {
         return;
     }
     ClearErrors();
-    redline->Save(nullptr);
-    if (GetErrorCount() == 0) return;
+    // A save that fails pushes the record of each companion that did not save.
+    if (redline->Save(nullptr) == vn_ret::Success && GetErrorCount() == 0) return;
     theErrorStack.Push(kSaveError, redline->GetBaseName().GetString(), 0, 0, 0, __LINE__,
                        ConfigError::kModule);
     if (!services.ShowErrors(this)) CloseFrame();
