@@ -31,6 +31,7 @@
 #include "kernel/MemoryProfile.h"
 #include "kernel/Profile.h"
 #include "kernel_testing/TempFolder.h"
+#include "shell/CDrawingAnalysis.h"
 #include "shell/CKorvoDoc.h"
 #include "shell_testing/HeadlessAnalysis.h"
 #include "shell_testing/MemoryDrawingInfo.h"

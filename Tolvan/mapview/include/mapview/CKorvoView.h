@@ -131,7 +131,7 @@ class CKorvoView : public CView_DevGDI, public ui::CView, public COverlayView {
     void ApplyConfiguration(ConfigChangeMask mask, const CConfiguration* configuration);
     // Hands the redline attribute bar this view's device and the attributes that do not show.
     void UpdateAttributeBar(bool deactivating, bool force);
-    const CConfiguration& GetConfiguration() const { return m_configuration; }
+    const CConfiguration& GetConfiguration() const override { return m_configuration; }
     // The configuration's records database format when it is loaded, else null.
     const VN_DbFormat* GetDbFormat() const;
     bool IsReady() const { return m_ready; }
