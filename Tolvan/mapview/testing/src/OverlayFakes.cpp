@@ -50,7 +50,7 @@ std::unique_ptr<CRenderJob> SlowRenderDocument::CreateRenderJob() {
     return m_real->CreateRenderJob();
 }
 
-vn_ret SlowRenderDocument::FindText(uint32_t& position, uint32_t flags, const CZEB_String& text,
+vn_ret SlowRenderDocument::FindText(uint32_t& position, VN_FindFlags flags, const CZEB_String& text,
                                     CScanProgress& scan, const VN_DbFormat* format,
                                     const CZEB_EventBase* cancel) {
     return m_real->FindText(position, flags, text, scan, format, cancel);

@@ -28,7 +28,7 @@ class SlowRenderDocument : public CRenderDocument {
 
     uint32_t CheckFileAccess(bool prompt) override;
     std::unique_ptr<CRenderJob> CreateRenderJob() override;
-    vn_ret FindText(uint32_t& position, uint32_t flags, const CZEB_String& text, CScanProgress& scan,
+    vn_ret FindText(uint32_t& position, VN_FindFlags flags, const CZEB_String& text, CScanProgress& scan,
                     const VN_DbFormat* format, const CZEB_EventBase* cancel) override;
 
   private:
