@@ -9,7 +9,7 @@ namespace BrowserFileLocation {
 std::string BrowserFilePath(const kernel::Profile& profile, const std::string& dataFolder) {
     std::string path = profile.GetProfileString(kSection, kPathKey);
     if (!path.empty()) return path;
-    if (dataFolder.empty()) return kDefaultName;
+    if (dataFolder.empty()) return {};
     CZEB_MakeFolders(dataFolder);
     return dataFolder.back() == '/' ? dataFolder + kDefaultName : dataFolder + "/" + kDefaultName;
 }

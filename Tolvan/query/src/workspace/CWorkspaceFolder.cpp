@@ -81,11 +81,15 @@ bool CWorkspaceFolder::OnCommand(uint32_t command, CWorkspaceCommandContext& con
                     request(WorkspaceStrings::kAddQueryTitle, WorkspaceStrings::kQueryFilter, ".QRY")))
                 Add(CWorkspaceQuery::ForFile(*path), context, treeItem);
             return true;
-        case WorkspaceCommand::kAddProgram:
-            if (const auto path = host.ChooseFile(
-                    request(WorkspaceStrings::kAddProgramTitle, WorkspaceStrings::kProgramFilter, ".exe")))
+        case WorkspaceCommand::kAddProgram: {
+            // Linux programs have no extension: the dialog starts on All Files and adds none.
+            WorkspaceFileRequest programs =
+                request(WorkspaceStrings::kAddProgramTitle, WorkspaceStrings::kProgramFilter, "");
+            programs.initialFilter = 1;
+            if (const auto path = host.ChooseFile(programs))
                 Add(CWorkspaceProgram::ForFile(*path), context, treeItem);
             return true;
+        }
         case WorkspaceCommand::kNewFolder:
             if (const auto name = host.AskFolderName())
                 Add(std::make_unique<CWorkspaceFolder>(Trimmed(*name)), context, treeItem);

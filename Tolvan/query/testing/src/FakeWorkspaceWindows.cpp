@@ -7,7 +7,8 @@
 namespace query_testing {
 
 std::optional<std::string> FakeWorkspaceHost::ChooseFile(const WorkspaceFileRequest& request) {
-    calls.push_back("choose " + request.title + "|" + request.filter + "|" + request.defaultExtension);
+    calls.push_back("choose " + request.title + "|" + request.filter + "|" + request.defaultExtension + "|" +
+                    std::to_string(request.initialFilter));
     return std::exchange(nextFile, std::nullopt);
 }
 

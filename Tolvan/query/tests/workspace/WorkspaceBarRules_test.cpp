@@ -25,6 +25,7 @@
 #include "query_testing/FakeWorkspaceWindows.h"
 #include "shell/DrawingInfo.h"
 #include "shell/ShellMessages.h"
+#include "support/WorkspaceLayout.h"
 
 namespace {
 
@@ -32,29 +33,11 @@ using query_testing::FakeWorkspaceHost;
 using query_testing::FakeWorkspaceTree;
 using tolvan_testing::TempFolder;
 
-// Root
-//   A (folder) holding A1 (folder) holding A2 (folder), and the query "qA"
-//   B (folder) holding the drawing "dB" (with its cache) and the program "pB" (with arguments)
+// BuildWorkspaceLayout's tree.
 class WorkspaceBarRules : public ::testing::Test {
   protected:
     void SetUp() override {
-        auto a = std::make_unique<CWorkspaceFolder>("A");
-        auto a1 = std::make_unique<CWorkspaceFolder>("A1");
-        a1->AddChild(std::make_unique<CWorkspaceFolder>("A2"));
-        a->AddChild(std::move(a1));
-        auto query = CWorkspaceQuery::ForFile("/q/qA.qry");
-        a->AddChild(std::move(query));
-        root.AddChild(std::move(a));
-        auto b = std::make_unique<CWorkspaceFolder>("B");
-        auto drawing = CWorkspaceDrawing::ForFile("/maps/dB.grf");
-        drawing->SetValue(12);
-        const uint8_t blob[] = {1, 2, 3};
-        drawing->SetBlob(blob);
-        b->AddChild(std::move(drawing));
-        auto program = CWorkspaceProgram::ForFile("/bin/pB");
-        program->SetArguments("--x 'y z'");
-        b->AddChild(std::move(program));
-        root.AddChild(std::move(b));
+        BuildWorkspaceLayout(root);
         root.InsertIntoTree(tree, nullptr, false);
     }
     WorkspaceTreeItem Item(const std::string& text) const {
@@ -280,6 +263,7 @@ TEST(BrowserFileLocation, ProfileFirstElseTheDataFolder) {
     EXPECT_EQ(BrowserFileLocation::BrowserFilePath(profile, data), data + "/Tolvan.brs");
     EXPECT_TRUE(std::filesystem::is_directory(data)) << "made when missing";
     EXPECT_EQ(BrowserFileLocation::BrowserFilePath(profile, data + "/"), data + "/Tolvan.brs");
+    EXPECT_EQ(BrowserFileLocation::BrowserFilePath(profile, ""), "") << "no data folder: no place, no guess";
 
     // A fresh data folder gets a browser file with "Queries" at the first load.
     CWorkspaceRoot root;

@@ -145,13 +145,13 @@ TEST_F(WorkspaceItems, AddCommandsAskTheHostAndCancelChangesNothing) {
     EXPECT_EQ(emptyFolder->GetChildCount(), 0u);
     EXPECT_EQ(host.calls[0],
               "choose Add drawing to folder titled 'empty'|Vintrel Files (*.grf)|*.grf|Orvane Files "
-              "(*.dbg)|*.dbg|All Files (*.*)|*.*|||.grf");
+              "(*.dbg)|*.dbg|All Files (*.*)|*.*|||.grf|0");
     EXPECT_EQ(host.calls[1],
               "choose Add query to folder titled 'empty'|Query Files (*.qry)|*.qry|All Files "
-              "(*.*)|*.*|||.QRY");
+              "(*.*)|*.*|||.QRY|0");
     EXPECT_EQ(host.calls[2],
               "choose Add program to folder titled 'empty'|Program Files (*.exe)|*.exe|All "
-              "Files (*.*)|*.*|||.exe");
+              "Files (*.*)|*.*||||1");
     EXPECT_EQ(host.calls[3], "folder");
 
     host.nextFile = "/maps/New.grf";

@@ -15,6 +15,7 @@ inline constexpr const char* kDefaultName = "Tolvan.brs";
 
 // The profile's "Browser Path" in section "Tolvan" when it is not empty; otherwise Tolvan.brs in
 // dataFolder (ANSI, no trailing '/' needed), which is made with the folders above it when missing. A
-// folder that cannot be made still gives the path: the load then reports the failure.
+// folder that cannot be made still gives the path, and an empty dataFolder (the data folder has no ANSI
+// name) an empty one: the load then reports the failure.
 std::string BrowserFilePath(const kernel::Profile& profile, const std::string& dataFolder);
 }  // namespace BrowserFileLocation

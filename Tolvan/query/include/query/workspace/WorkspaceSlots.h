@@ -85,7 +85,8 @@ class IWorkspacePropertySheet {
 struct WorkspaceFileRequest {
     std::string title;
     std::string filter;
-    std::string defaultExtension;  // ".grf", ".QRY", ".exe"
+    std::string defaultExtension;  // ".grf", ".QRY"; empty: none is added
+    size_t initialFilter = 0;      // the filter the dialog starts on
 };
 
 // What the item commands need of the application. User-interface thread only.

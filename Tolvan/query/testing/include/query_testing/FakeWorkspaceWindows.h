@@ -21,8 +21,8 @@ class FakeWorkspaceHost final : public IWorkspaceHost {
     std::string activeDocument;
     std::vector<std::string> openable;
 
-    // What was asked, in order: "choose <title>|<filter>|<extension>", "folder", "open <path>",
-    // "run <query>", "wizard <query>", "start <path>|<arguments>".
+    // What was asked, in order: "choose <title>|<filter>|<extension>|<initial filter>", "folder", "open
+    // <path>", "run <query>", "wizard <query>", "start <path>|<arguments>".
     std::vector<std::string> calls;
 
     std::optional<std::string> ChooseFile(const WorkspaceFileRequest& request) override;
