@@ -19,6 +19,7 @@
 #include "mapview/CKorvoView.h"
 #include "mapview/CViewTracker.h"
 #include "query/CQueryFile.h"
+#include "query/workspace/CWorkspaceBar.h"
 #include "shell/CChildFrame.h"
 #include "shell/CDocumentPath.h"
 #include "shell/CFrameDialogs.h"
@@ -149,6 +150,10 @@ bool CKorvoApp::InitInstance(const QStringList& arguments) {
         return false;
     }
     SetMainFrame(m_frame.get());
+    CWorkspaceBar::Options workspaceOptions;
+    workspaceOptions.mainWindow = m_frame.get();
+    auto* workspace = new CWorkspaceBar(nullptr, std::move(workspaceOptions));
+    m_frame->SetWorkspaceBar(workspace, workspace);  // the dock owns it from here on
     SetActiveKorvoViewHook([this]() -> CKorvoViewInterface* {
         ui::CView* view = m_frame ? m_frame->GetActiveView() : nullptr;
         return dynamic_cast<CKorvoViewInterface*>(view);

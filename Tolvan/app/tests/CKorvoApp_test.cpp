@@ -1,6 +1,7 @@
 // The start in-process, without the session bus: an automation start shows nothing and asks nothing;
 // with no configuration the user is asked (No: no tip, and the question comes again; Yes: Options is
-// posted); no file opens no document; a French desktop gets French texts and "C" numbers.
+// posted); no file opens no document; a French desktop gets French texts and "C" numbers; the
+// Workspace dock holds the workspace bar, which keeps the documents' drawing cache in its browser file.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -12,10 +13,15 @@
 #include "app/CKorvoApp.h"
 #include "kernel/MemoryProfile.h"
 #include "kernel/StringTable.h"
+#include "query/workspace/CWorkspaceBar.h"
+#include "query/workspace/CWorkspaceDrawing.h"
+#include "query/workspace/CWorkspaceRoot.h"
 #include "shell/CMainFrame.h"
 #include "shell/FrameIds.h"
+#include "shell/ShellMessages.h"
 #include "ui/CDocTemplate.h"
 #include "ui/CDocument.h"
+#include "ui/Messages.h"
 #include "ui_testing/QtTestEnvironment.h"
 
 namespace {
@@ -69,6 +75,26 @@ TEST_F(StartFixture, YesPostsOptions) {
     app->GetFrame()->SetHooks(hooks);
     EXPECT_EQ(dialogs, 0);  // posted, not run inside the start
     EXPECT_TRUE(ui_testing::PumpUntil([&] { return dialogs == 1; }));
+}
+
+TEST_F(StartFixture, TheWorkspaceDockKeepsTheDrawingCache) {
+    auto app = Start({"tolvan", "--automation"});
+    auto* bar = dynamic_cast<CWorkspaceBar*>(app->GetFrame()->GetDockBar(kWorkspaceBarId)->widget());
+    ASSERT_NE(bar, nullptr);
+    DrawingInfo info;
+    info.mask = DrawingInfo::kValue;
+    info.path = "/maps/plan.grf";
+    info.value = 9;
+    EXPECT_EQ(ui::SendMessage(bar, WM_SET_DRAWING_INFO, reinterpret_cast<uintptr_t>(&info), 0), 1);
+    const std::string file = bar->GetRoot().GetPath();
+    app.reset();  // the bar saves as it goes
+    CWorkspaceRoot saved;
+    saved.SetPath(file);
+    ASSERT_TRUE(saved.Load());
+    ASSERT_EQ(saved.GetChildCount(), 2u);
+    EXPECT_EQ(saved.GetChild(0).GetTitle(), "Queries");
+    ASSERT_NE(saved.GetChild(1).AsDrawing(), nullptr);
+    EXPECT_EQ(saved.GetChild(1).AsDrawing()->GetValue(), 9);
 }
 
 TEST_F(StartFixture, FrenchDesktopGetsFrenchTextsAndCNumbers) {
