@@ -12,8 +12,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +21,7 @@
 
 #include "AttributeWriter.h"
 #include "GrfSampleWriter.h"
+#include "QtBench.h"
 #include "QuadtreeWriter.h"
 #include "TolvanCore/CZEB_File_w32.h"
 #include "VN_Doc/VN_Document.h"
@@ -48,14 +47,18 @@ double Seconds(Clock::time_point from) {
 // workspace and the analysis run without its dialog.
 class OpenSet {
   public:
+    // Made at the first benchmark and deleted after the last, while main's QApplication, through which
+    // the messages to the workspace go, still exists (QtBench.h).
     static OpenSet& Get() {
-        // Messages to the workspace reach it only through a running application object.
-        static int argc = 1;
-        static char name[] = "bench_document_open";
-        static char* argv[] = {name, nullptr};
-        static QCoreApplication application(argc, argv);
-        static OpenSet set;
-        return set;
+        static OpenSet* const set = [] {
+            auto* made = new OpenSet;
+            tolvan_bench::AtBenchmarksEnd([made] {
+                CKorvoDoc::SetHooks({});
+                delete made;
+            });
+            return made;
+        }();
+        return *set;
     }
     const std::string& Path() const { return m_path; }
     const std::vector<std::string>& Companions() const { return m_companions; }
