@@ -44,19 +44,28 @@ class VN_DeviceRun {
     }
     // Releases the lock when a run is open. A thread waiting for it gets it before this one can take it
     // again: the lock is not fair, and without the pause this thread would usually win it back at once.
+    // The pause lasts until the waiter is in, however long a loaded machine takes to run it: a counted
+    // waiter either takes the lock or gives up its wait, and a lock this thread still holds at an outer
+    // level is never wanted (IsLockWanted), so the pause ends.
     void End() {
         if (!m_held) return;
         m_held = false;
         m_device.Unlock();
         if (!m_device.IsLockWanted()) return;
-        const Clock::time_point giveUp = Clock::now() + kMaxRunTime;  // a waiter that never comes in
-        while (m_device.IsLockWanted() && Clock::now() < giveUp)
-            std::this_thread::yield();
+        const Clock::time_point yieldUntil = Clock::now() + kMaxRunTime;
+        while (m_device.IsLockWanted()) {
+            // A waiter that is slow to come in (a descheduled thread) is waited for asleep.
+            if (Clock::now() < yieldUntil)
+                std::this_thread::yield();
+            else
+                std::this_thread::sleep_for(kSleepStep);
+        }
     }
 
   private:
     using Clock = std::chrono::steady_clock;
     static constexpr std::uint32_t kClockEvery = 32;  // records between looks at the clock
+    static constexpr std::chrono::microseconds kSleepStep{50};
 
     CDrawDevice& m_device;
     bool m_held = false;

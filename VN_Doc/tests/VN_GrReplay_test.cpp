@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <mutex>
+#include <chrono>
 #include <new>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "TolvanCore/CScanProgress.h"
+#include "TolvanCore/CZEB_Mutex.h"
 #include "VN_Doc/VN_GraphicsFile.h"
 #include "VN_Doc_testing/GrTestFiles.h"
 #include "VN_Doc_testing/GrfTestFile.h"
@@ -177,40 +178,38 @@ TEST_F(ReplayTest, AnElementWhoseDrawThrowsLeavesTheDeviceUnlocked) {
 }
 
 // Counts the elements drawn under each taking of the lock, and checks that the lock is held whenever
-// something is drawn.
+// something is drawn. Its lock is the robust mutex of the GDI device, which counts its waiters.
 class RunCountingDevice : public CDrawDevice {
   public:
     bool Lock() override {
-        m_mutex.lock();
+        if (!m_lock.Lock()) return false;
         if (m_depth++ == 0) runs.push_back(0);
         return true;
     }
     bool Unlock() override {
         --m_depth;
-        m_mutex.unlock();
-        return true;
+        return m_lock.Unlock();
     }
     void DrawMarker(const CPoint*) override {
         if (m_depth == 0) ++drawnUnlocked;
         ++runs.back();
+        BeforeCounting(drawn.load());
         drawn.fetch_add(1);
     }
+    bool IsLockWanted() const override { return m_lock.HasWaiters() && !m_lock.IsHeldByCaller(); }
+
     std::vector<int> runs;  // elements drawn under each run; read after the pass
     int drawnUnlocked = 0;
     std::atomic<int> drawn{0};
-    bool IsLockWanted() const override { return m_wanted.load() > 0; }
-    // Waits for the lock as a hit test on another thread does.
-    void LockFromAnotherThread() {
-        m_wanted.fetch_add(1);
-        m_mutex.lock();
-        m_wanted.fetch_sub(1);
-    }
-    void UnlockFromAnotherThread() { m_mutex.unlock(); }
+
+  protected:
+    // Called under the lock before each element is counted, with the count so far.
+    virtual void BeforeCounting(int) {}
+
+    CZEB_Mutex m_lock;
 
   private:
-    std::recursive_mutex m_mutex;
-    int m_depth = 0;  // of the thread holding m_mutex
-    std::atomic<int> m_wanted{0};
+    int m_depth = 0;  // of the thread holding m_lock
 };
 
 TEST_F(ReplayTest, BothPassesHoldTheLockForRunsOfAtMost256Elements) {
@@ -234,6 +233,41 @@ TEST_F(ReplayTest, BothPassesHoldTheLockForRunsOfAtMost256Elements) {
     }
 }
 
+// A device that a hit test on another thread locks while its render draws. Every kEvery elements the
+// render, holding the lock, stops until the hit test is counted as the mutex's waiter, so each hit test
+// really waits and its wait starts at a known element, however the threads are scheduled.
+class HitTestedDevice : public RunCountingDevice {
+  public:
+    static constexpr int kEvery = 500;
+    static constexpr int kHitTests = 20;
+
+    // The hit tests, one after another on the calling thread; each returns the elements the render
+    // drew from the moment the hit test was counted as waiting until it had the lock.
+    std::vector<int> HitTests() {
+        std::vector<int> waited;
+        for (int k = 1; k <= kHitTests; ++k) {
+            while (m_stopped.load() < k)
+                std::this_thread::yield();
+            if (!m_lock.Lock()) break;
+            waited.push_back(drawn.load() - k * kEvery);
+            m_lock.Unlock();
+        }
+        return waited;
+    }
+
+  protected:
+    void BeforeCounting(int count) override {
+        if (count == 0 || count % kEvery != 0 || count / kEvery > kHitTests) return;
+        m_stopped.store(count / kEvery);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!m_lock.HasWaiters() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::yield();
+    }
+
+  private:
+    std::atomic<int> m_stopped{0};  // the last stop of the render: its elements, in kEvery
+};
+
 // A hit test on another thread asks for the lock while a render draws: the render goes on until its run
 // ends, which takes at most 256 more elements, and then lets it in.
 TEST_F(ReplayTest, AConcurrentHitTestWaitsAtMostOneRun) {
@@ -241,24 +275,18 @@ TEST_F(ReplayTest, AConcurrentHitTestWaitsAtMostOneRun) {
     for (int i = 0; i < 20000; ++i)
         markers.push_back(GrMarker(i % 100, i / 100));
     OpenRecords(markers);
-    RunCountingDevice device;
+    HitTestedDevice device;
     std::vector<int> waited;
-    std::thread hitTests([&] {
-        for (int k = 0; k < 20; ++k) {
-            while (device.drawn.load() < 500 * (k + 1))
-                std::this_thread::yield();
-            const int asked = device.drawn.load();
-            device.LockFromAnotherThread();
-            waited.push_back(device.drawn.load() - asked);
-            device.UnlockFromAnotherThread();
-        }
-    });
+    std::thread hitTests([&] { waited = device.HitTests(); });
     CScanProgress progress;
     EXPECT_EQ(file.DrawAllElements(&device, &progress), vn_ret::Success);
     hitTests.join();
-    ASSERT_EQ(waited.size(), 20u);
-    for (const int elements : waited)
+    ASSERT_EQ(waited.size(), static_cast<std::size_t>(HitTestedDevice::kHitTests));
+    for (const int elements : waited) {
+        EXPECT_GE(elements,
+                  1);  // the element the render stopped at is drawn in the run the hit test waits for
         EXPECT_LE(elements, 256);
+    }
 }
 
 class RejectFcode : public CScanProgress {
