@@ -16,19 +16,25 @@ CDrawDevice::CDrawDevice() {
 
 CDrawDevice::CDrawDevice(const CDrawDevice& other) : CDrawDevice() {
     m_clipBox = other.m_clipBox;
-    m_fonts = other.m_fonts;
-    m_lineStyles = other.m_lineStyles;
-    m_symbols = other.m_symbols;
-    m_markers = other.m_markers;
+    CopyLibrariesFrom(other);
     m_arcTolerance = other.m_arcTolerance;
     m_aspect = other.m_aspect;
     m_highlights = other.m_highlights;
-    m_colors = other.m_colors;
     m_widthsEnabled = other.m_widthsEnabled;
     m_stylesEnabled = other.m_stylesEnabled;
 }
 
 CDrawDevice::~CDrawDevice() = default;
+
+void CDrawDevice::CopyLibrariesFrom(const CDrawDevice& other) {
+    if (&other == this) return;
+    m_fonts = other.m_fonts;
+    m_lineStyles = other.m_lineStyles;
+    m_symbols = other.m_symbols;
+    m_markers = other.m_markers;
+    m_colors = other.m_colors;
+    m_symbolDirty = true;
+}
 
 // ---- Default virtual operations ---------------------------------------------------------------------
 

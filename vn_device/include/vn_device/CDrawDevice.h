@@ -164,6 +164,10 @@ class CDrawDevice {
     bool AddLineStyle(const CSymbolDef& style);
     // colours[low byte of index] := {index, colour, first 39 characters of the name}; true.
     bool AddColor(int32_t index, std::string_view name, uint32_t colorRef);
+    // The fonts, line styles, symbols, markers and colours become copies of other's (definitions
+    // deeply), as a device that draws what other draws needs them: a print device beside a view's.
+    // The caller holds both devices' locks.
+    void CopyLibrariesFrom(const CDrawDevice& other);
     // Recording: each Begin... switches to its record mode and opens its target definition, which
     // keeps receiving the shapes until the matching End... (mode 0) whatever the element state does
     // meanwhile. Shapes for a target that does not exist are discarded. All return true.
