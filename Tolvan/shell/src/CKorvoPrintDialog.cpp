@@ -230,6 +230,7 @@ void CKorvoPrintDialog::Recompute() {
 }
 
 void CKorvoPrintDialog::OnInitDialog() {
+    UpdatePaper();  // the printer's page setup may have changed since it was chosen
     if (m_model.IsPreview()) {
         setWindowTitle(ui::FromAnsi(kernel::LoadResString(kPreviewCaption)));
         m_ok->setText(ui::FromAnsi(kernel::LoadResString(kPreviewButton)));
