@@ -19,6 +19,7 @@
 #include "mapview/CKorvoView.h"
 #include "mapview/CViewTracker.h"
 #include "query/CQueryFile.h"
+#include "query/CReportBar.h"
 #include "query/workspace/CWorkspaceBar.h"
 #include "shell/CChildFrame.h"
 #include "shell/CDocumentPath.h"
@@ -149,6 +150,8 @@ bool CKorvoApp::InitInstance(const QStringList& arguments) {
         m_exitCode = 1;
         return false;
     }
+    auto* reportBar = new CReportBar;  // the Report dock's from here on
+    m_frame->SetReportBar(reportBar, reportBar);
     SetMainFrame(m_frame.get());
     CWorkspaceBar::Options workspaceOptions;
     workspaceOptions.mainWindow = m_frame.get();

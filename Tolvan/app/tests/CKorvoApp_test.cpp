@@ -1,10 +1,12 @@
 // The start in-process, without the session bus: an automation start shows nothing and asks nothing;
 // with no configuration the user is asked (No: no tip, and the question comes again; Yes: Options is
 // posted); no file opens no document; a French desktop gets French texts and "C" numbers; the
-// Workspace dock holds the workspace bar, which keeps the documents' drawing cache in its browser file.
+// Workspace dock holds the workspace bar, which keeps the documents' drawing cache in its browser file;
+// the Report dock holds the report view.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDockWidget>
 #include <QMenuBar>
 
 #include <clocale>
@@ -13,6 +15,7 @@
 #include "app/CKorvoApp.h"
 #include "kernel/MemoryProfile.h"
 #include "kernel/StringTable.h"
+#include "query/CReportView.h"
 #include "query/workspace/CWorkspaceBar.h"
 #include "query/workspace/CWorkspaceDrawing.h"
 #include "query/workspace/CWorkspaceRoot.h"
@@ -54,6 +57,29 @@ TEST_F(StartFixture, AutomationShowsNoWindowQuestionOrTip) {
     EXPECT_FALSE(profile.ReadString("Tip", "FilePos"));  // no tip dialog was even built
     app->Activate(QString());                            // a later Activate shows the hidden frame
     EXPECT_TRUE(app->GetFrame()->isVisible());
+}
+
+TEST_F(StartFixture, TheReportDockHoldsTheReportView) {
+    auto app = Start({"tolvan", "--automation"});
+    CMainFrame& frame = *app->GetFrame();
+    ASSERT_NE(frame.GetReportBar(), nullptr);
+    auto* view = dynamic_cast<CReportView*>(frame.GetReportBar()->GetReportView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->objectName(), "59648");
+    EXPECT_TRUE(frame.GetDockBar(kReportBarId)->isAncestorOf(view));
+    // The frame's Set Font reaches the report list, and its Save Report As the list's Save As.
+    frame.GetReportBar()->SetReportFont(QFont("Serif", 15));
+    EXPECT_EQ(view->font().pointSize(), 15);
+    std::vector<std::string> offered;
+    CListViewDialogs dialogs;
+    dialogs.askSavePath = [&offered](QWidget*, const std::string& name) -> std::optional<std::string> {
+        offered.push_back(name);
+        return std::nullopt;
+    };
+    view->SetDialogs(dialogs);
+    ASSERT_TRUE(frame.ExecuteCommand(ID_FILE_SAVE_REPORT_AS));
+    ASSERT_TRUE(ui_testing::PumpUntil([&] { return !offered.empty(); }));
+    EXPECT_EQ(offered, std::vector<std::string>{"Report"});
 }
 
 TEST_F(StartFixture, NoConfigurationAndNoGivesNoTipAndAsksAgain) {

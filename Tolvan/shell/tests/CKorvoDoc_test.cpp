@@ -23,6 +23,7 @@
 #include "shell/configdlg/CConfigurationDialogModel.h"
 #include "shell/configdlg/CKorvoDocViews.h"
 #include "shell_testing/ConfigDialogFakes.h"
+#include "shell_testing/FakeMapView.h"
 #include "shell_testing/HeadlessAnalysis.h"
 #include "shell_testing/MemoryDrawingInfo.h"
 #include "ui/CDocTemplate.h"
@@ -233,32 +234,7 @@ TEST_F(DocumentTest, CloseTellsTheConfigurationOnlyOfAnOpenedDocument) {
 
 // ---- Views and automation objects ----------------------------------------------------------------------
 
-class TestMapView : public ui::CMessageReceiver<QWidget>, public ui::CView, public CKorvoViewInterface {
-  public:
-    TestMapView(CKorvoDoc& /*document*/, QWidget* parent)
-        : CMessageReceiver<QWidget>(parent), CView(this), m_name("CKorvoView " + std::to_string(++s_count)) {}
-    intptr_t OnMessage(uint32_t message, uintptr_t wParam, intptr_t) override {
-        received.push_back(message);
-        if (message == WM_APPLY_CONFIG && wParam != 0)
-            ApplyConfiguration(*reinterpret_cast<const CConfiguration*>(wParam));
-        return 1;
-    }
-    void PostViewMessage(uint32_t, uintptr_t, intptr_t) override {}
-    void InvalidateDeviceRect(const CRect*) override {}
-    CRenderDevice& GetRenderDevice() override { std::abort(); }  // nothing renders here
-    QWidget* GetViewWidget() override { return this; }
-    std::string GetDocumentTitle() const override { return {}; }
-    void ApplyConfiguration(const CConfiguration& edited) override { configuration = edited; }
-    const CConfiguration& GetConfiguration() const override { return configuration; }
-    std::string GetViewName() const override { return m_name; }
-
-    std::vector<uint32_t> received;
-    CConfiguration configuration;
-
-  private:
-    static inline long s_count = 0;
-    const std::string m_name;
-};
+using TestMapView = shell_testing::FakeDocumentMapView;
 
 class FakeAutoDoc : public CTolvanAutoDocInterface {
   public:
@@ -312,11 +288,11 @@ TEST_F(DocumentViewsTest, SendToViewByName) {
     EXPECT_EQ(document->SendToView("CKorvoView 0", 0x412, 5, 0), 0);
     EXPECT_TRUE(first->received.empty() && second->received.empty());
     EXPECT_EQ(document->SendToView(second->GetViewName(), 0x413, 5, 0), 1);
-    EXPECT_EQ(second->received, std::vector<uint32_t>{0x413});
+    EXPECT_EQ(second->MessageNumbers(), std::vector<uint32_t>{0x413});
     EXPECT_EQ(document->SendToView("", 0x414, 5, 0), 1);
-    EXPECT_EQ(first->received, std::vector<uint32_t>{0x414});
+    EXPECT_EQ(first->MessageNumbers(), std::vector<uint32_t>{0x414});
     EXPECT_EQ(document->BroadcastToViews(0x40B, 0, 0, first, true), 1);
-    EXPECT_EQ(second->received.back(), 0x40Bu);
+    EXPECT_EQ(second->received.back().message, 0x40Bu);
     EXPECT_EQ(first->received.size(), 1u);
 }
 
