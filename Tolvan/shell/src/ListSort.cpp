@@ -2,6 +2,8 @@
 #include "shell/ListSort.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <numeric>
 #include <string>
 
@@ -28,14 +30,46 @@ bool HasMantissa(std::string_view text) {
     return at < text.size() && IsDigit(text[at]);
 }
 
+// The usual cell: at most 15 digits, with or without a point. Its digits and the power of ten are exact
+// doubles, and one division rounds once, so the quotient is the correctly rounded number a full reading
+// gives. Nothing for a longer mantissa.
+std::optional<double> ReadShortDecimal(const char* at, const char* end) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    constexpr int kMaxDigits = 15;
+    uint64_t digits = 0;
+    int count = 0;
+    int fraction = 0;
+    for (; at < end && IsDigit(*at); ++at, ++count)
+        digits = digits * 10 + static_cast<uint64_t>(*at - '0');
+    if (at < end && *at == '.') {
+        for (++at; at < end && IsDigit(*at); ++at, ++count, ++fraction)
+            digits = digits * 10 + static_cast<uint64_t>(*at - '0');
+    }
+    if (count > kMaxDigits) return std::nullopt;
+    return static_cast<double>(digits) / kPowers[fraction];
+}
+
 }  // namespace
 
 std::optional<double> ReadCutNumber(std::string_view text) {
-    text = text.substr(0, text.find_first_of("dDeE"));
+    // The mantissa comes before any "d", "D", "e" or "E", and a fixed-point reading stops at the first
+    // of them, so the text needs no cut: blanks, a sign, then the mantissa.
     if (!HasMantissa(text)) return std::nullopt;
-    // The runtime's reading needs a terminated text; short cells stay in the small-string buffer.
-    const std::string cut(text);
-    return kernel::atof(cut.c_str());
+    const char* at = text.data();
+    const char* const end = text.data() + text.size();
+    while (IsBlank(*at))
+        ++at;
+    const bool negative = *at == '-';
+    if (*at == '+' || *at == '-') ++at;
+    const std::optional<double> value = ReadShortDecimal(at, end);
+    if (value) return negative ? -*value : *value;
+    // A longer mantissa: from_chars reads it exactly and whatever the locale, without copying the cell;
+    // past the range of a double (hundreds of digits) the runtime's own reading decides.
+    double read = 0.0;
+    if (std::from_chars(at, end, read, std::chars_format::fixed).ec != std::errc())
+        return kernel::atof(std::string(text.substr(0, text.find_first_of("dDeE"))).c_str());
+    return negative ? -read : read;
 }
 
 CListSortKey MakeListSortKey(std::string_view text) {

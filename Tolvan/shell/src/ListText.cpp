@@ -3,15 +3,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
-// Appends `text` left-justified in exactly `width` characters: cut when longer, padded when shorter.
-void AppendPadded(std::string& out, std::string_view text, int characters) {
-    const size_t width = static_cast<size_t>(std::max(0, characters));
+size_t Width(int characters) {
+    return static_cast<size_t>(std::max(0, characters));
+}
+
+// Copies `text` cut to `width` characters to `at`, which holds blanks already; returns the end of the field.
+char* PutCell(char* at, std::string_view text, size_t width) {
     const size_t shown = std::min(text.size(), width);
-    out.append(text.data(), shown);
-    out.append(width - shown, ' ');
+    if (shown > 0) std::memcpy(at, text.data(), shown);
+    return at + width;
 }
 
 }  // namespace
@@ -44,33 +48,39 @@ std::vector<int> AutoSizeColumns(const CListTextSource& source, const CListTextM
     const size_t columns = source.GetColumnCount();
     const size_t rows = source.GetRowCount();
     std::vector<int> widths(columns, 0);
-    for (size_t column = 0; column < columns; ++column) {
-        int widest = 0;
-        for (size_t row = 0; row < rows; ++row)
-            widest = std::max(widest, metrics.TextWidth(source.GetCellText(row, column)));
-        widths[column] = metrics.AutoWidth(widest);
-    }
+    // Row by row, as the rows lie in memory.
+    for (size_t row = 0; row < rows; ++row)
+        for (size_t column = 0; column < columns; ++column)
+            widths[column] = std::max(widths[column], metrics.TextWidth(source.GetCellText(row, column)));
+    for (int& width : widths)
+        width = metrics.AutoWidth(width);
     return widths;
 }
 
 std::string BuildListText(const CListTextSource& source, const std::vector<size_t>& order,
                           const std::vector<int>& characters, const std::vector<size_t>& rows) {
     if (order.empty()) return {};
-    size_t lineWidth = 2;
-    for (const int width : characters)
-        lineWidth += static_cast<size_t>(std::max(0, width));
-    std::string text;
-    text.reserve(lineWidth * (rows.size() + 2));
-
+    // Every line but the heading has the same length, so the text is laid out in one blank buffer and
+    // each cell copied to its place.
     const size_t last = order.size() - 1;
-    for (size_t at = 0; at < last; ++at)
-        AppendPadded(text, source.GetColumnTitle(order[at]), characters[at]);
-    text += source.GetColumnTitle(order[last]);
-    text += "\r\n\r\n";
+    size_t rowLength = 2;
+    for (size_t at = 0; at < order.size(); ++at)
+        rowLength += Width(characters[at]);
+    const std::string_view lastTitle = source.GetColumnTitle(order[last]);
+    const size_t headingLength = rowLength - 2 - Width(characters[last]) + lastTitle.size() + 4;
+    std::string text(headingLength + rowLength * rows.size(), ' ');
+
+    char* at = text.data();
+    for (size_t column = 0; column < last; ++column)
+        at = PutCell(at, source.GetColumnTitle(order[column]), Width(characters[column]));
+    at = PutCell(at, lastTitle, lastTitle.size());
+    std::memcpy(at, "\r\n\r\n", 4);
+    at += 4;
     for (const size_t row : rows) {
-        for (size_t at = 0; at < order.size(); ++at)
-            AppendPadded(text, source.GetCellText(row, order[at]), characters[at]);
-        text += "\r\n";
+        for (size_t column = 0; column < order.size(); ++column)
+            at = PutCell(at, source.GetCellText(row, order[column]), Width(characters[column]));
+        std::memcpy(at, "\r\n", 2);
+        at += 2;
     }
     return text;
 }

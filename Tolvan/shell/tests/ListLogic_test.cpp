@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
+#include "kernel/NumberText.h"
 #include "shell/ListColumns.h"
 #include "shell/ListPrint.h"
 #include "shell/ListSort.h"
@@ -48,6 +50,30 @@ TEST(ListSort, NumbersAreCutAtTheirExponent) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReadCutNumber(c.text), c.number) << c.text;
+}
+
+// The short decimals take a path of their own; every reading must equal the runtime's of the cut text.
+TEST(ListSort, NumbersReadAsTheRuntimeReadsThem) {
+    std::mt19937 random(4240);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> length(1, 20);
+    std::uniform_int_distribution<int> shape(0, 5);
+    for (int n = 0; n < 20000; ++n) {
+        std::string text;
+        if (shape(random) == 0) text += shape(random) < 3 ? "-" : " +";
+        const int digits = length(random);
+        const int point = shape(random) < 4 ? std::uniform_int_distribution<int>(0, digits)(random) : -1;
+        for (int i = 0; i < digits; ++i) {
+            if (i == point) text += '.';
+            text += static_cast<char>('0' + digit(random));
+        }
+        if (shape(random) == 0) text += "e7";
+        const std::optional<double> read = ReadCutNumber(text);
+        ASSERT_TRUE(read.has_value()) << text;
+        const std::string cut = text.substr(0, text.find('e'));
+        ASSERT_EQ(*read, kernel::atof(cut.c_str())) << text;
+        ASSERT_EQ(std::signbit(*read), std::signbit(kernel::atof(cut.c_str()))) << text;
+    }
 }
 
 TEST(ListSort, ComparatorTable) {
