@@ -10,12 +10,12 @@
 
 namespace {
 
-// A row's cell at the sort column, read once per sort.
+// A row's cell at the sort column, read once per sort (32 bytes).
 struct SortKey {
-    bool text;     // sorts after every number
     double value;  // when a number
     std::string_view bytes;
     uint32_t row;
+    bool text;  // sorts after every number
 };
 
 bool KeyLess(const SortKey& a, const SortKey& b) {
@@ -33,20 +33,29 @@ bool CReportTable::AddColumn(ReportColumn column, int32_t width) {
 }
 
 bool CReportTable::AddRow(std::vector<ReportCell> cells, uint32_t recordId) {
-    m_rows.push_back({recordId, std::move(cells)});
+    m_order.push_back(static_cast<uint32_t>(m_rows.size()));
+    m_rows.push_back({recordId, static_cast<uint32_t>(cells.size()), m_cells.size()});
+    m_cells.insert(m_cells.end(), std::make_move_iterator(cells.begin()),
+                   std::make_move_iterator(cells.end()));
     return true;
 }
 
 uint32_t CReportTable::GetRowId(size_t row) const {
-    return row < m_rows.size() ? m_rows[row].recordId : 0;
+    return row < m_order.size() ? m_rows[m_order[row]].recordId : 0;
+}
+
+const ReportCell* CReportTable::GetCell(size_t row, size_t column) const {
+    if (row >= m_order.size()) return nullptr;
+    const ReportRow& stored = m_rows[m_order[row]];
+    return column < stored.cellCount ? &m_cells[stored.firstCell + column] : nullptr;
 }
 
 size_t CReportTable::GetCellText(size_t row, size_t column, size_t bufferSize, char* buffer) const {
-    if (row >= m_rows.size()) return m_rows.size();
-    const std::vector<ReportCell>& cells = m_rows[row].cells;
-    if (column >= cells.size()) return cells.size();
+    if (row >= m_order.size()) return m_order.size();
+    const ReportRow& stored = m_rows[m_order[row]];
+    if (column >= stored.cellCount) return stored.cellCount;
     if (bufferSize == 0 || buffer == nullptr) return 0;
-    const std::string& text = cells[column].text;
+    const std::string& text = m_cells[stored.firstCell + column].text;
     const size_t copied = std::min(text.size(), bufferSize - 1);
     std::memcpy(buffer, text.data(), copied);
     buffer[copied] = '\0';
@@ -54,8 +63,8 @@ size_t CReportTable::GetCellText(size_t row, size_t column, size_t bufferSize, c
 }
 
 std::string_view CReportTable::CellText(size_t row, size_t column) const {
-    if (row >= m_rows.size() || column >= m_rows[row].cells.size()) return {};
-    return m_rows[row].cells[column].text;
+    const ReportCell* cell = GetCell(row, column);
+    return cell != nullptr ? std::string_view(cell->text) : std::string_view();
 }
 
 std::string CReportTable::GetColumnSpec() const {
@@ -70,27 +79,32 @@ std::string CReportTable::GetColumnSpec() const {
 bool CReportTable::FillListView(CReportListView& view) const {
     view.DeleteAllItems();
     view.SetColumns(m_listColumns);
-    view.SetItemCount(m_rows.size());
+    view.SetItemCount(m_order.size());
     view.SetFrameTitle(m_title);
     return true;
 }
 
 void CReportTable::SortByColumn(size_t column) {
-    std::vector<SortKey> keys;
-    keys.reserve(m_rows.size());
-    for (size_t row = 0; row < m_rows.size(); ++row) {
-        const std::vector<ReportCell>& cells = m_rows[row].cells;
-        const ReportCell* cell = column < cells.size() ? &cells[column] : nullptr;
+    // The keys go to the places the rows are shown at, so that equal rows keep that order, but the
+    // cells are read in the order they lie.
+    const size_t count = m_order.size();
+    std::vector<uint32_t> shownAt(count);
+    for (size_t at = 0; at < count; ++at)
+        shownAt[m_order[at]] = static_cast<uint32_t>(at);
+    constexpr size_t kAhead = 16;  // rows whose cell is fetched ahead of its reading
+    std::vector<SortKey> keys(count);
+    for (size_t row = 0; row < count; ++row) {
+        if (row + kAhead < count && column < m_rows[row + kAhead].cellCount)
+            __builtin_prefetch(&m_cells[m_rows[row + kAhead].firstCell + column]);
+        const ReportRow& stored = m_rows[row];
+        const ReportCell* cell = column < stored.cellCount ? &m_cells[stored.firstCell + column] : nullptr;
         const std::optional<double> number =
             cell != nullptr && cell->numeric ? ReadCutNumber(cell->text) : std::nullopt;
-        keys.push_back({!number.has_value(), number.value_or(0.0),
-                        cell != nullptr ? std::string_view(cell->text) : std::string_view(),
-                        static_cast<uint32_t>(row)});
+        keys[shownAt[row]] = {number.value_or(0.0),
+                              cell != nullptr ? std::string_view(cell->text) : std::string_view(),
+                              static_cast<uint32_t>(row), !number.has_value()};
     }
     std::stable_sort(keys.begin(), keys.end(), KeyLess);
-    std::vector<ReportRow> sorted;
-    sorted.reserve(m_rows.size());
-    for (const SortKey& key : keys)
-        sorted.push_back(std::move(m_rows[key.row]));
-    m_rows = std::move(sorted);
+    for (size_t at = 0; at < count; ++at)
+        m_order[at] = keys[at].row;
 }

@@ -134,12 +134,18 @@ TEST(ReportTable, MixedCellsSortNumbersFirstThenTexts) {
     table.SortByColumn(0);
     // 2e3 reads as 2; "abc" is marked but holds no number; the two 10s keep their order.
     EXPECT_EQ(ColumnTexts(table, 0), (std::vector<std::string>{"2e3", "9", "10", "10", "", "", "5a", "abc"}));
-    std::vector<uint32_t> ids;
-    for (size_t row = 0; row < table.GetRowCount(); ++row)
-        ids.push_back(table.GetRowId(row));
-    EXPECT_EQ(ids, (std::vector<uint32_t>{5, 1, 3, 7, 4, 99, 2, 6}));
-    table.SortByColumn(5);  // a column no row has: every cell is empty text, nothing moves
-    EXPECT_EQ(table.GetRowId(0), 5u);
+    const auto ids = [&table] {
+        std::vector<uint32_t> shown;
+        for (size_t row = 0; row < table.GetRowCount(); ++row)
+            shown.push_back(table.GetRowId(row));
+        return shown;
+    };
+    EXPECT_EQ(ids(), (std::vector<uint32_t>{5, 1, 3, 7, 4, 99, 2, 6}));
+    table.SortByColumn(
+        5);  // a column no row has: every cell is empty text, and equal rows keep the order shown
+    EXPECT_EQ(ids(), (std::vector<uint32_t>{5, 1, 3, 7, 4, 99, 2, 6}));
+    EXPECT_EQ(table.CellText(0, 0), "2e3");
+    EXPECT_EQ(table.GetCell(5, 0), nullptr);  // row 99 has no cell
 }
 
 // The reference order, independently: a cell is a number when it is marked and "%lf" reads its text cut
@@ -166,7 +172,11 @@ TEST(ReportTable, ThousandRandomMixedCellsSortIntoTheReferenceOrder) {
     std::uniform_int_distribution<int> length(0, 3);
     std::uniform_int_distribution<size_t> piece(0, std::size(pieces) - 1);
     std::bernoulli_distribution marked(0.6);
-    std::vector<ReportRow> rows;
+    struct Row {
+        uint32_t id;
+        std::vector<ReportCell> cells;
+    };
+    std::vector<Row> rows;
     CReportTable table;
     table.AddColumn({"Id"}, -1);
     table.AddColumn({"Mixed"}, -1);
@@ -183,7 +193,7 @@ TEST(ReportTable, ThousandRandomMixedCellsSortIntoTheReferenceOrder) {
 
     table.SortByColumn(1);
     for (size_t row = 0; row < rows.size(); ++row)
-        ASSERT_EQ(table.GetRowId(row), rows[row].recordId) << row << ": " << rows[row].cells[1].text;
+        ASSERT_EQ(table.GetRowId(row), rows[row].id) << row << ": " << rows[row].cells[1].text;
     table.SortByColumn(0);  // the ids back in order, as numbers
     for (size_t row = 0; row < rows.size(); ++row)
         ASSERT_EQ(table.GetRowId(row), row + 1);

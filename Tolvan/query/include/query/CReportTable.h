@@ -21,9 +21,11 @@ struct ReportCell {
     bool numeric = false;  // the producer's word that the text is a number
 };
 
+// A row: the record it reports and where its cells lie in the table's cell list.
 struct ReportRow {
     uint32_t recordId = 0;  // the Ngr# of the reported record; 0 is never a record
-    std::vector<ReportCell> cells;
+    uint32_t cellCount = 0;
+    size_t firstCell = 0;
 };
 
 // What CReportTable::FillListView sets in the list that shows the table.
@@ -38,7 +40,9 @@ class CReportListView {
     virtual void SetFrameTitle(const std::string& title) = 0;
 };
 
-// A value type: copies are deep.
+// A value type: copies are deep. The cells lie row after row in one list, in the order the rows were
+// added; a sort changes only the order in which the rows are shown, so it reads the cells in the order
+// they lie and moves no cell.
 class CReportTable {
   public:
     CReportTable() = default;
@@ -56,17 +60,18 @@ class CReportTable {
     // Appends a row of `cells` reporting record `recordId`. True.
     bool AddRow(std::vector<ReportCell> cells, uint32_t recordId);
 
-    size_t GetRowCount() const { return m_rows.size(); }
+    size_t GetRowCount() const { return m_order.size(); }
     size_t GetColumnCount() const { return m_columns.size(); }
     const std::vector<ReportColumn>& GetColumns() const { return m_columns; }
-    const std::vector<ReportRow>& GetRows() const { return m_rows; }
-    // The row's record id; 0 for a row past the end.
+    // Rows are counted in the order shown. The row's record id; 0 for a row past the end.
     uint32_t GetRowId(size_t row) const;
     // Copies at most bufferSize - 1 characters of the cell into `buffer` and terminates them there;
     // returns how many were copied. A row past the end copies nothing and returns the row count; a
     // column past the row's cells copies nothing and returns the row's cell count.
     size_t GetCellText(size_t row, size_t column, size_t bufferSize, char* buffer) const;
-    // The cell's text; empty for a missing cell. Valid until the table changes.
+    // The cell; null for a missing one. Valid until a row is added.
+    const ReportCell* GetCell(size_t row, size_t column) const;
+    // The cell's text; empty for a missing cell. Valid until a row is added.
     std::string_view CellText(size_t row, size_t column) const;
     // The column texts joined with ","; empty without columns.
     std::string GetColumnSpec() const;
@@ -83,5 +88,7 @@ class CReportTable {
     std::string m_title;
     std::vector<ReportColumn> m_columns;
     std::vector<CListColumn> m_listColumns;  // the same columns as the list takes them
-    std::vector<ReportRow> m_rows;
+    std::vector<ReportCell> m_cells;         // every row's cells, in the order the rows were added
+    std::vector<ReportRow> m_rows;           // in the order they were added
+    std::vector<uint32_t> m_order;           // the rows as shown: m_rows indexes
 };
