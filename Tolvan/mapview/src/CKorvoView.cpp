@@ -93,6 +93,7 @@ CKorvoView::CKorvoView(CKorvoDoc& /*document*/, QWidget* frame)
     m_thread = std::make_unique<CView_RenderThread>(*this);
     m_thread->Start();  // a thread that did not start closes the frame at the first update
     RegisterCommands();
+    RegisterPrintCommands();
 }
 
 CKorvoView::~CKorvoView() {
@@ -254,7 +255,7 @@ void CKorvoView::resizeEvent(QResizeEvent* event) {
 intptr_t CKorvoView::OnMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     switch (message) {
         case WM_GET_PROGRESS:
-            return m_scans.GetRenderProgress();
+            return m_printProgress >= 0 ? m_printProgress : m_scans.GetRenderProgress();
         case WM_ATTACH_OVERLAY:
             OnAttachOverlay(reinterpret_cast<COverlayItem*>(wParam), lParam == 1);
             return 1;

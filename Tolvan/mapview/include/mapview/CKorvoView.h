@@ -14,12 +14,14 @@
 #include "config/CConfiguration.h"
 #include "mapview/COverlayList.h"
 #include "mapview/CViewScans.h"
+#include "shell/CKorvoPrintDialog.h"
 #include "shell/FrameIds.h"
 #include "ui/CView.h"
 #include "vn_draw/CView_RenderThread.h"
 #include "vn_draw_view/CView_DevGDI.h"
 
 class CKorvoDoc;
+class CMapPrintJob;
 class CKorvoView;
 class CMapViewWindow;
 class QMdiSubWindow;
@@ -154,6 +156,19 @@ class CKorvoView : public CView_DevGDI, public ui::CView, public COverlayView {
     // Asks (unless `noPrompt`) and saves a modified redline overlay; a failed save is shown.
     void SaveRedlineOverlay(bool noPrompt);
 
+    // ---- Printing (KorvoViewPrint.cpp) -----------------------------------------------------------
+    // File / Print (57607), the direct print (57608) and File / Print Preview (57609): what to print is
+    // asked when the browse or report list shows; the print dialog, filled from the view, then a
+    // print job over copies of the view's device and configuration, its queued renders cancelled
+    // first. A pending dialog (handed back by the preview's Print) prints without asking.
+    void OnFilePrint(uint32_t command);
+    // A print dialog filled from the view: scale, units, title, drawing, view and marked areas and the
+    // drawing's polygons. Null when the device cannot be locked.
+    std::unique_ptr<CKorvoPrintDialog> PreparePrintDialog(bool preview);
+    void SetPendingPrintDialog(std::unique_ptr<CKorvoPrintDialog> dialog) {
+        m_pendingPrint = std::move(dialog);
+    }
+
   signals:
     // The automation event "ExtentsChanged".
     void ExtentsChanged();
@@ -178,6 +193,8 @@ class CKorvoView : public CView_DevGDI, public ui::CView, public COverlayView {
     void ApplyDeviceGroups(ConfigChangeMask mask, bool& reloaded);
     void ApplyDocumentGroups(ConfigChangeMask mask);
     void RegisterCommands();
+    void RegisterPrintCommands();
+    std::unique_ptr<CMapPrintJob> MakePrintJob(const CKorvoPrintDialog& dialog);
 
     std::unique_ptr<CView_RenderThread> m_thread;  // created with the view, never replaced
     COverlayList m_overlays;
@@ -193,4 +210,7 @@ class CKorvoView : public CView_DevGDI, public ui::CView, public COverlayView {
     bool m_active = false;
     bool m_destroyed = false;
     uint64_t m_renderRequests = 0;
+    std::unique_ptr<CKorvoPrintDialog> m_pendingPrint;  // the preview's Print hands it back
+    int32_t m_printProgress = -1;                       // while printing: the percent WM_GET_PROGRESS answers
+    bool m_printing = false;
 };

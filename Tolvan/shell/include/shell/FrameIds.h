@@ -82,6 +82,7 @@ inline constexpr uint32_t ID_FILE_OPEN = 57601;
 inline constexpr uint32_t ID_FILE_CLOSE = 57602;
 inline constexpr uint32_t ID_FILE_PRINT_SETUP = 57606;
 inline constexpr uint32_t ID_FILE_PRINT = 57607;
+inline constexpr uint32_t ID_FILE_PRINT_DIRECT = 57608;
 inline constexpr uint32_t ID_FILE_PRINT_PREVIEW = 57609;
 inline constexpr uint32_t ID_EDIT_COPY = 57634;
 inline constexpr uint32_t ID_EDIT_SELECT_ALL = 57642;

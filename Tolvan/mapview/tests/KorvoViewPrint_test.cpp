@@ -1,0 +1,73 @@
+// The map view's printing on the generated sample: the print dialog filled from the view (title up to
+// the last comma, units, scale, view and drawing rectangles, polygons), a pending dialog printed without
+// asking into a PDF, and the view's rectangle, palette and renders as they were before.
+#include "mapview/CKorvoView.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include "VN_Doc/VN_Document.h"
+#include "mapview_testing/MapViewHarness.h"
+#include "shell/CKorvoDoc.h"
+#include "shell/CKorvoPrintDialog.h"
+#include "ui_testing/QtTestEnvironment.h"
+
+namespace {
+
+using mapview_testing::MapViewHarness;
+
+class KorvoViewPrintTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        document = world.Open(world.Sample("plan.grf") + ", Sample Network");
+        view = MapViewHarness::FirstView(document);
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(world.WaitRendered(*view));
+    }
+    void TearDown() override { world.CloseAll(); }
+
+    MapViewHarness world;
+    CKorvoDoc* document = nullptr;
+    CKorvoView* view = nullptr;
+};
+
+TEST_F(KorvoViewPrintTest, TheDialogIsFilledFromTheView) {
+    std::unique_ptr<CKorvoPrintDialog> dialog = view->PreparePrintDialog(true);
+    ASSERT_NE(dialog, nullptr);
+    const CKorvoPrintModel& model = dialog->GetModel();
+    EXPECT_EQ(model.GetTitle(), "plan");  // "plan, Sample Network" up to its last comma
+    EXPECT_TRUE(model.IsPreview());
+    EXPECT_EQ(model.GetPages().GetUnits(), view->GetConfiguration().Unit != 0 ? 2 : 5);
+    EXPECT_EQ(model.GetPages().GetScale(), document->GetCoreDocument().GetScale());
+    CRect clip;
+    view->GetClipBox(&clip, false);
+    EXPECT_EQ(model.GetViewRect(), PrintExtent::FromRect(clip));
+    EXPECT_FALSE(model.GetListedPolygons().empty());  // the sample's districts
+}
+
+TEST_F(KorvoViewPrintTest, APendingDialogPrintsWithoutAskingAndLeavesTheView) {
+    const std::string pdf = ui_testing::PrivateHome().toStdString() + "/view.pdf";
+    std::unique_ptr<CKorvoPrintDialog> dialog = view->PreparePrintDialog(false);
+    ASSERT_NE(dialog, nullptr);
+    dialog->SetPdfOutput(pdf);
+    dialog->OnInitDialog();
+    ASSERT_GT(dialog->GetPageCount(), 0);
+    CRect before;
+    view->GetClipBox(&before, false);
+    const CPaletteEx palette = view->GetDevicePalette();
+    view->SetPendingPrintDialog(std::move(dialog));
+    view->OnFilePrint(ID_FILE_PRINT);
+    EXPECT_GT(QFileInfo(QString::fromStdString(pdf)).size(), 1000);
+    EXPECT_TRUE(world.services.messages.empty());
+    CRect after;
+    view->GetClipBox(&after, false);
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_EQ(after.right, before.right);
+    EXPECT_EQ(after.bottom, before.bottom);
+    EXPECT_EQ(view->GetDevicePalette(), palette);
+    EXPECT_EQ(view->GetTargetMode(), TargetMode::Image);
+}
+
+}  // namespace
