@@ -335,4 +335,21 @@ TEST(ListPrintPage, HeadingRowsAndFooter) {
     EXPECT_EQ(second.texts[1].text, "500");
 }
 
+TEST(ListPrintPage, TheMiddleOfThreePages) {
+    std::vector<std::vector<std::string>> rows;
+    for (int row = 0; row < 101; ++row)
+        rows.push_back({"r" + std::to_string(row)});
+    const TableSource source({"Row"}, rows);
+    const CListPrintLayout layout(PrintMetrics({100}, rows.size()));
+    ASSERT_EQ(layout.GetPageCount(), 3u);
+    RecordingPainter painter;
+    PaintListPage(painter, layout, source, {0}, {"Report", "today"}, 96, 500, 530, 2, 3);
+    ASSERT_EQ(painter.fills.size(), 1u);
+    ASSERT_EQ(painter.texts.size(), 1 + 50 + 3u);
+    EXPECT_EQ(painter.texts[0].text, "Row");
+    EXPECT_EQ(painter.texts[1].text, "r50");
+    EXPECT_EQ(painter.texts[50].text, "r99");
+    EXPECT_EQ(painter.texts[52].text, "Page 2 of 3");
+}
+
 }  // namespace
