@@ -64,7 +64,8 @@ intptr_t CReportView::OnMessage(uint32_t message, uintptr_t wParam, intptr_t lPa
 
 void CReportView::SetReport(std::unique_ptr<CReportTable> table, CKorvoDoc* document) {
     m_document = ui::CDocumentPointer<CKorvoDoc>(document);
-    DeleteAllItems();  // nothing reads the old table from here on
+    m_reportModel->SetTable(nullptr);  // nothing reads the old table from here on
+    DeleteAllItems();
     m_table = std::move(table);
     m_reportModel->SetTable(m_table.get());
     if (!m_table) return;
