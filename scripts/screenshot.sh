@@ -3,7 +3,8 @@
 # on a private session bus, with a private copy of the sample profile (tips off):
 #   docs/main-window.png           the main window on the sample drawing;
 #   docs/configuration-dialog.png  Tools/Options with no drawing open, at the Levels tab, by names
-#                                  (keys and clicks typed through XTest by scripts/xkeys.py).
+#                                  (keys and clicks typed through XTest by scripts/xkeys.py);
+#   docs/print-preview.png         File/Print Preview of the sample drawing, fitted to the page.
 # Run after scripts/run.sh has built the release preset and written the sample.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -44,3 +45,5 @@ shoot docs/main-window.png 4 -- sample/plan.grf
 # Tools/Options (Alt+T, O), the Levels tab, display by names.
 shoot docs/configuration-dialog.png 4 click:600,400 Alt+t sleep:0.5 o sleep:2 click:664,115 sleep:1 \
     click:415,175 sleep:1.5 --
+# File/Print Preview (Alt+F, V), the print dialog's Preview button (Enter).
+shoot docs/print-preview.png 5 click:600,400 Alt+f sleep:0.5 v sleep:2 Return sleep:6 -- sample/plan.grf

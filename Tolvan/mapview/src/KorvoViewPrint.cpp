@@ -87,6 +87,8 @@ void CKorvoView::OnFilePrint(uint32_t command) {
         dialog = PreparePrintDialog(preview);
         if (!dialog || dialog->exec() != QDialog::Accepted) return;
     }
+    // A preview handed back by its Print may still lack the PDF's file.
+    if (!preview && !dialog->EnsureOutputFile()) return;
     m_printing = true;
     CancelRendering();
     std::unique_ptr<CMapPrintJob> job = MakePrintJob(*dialog);

@@ -252,13 +252,18 @@ int CKorvoPrintDialog::exec() {
 }
 
 void CKorvoPrintDialog::accept() {
-    if (m_printer->outputFormat() == QPrinter::PdfFormat && m_printer->outputFileName().isEmpty()) {
-        const QString path =
-            QFileDialog::getSaveFileName(this, Text(kSavePdfCaption), QString(), Text(kPdfFilter));
-        if (path.isEmpty()) return;
-        m_printer->setOutputFileName(path);
-    }
+    if (!m_model.IsPreview() && !EnsureOutputFile()) return;
     QDialog::accept();
+}
+
+bool CKorvoPrintDialog::EnsureOutputFile() {
+    if (m_printer->outputFormat() != QPrinter::PdfFormat || !m_printer->outputFileName().isEmpty())
+        return true;
+    const QString path =
+        QFileDialog::getSaveFileName(this, Text(kSavePdfCaption), QString(), Text(kPdfFilter));
+    if (path.isEmpty()) return false;
+    m_printer->setOutputFileName(path);
+    return true;
 }
 
 std::vector<int32_t> CKorvoPrintDialog::ChosenPolygons() const {

@@ -71,6 +71,16 @@ TEST_F(PrintDialogTest, PreviewIsCaptionedAndItsOkButtonReadsPreview) {
     EXPECT_EQ(Control<QPushButton>(1)->text(), "Preview");
 }
 
+// A preview needs no file: its OK closes without asking for the PDF's name.
+TEST_F(PrintDialogTest, APreviewIntoAPdfAsksForNoFile) {
+    CKorvoPrintDialog preview(nullptr, profile);
+    preview.SetPreview(true);
+    preview.SetViewRect(CRect(0, 26000, 40000, 0));
+    preview.OnInitDialog();
+    preview.accept();
+    EXPECT_EQ(preview.result(), QDialog::Accepted);
+}
+
 TEST_F(PrintDialogTest, TypedCustomScaleShowsTheFactorOrDisablesOk) {
     dialog->OnInitDialog();
     QTest::mouseClick(Control<QRadioButton>(1208), Qt::LeftButton);

@@ -76,8 +76,11 @@ class CKorvoPrintDialog : public QDialog {
     // Sets the dialog up from the values (as the dialog opens); exec does it first.
     void OnInitDialog();
     int exec() override;
-    // A PDF without a file asks for one first.
+    // A print (not a preview) into a PDF without a file asks for one first.
     void accept() override;
+    // True when the printer has somewhere to print: a system printer, or a PDF whose file is named
+    // (else asked for now; false when the user cancels).
+    bool EnsureOutputFile();
 
     // ---- Read by the print -------------------------------------------------------------------------------
     QPrinter& GetPrinter() { return *m_printer; }
