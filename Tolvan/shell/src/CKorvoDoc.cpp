@@ -148,8 +148,16 @@ bool CKorvoDoc::CanCloseFrame(ui::CMDIChildWnd* frame) {
 }
 
 bool CKorvoDoc::SaveModified() {
-    if (!GetViews().empty()) UpdateAllViews(nullptr, kHintSaveModified, GetViews().front());
+    const std::vector<ui::CView*> maps = MapViews();
+    if (!maps.empty()) UpdateAllViews(nullptr, kHintSaveModified, maps.front());
     return true;
+}
+
+std::vector<ui::CView*> CKorvoDoc::MapViews() const {
+    std::vector<ui::CView*> maps;
+    for (ui::CView* view : GetViews())
+        if (dynamic_cast<const CKorvoViewInterface*>(view) != nullptr) maps.push_back(view);
+    return maps;
 }
 
 CKorvoDoc* CKorvoDoc::GetActiveDocument() {
@@ -160,7 +168,7 @@ CKorvoDoc* CKorvoDoc::GetActiveDocument() {
 
 int CKorvoDoc::BroadcastToViews(uint32_t message, uintptr_t wParam, intptr_t lParam, ui::CView* skip,
                                 bool send) {
-    const std::vector<ui::CView*> views = GetViews();
+    const std::vector<ui::CView*> views = MapViews();
     for (ui::CView* view : views) {
         if (view == skip) continue;
         if (send)
@@ -184,7 +192,7 @@ int CKorvoDoc::SendToView(const std::string& viewName, uint32_t message, uintptr
 }
 
 int CKorvoDoc::EnumViews(int index, ui::CView** view) {
-    const std::vector<ui::CView*>& views = GetViews();
+    const std::vector<ui::CView*> views = MapViews();
     if (index > 0 && static_cast<size_t>(index) <= views.size()) {
         if (view != nullptr) *view = views[static_cast<size_t>(index) - 1];
         return index;

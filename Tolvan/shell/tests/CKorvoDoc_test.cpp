@@ -1,8 +1,8 @@
 // The document: a failed open with 23 over its causes in the error dialog; the analysis cache (miss,
 // empty blob, stale, zero times, a future file time, the stored configuration for "<Auto>", no
 // keeper, a damaged blob); its views (EnumViews, SendToView, BroadcastToViews, the View Configuration
-// dialog reaching them); a close refused while an automation object refers to it; and the mapping of
-// an external selection.
+// dialog reaching them, a joined pane that none of them takes for a map view); a close refused while an
+// automation object refers to it; and the mapping of an external selection.
 #include "shell/CKorvoDoc.h"
 
 #include <fcntl.h>
@@ -234,7 +234,26 @@ TEST_F(DocumentTest, CloseTellsTheConfigurationOnlyOfAnOpenedDocument) {
 
 // ---- Views and automation objects ----------------------------------------------------------------------
 
-using TestMapView = shell_testing::FakeDocumentMapView;
+// The document's map view, which also records the save hints it is given.
+class TestMapView : public shell_testing::FakeDocumentMapView {
+  public:
+    using FakeDocumentMapView::FakeDocumentMapView;
+    void OnUpdate(ui::CView*, intptr_t hint, void* hintObject) override {
+        if (hint == CKorvoDoc::kHintSaveModified) saveHints.push_back(hintObject);
+    }
+    std::vector<void*> saveHints;
+};
+
+// A view of a docking bar that joins the document (as the browse panes do): a window, but no map view.
+class DockedPane : public ui::CMessageReceiver<QWidget>, public ui::CView {
+  public:
+    DockedPane() : CView(this) {}
+    intptr_t OnMessage(uint32_t message, uintptr_t, intptr_t) override {
+        received.push_back(message);
+        return 1;
+    }
+    std::vector<uint32_t> received;
+};
 
 class FakeAutoDoc : public CTolvanAutoDocInterface {
   public:
@@ -294,6 +313,29 @@ TEST_F(DocumentViewsTest, SendToViewByName) {
     EXPECT_EQ(document->BroadcastToViews(0x40B, 0, 0, first, true), 1);
     EXPECT_EQ(second->received.back().message, 0x40Bu);
     EXPECT_EQ(first->received.size(), 1u);
+}
+
+TEST_F(DocumentViewsTest, AJoinedPaneIsNoMapView) {
+    DockedPane pane;
+    pane.AttachDocument(document);
+    second->AttachDocument(nullptr);  // back after the pane
+    second->AttachDocument(document);
+    ui::CMDIChildWnd* firstFrame = first->GetParentFrame();
+    firstFrame->close();  // the pane now stands before the second map view
+    ASSERT_TRUE(ui_testing::PumpUntil([&] { return document->GetViews().size() == 2u; }));
+    ASSERT_EQ(document->GetViews().front(), &pane);
+    EXPECT_EQ(document->GetViewCount(), 1);
+    ui::CView* view = nullptr;
+    EXPECT_EQ(document->EnumViews(1, &view), 1);
+    EXPECT_EQ(view, second);
+    document->BroadcastToViews(0x40B, 0, 0, nullptr, true);
+    EXPECT_EQ(document->SendToView("", 0x414, 5, 0), 1);
+    EXPECT_TRUE(pane.received.empty());
+    EXPECT_EQ(second->MessageNumbers(), (std::vector<uint32_t>{0x40B, 0x414}));
+    EXPECT_TRUE(document->SaveModified());
+    EXPECT_EQ(second->saveHints, std::vector<void*>{static_cast<ui::CView*>(second)})
+        << "the first map view offers to save";
+    pane.AttachDocument(nullptr);
 }
 
 TEST_F(DocumentViewsTest, TheViewConfigurationDialogReachesEveryMapViewAndGivesEachItsOwnBack) {

@@ -26,7 +26,9 @@ bool CDocument::OnOpenDocument(const std::string& /*pathName*/) {
 
 bool CDocument::CanCloseFrame(CMDIChildWnd* frame) {
     for (CView* view : m_views) {
-        if (view->GetParentFrame() != frame) return true;  // the document stays open in another frame
+        // The document stays open in another frame; a view outside any frame (a docked pane) keeps none.
+        const CMDIChildWnd* own = view->GetParentFrame();
+        if (own != nullptr && own != frame) return true;
     }
     return SaveModified();
 }

@@ -1,6 +1,6 @@
 // Documents, views and child frames over the MDI area, through a fake template: opening, reopening,
 // File New, refused and accepted closes (with a guarded pointer to the closed document), the two menus,
-// relative path names and failed opens.
+// relative path names and failed opens, and a view outside any frame that joins a document.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -96,6 +96,24 @@ TEST_F(DocViewTest, ADocumentClosesWithItsLastFrameUnlessTheFrameIsRefused) {
     EXPECT_EQ(ChildCount(), 0u);
     ASSERT_TRUE(
         ui_testing::PumpUntil([&] { return frame.GetCurrentMenuId() == ui::CMDIFrameWnd::kMenuNoChild; }));
+}
+
+TEST_F(DocViewTest, AViewOutsideAFrameJoinsAndLeavesAndHoldsNoFrameOpen) {
+    FakeDocument* document = Open("/maps/a.grf");
+    ASSERT_NE(document, nullptr);
+    ui_fakes::FakeView pane(*document, nullptr);  // as in a docking bar
+    pane.AttachDocument(document);
+    EXPECT_EQ(document->GetViews().size(), 2u);
+    EXPECT_EQ(pane.GetParentFrame(), nullptr);
+    EXPECT_TRUE(document->CanCloseFrame(frame.GetActiveChild()));
+    EXPECT_EQ(document->saveModifiedAsks, 1) << "a pane is no other frame showing the document";
+    pane.AttachDocument(nullptr);
+    EXPECT_EQ(document->GetViews().size(), 1u);
+    EXPECT_EQ(fakeTemplate->GetDocuments().size(), 1u) << "its frame's view holds it open";
+    pane.AttachDocument(document);
+    document->OnCloseDocument();  // a pane is let go, not destroyed
+    EXPECT_EQ(pane.GetDocument(), nullptr);
+    EXPECT_TRUE(fakeTemplate->GetDocuments().empty());
 }
 
 TEST_F(DocViewTest, MenuFollowsWhetherAChildIsOpen) {

@@ -75,7 +75,7 @@ class CKorvoDoc : public ui::CDocument {
     void OnCloseDocument() override;
     // False while an automation object refers to the document.
     bool CanCloseFrame(ui::CMDIChildWnd* frame) override;
-    // Never asks: the first view gets hint 1 with itself as the hint object. True.
+    // Never asks: the first map view gets hint 1 with itself as the hint object. True.
     bool SaveModified() override;
 
     // ---- Document path and cache -------------------------------------------------------------------
@@ -101,13 +101,15 @@ class CKorvoDoc : public ui::CDocument {
     bool GetUsedLayers(VN_LayerHandler& levels, VN_LayerHandler& fcodes) const;
 
     // ---- Views -------------------------------------------------------------------------------------
-    // Sends (send) or posts the message to every view but `skip`; 1.
+    // The browse panes join the document's views too, so every walk here takes the map views alone.
+    std::vector<ui::CView*> MapViews() const;
+    // Sends (send) or posts the message to every map view but `skip`; 1.
     int BroadcastToViews(uint32_t message, uintptr_t wParam, intptr_t lParam, ui::CView* skip, bool send);
     // Sends the message to the first map view named `viewName` ("CKorvoView %ld"), or to the first map
     // view at all for an empty name; 1 when a view received it, 0 when none matched.
     int SendToView(const std::string& viewName, uint32_t message, uintptr_t wParam, intptr_t lParam);
-    // Counts the views from 1; at a nonzero `index` it stores that view (when `view` is given) and
-    // returns the index; otherwise (index 0 or past the last) it returns the number of views.
+    // Counts the map views from 1; at a nonzero `index` it stores that view (when `view` is given) and
+    // returns the index; otherwise (index 0 or past the last) it returns the number of map views.
     int EnumViews(int index, ui::CView** view);
     int GetViewCount() { return EnumViews(0, nullptr); }
 

@@ -27,7 +27,7 @@ class CDocument : public CCmdTarget {
     virtual bool OnOpenDocument(const std::string& pathName);
 
     // Whether `frame` may close. The base lets it close when another frame shows the document, and
-    // otherwise asks SaveModified.
+    // otherwise asks SaveModified (views outside any frame do not count).
     virtual bool CanCloseFrame(CMDIChildWnd* frame);
     // Whether the document may close as far as its unsaved changes go; the base has none to save.
     virtual bool SaveModified() { return true; }

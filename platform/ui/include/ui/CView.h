@@ -35,11 +35,12 @@ class CView : public CCmdTarget {
     // Command route: the view, then its document (and the document's template).
     void AppendRoute(std::vector<CCmdTarget*>& route) override;
 
-  private:
-    friend class CDocTemplate;  // attaches the view
-    friend class CDocument;     // lets it go
+    // Moves the view to `document` (null: none); the document it leaves closes when that was its last
+    // view. The template attaches the views it makes; a view outside a child frame (a docked pane)
+    // joins and leaves documents itself.
     void AttachDocument(CDocument* document);
 
+  private:
     QWidget* const m_widget;
     CDocument* m_document = nullptr;
 };

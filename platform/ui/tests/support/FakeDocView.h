@@ -22,9 +22,14 @@ class FakeDocument : public ui::CDocument {
     bool CanCloseFrame(ui::CMDIChildWnd* frame) override {
         return !refuseClose && CDocument::CanCloseFrame(frame);
     }
+    bool SaveModified() override {
+        ++saveModifiedAsks;
+        return true;
+    }
 
     std::string openedWith;
     bool refuseClose = false;
+    int saveModifiedAsks = 0;
 };
 
 class FakeView : public QWidget, public ui::CView {
