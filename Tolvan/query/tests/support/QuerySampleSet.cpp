@@ -89,6 +89,10 @@ std::size_t QuerySampleSet::AddPole(std::vector<tolvan_sample::NgfValue> values,
     input.type = kPole;
     input.values = std::move(values);
     if (symbol != nullptr) input.links.push_back({kLinkSymbol, symbol->gr});
+    return Add(std::move(input));
+}
+
+std::size_t QuerySampleSet::Add(tolvan_sample::NgfRecordInput input) {
     m_records.push_back(std::move(input));
     return m_records.size() - 1;
 }
@@ -97,8 +101,7 @@ std::size_t QuerySampleSet::AddCable(std::vector<tolvan_sample::NgfValue> values
     tolvan_sample::NgfRecordInput input;
     input.type = kCable;
     input.values = std::move(values);
-    m_records.push_back(std::move(input));
-    return m_records.size() - 1;
+    return Add(std::move(input));
 }
 
 void QuerySampleSet::Open(bool ansiFonts) {

@@ -53,10 +53,14 @@ class QuerySampleSet {
     // Returns its index in Ngr().
     std::size_t AddPole(std::vector<tolvan_sample::NgfValue> values, const Symbol* symbol = nullptr);
     std::size_t AddCable(std::vector<tolvan_sample::NgfValue> values);
+    // Any record (parents and children are indices in Ngr()); its index in Ngr().
+    std::size_t Add(tolvan_sample::NgfRecordInput input);
     // Writes the records and opens the set with "ANSIFonts" as given.
     void Open(bool ansiFonts = false);
 
     VN_Document& Doc() { return *m_doc; }
+    // The drawing's graphics file, for another document to open the set.
+    std::string GraphicsPath() const { return m_base + ".grf"; }
     const VN_DbFormat& Format() const { return m_format; }
     std::uint32_t Ngr(std::size_t index) const { return m_ngr.at(index); }
     const std::vector<Symbol>& Symbols() const { return m_symbols; }

@@ -5,10 +5,12 @@
 
 #include <QFont>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
+class CKorvoDoc;
 class CKorvoViewInterface;
 class QObject;
 class QWidget;
@@ -31,6 +33,11 @@ class CBrowseBarInterface {
     virtual QObject* GetBrowseView() = 0;
     // The font of the browse list and its connectivity tree, kept by the bar.
     virtual void SetBrowseFont(const QFont& font) = 0;
+    // A map view's Browse and Attribute: the bar shows and lists record `ngr` (or the attributes of
+    // element `gr`) of `document` for the map view named `viewName`, which it then highlights and zooms
+    // to on request; 1.
+    virtual int BrowseNgr(CKorvoDoc* document, uint32_t ngr, const std::string& viewName) = 0;
+    virtual int BrowseGr(CKorvoDoc* document, uint32_t gr, const std::string& viewName) = 0;
 };
 
 // The Report bar's contents.
