@@ -20,6 +20,7 @@
 #include "mapview/CViewTracker.h"
 #include "query/CQueryFile.h"
 #include "query/CReportBar.h"
+#include "query/browse/CBrowseBar.h"
 #include "query/workspace/CWorkspaceBar.h"
 #include "shell/CChildFrame.h"
 #include "shell/CDocumentPath.h"
@@ -156,7 +157,9 @@ bool CKorvoApp::InitInstance(const QStringList& arguments) {
     CWorkspaceBar::Options workspaceOptions;
     workspaceOptions.mainWindow = m_frame.get();
     auto* workspace = new CWorkspaceBar(nullptr, std::move(workspaceOptions));
-    m_frame->SetWorkspaceBar(workspace, workspace);  // the dock owns it from here on
+    m_frame->SetWorkspaceBar(workspace, workspace);  // the docks own them from here on
+    auto* browse = new CBrowseBar();
+    m_frame->SetBrowseBar(browse, browse);
     SetActiveKorvoViewHook([this]() -> CKorvoViewInterface* {
         ui::CView* view = m_frame ? m_frame->GetActiveView() : nullptr;
         return dynamic_cast<CKorvoViewInterface*>(view);

@@ -2,7 +2,7 @@
 // with no configuration the user is asked (No: no tip, and the question comes again; Yes: Options is
 // posted); no file opens no document; a French desktop gets French texts and "C" numbers; the
 // Workspace dock holds the workspace bar, which keeps the documents' drawing cache in its browser file;
-// the Report dock holds the report view.
+// the Report dock holds the report view and the Browse dock the browse bar.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -16,6 +16,8 @@
 #include "kernel/MemoryProfile.h"
 #include "kernel/StringTable.h"
 #include "query/CReportView.h"
+#include "query/browse/CBrowseBar.h"
+#include "query/browse/CBrowseView.h"
 #include "query/workspace/CWorkspaceBar.h"
 #include "query/workspace/CWorkspaceDrawing.h"
 #include "query/workspace/CWorkspaceRoot.h"
@@ -121,6 +123,14 @@ TEST_F(StartFixture, TheWorkspaceDockKeepsTheDrawingCache) {
     EXPECT_EQ(saved.GetChild(0).GetTitle(), "Queries");
     ASSERT_NE(saved.GetChild(1).AsDrawing(), nullptr);
     EXPECT_EQ(saved.GetChild(1).AsDrawing()->GetValue(), 9);
+}
+
+TEST_F(StartFixture, TheBrowseDockHoldsTheBrowseBar) {
+    auto app = Start({"tolvan", "--automation"});
+    auto* bar = dynamic_cast<CBrowseBar*>(app->GetFrame()->GetDockBar(kBrowseBarId)->widget());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(app->GetFrame()->GetBrowseBar(), bar);
+    EXPECT_EQ(bar->GetBrowseView(), &bar->GetList());
 }
 
 TEST_F(StartFixture, FrenchDesktopGetsFrenchTextsAndCNumbers) {

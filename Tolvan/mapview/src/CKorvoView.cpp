@@ -16,6 +16,7 @@
 #include "kernel/StringTable.h"
 #include "mapview/CMapViewServices.h"
 #include "mapview/ConfigurationDevice.h"
+#include "query/browse/CBrowsePane.h"
 #include "shell/CKorvoDoc.h"
 #include "shell/CTrackerTool.h"
 #include "shell/ShellHelpers.h"
@@ -334,6 +335,8 @@ void CKorvoView::OnDestroy() {
     if (commitFailed) MapViewServices().ShowErrors(this);
 
     CKorvoDoc* document = GetKorvoDoc();
+    // The browse panes showing this document let it go: none keeps it open, or zooms to it, after this.
+    if (document != nullptr) EmptyBrowsePanes(*document);
     if (document != nullptr && document->GetViewCount() == 1) {
         for (CTrackerTool* tool : {g_drawTracker, g_navTracker}) {
             if (tool == nullptr || !tool->HasInput()) continue;

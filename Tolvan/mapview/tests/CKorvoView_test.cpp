@@ -1,7 +1,8 @@
 // The map view offscreen on a generated sample: its name, title and first update (the configuration it
 // copies or chooses, the stored view rectangle), the render requests each change of its configuration
 // makes, the connects settings, the dialogs (never under the device lock), the close with its stored
-// zoom, committed index and the tools it lets go, and close and refresh while a render never ends.
+// zoom, committed index and the tools it lets go, the browse panes it empties, and close and refresh
+// while a render never ends.
 #include "mapview/CKorvoView.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,9 @@
 #include "VN_Doc/VN_Document.h"
 #include "kernel/Profile.h"
 #include "mapview_testing/MapViewHarness.h"
+#include "query/browse/CBrowseBar.h"
+#include "query/browse/CBrowseConnectivityView.h"
+#include "query/browse/CBrowseView.h"
 #include "shell/CKorvoDoc.h"
 #include "shell/ShellMessages.h"
 #include "shell_testing/FakeTracker.h"
@@ -379,6 +383,25 @@ TEST_F(MapViewToolsTest, TheActiveViewIsTheToolsTargetAndAClosedViewNever) {
     world.CloseAll();
     EXPECT_EQ(draw.settings.targetView, nullptr);
     EXPECT_EQ(nav.settings.targetView, nullptr);
+}
+
+TEST_F(MapViewTest, ItsCloseEmptiesTheBrowsePanesAndTheDocumentCloses) {
+    CKorvoView* view = OpenPlan();
+    ASSERT_NE(view, nullptr);
+    CBrowseBar bar;
+    uint32_t gr = 0;
+    ASSERT_EQ(document->GetCoreDocument().NextGr(gr), vn_ret::Success);
+    bar.BrowseGr(document, gr, view->GetViewName());
+    EXPECT_GT(bar.GetList().GetListModel().GetRowCount(), 0u);
+    EXPECT_EQ(document->GetViews().size(), 3u) << "the panes joined the document";
+    const ui::CDocumentPointer<CKorvoDoc> guarded(document);
+    delete FrameOf(view);
+    EXPECT_EQ(bar.GetList().GetListModel().GetRowCount(), 0u);
+    EXPECT_EQ(bar.GetTree().topLevelItemCount(), 0);
+    EXPECT_EQ(bar.GetList().GetDocument(), nullptr);
+    EXPECT_EQ(bar.GetTree().GetDocument(), nullptr);
+    EXPECT_TRUE(ui_testing::PumpUntil([&] { return guarded.get() == nullptr; })) << "no pane holds it open";
+    document = nullptr;
 }
 
 TEST_F(MapViewTest, CloseAndRefreshReturnPromptlyWhileARenderNeverEnds) {
