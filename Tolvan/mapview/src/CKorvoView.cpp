@@ -212,7 +212,6 @@ void CKorvoView::RenderDocuments(const CRect& client, bool cancelFirst) {
         if (m_thread->RequestRender(*this, &item->GetRenderDocument(), filter, &client, false, combine))
             ++m_renderRequests;
     }
-    InvalidateDeviceRect(&client);  // the background shows at once
 }
 
 void CKorvoView::Refresh(bool cancelFirst) {

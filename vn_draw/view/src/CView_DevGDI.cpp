@@ -52,6 +52,7 @@ CView_DevGDI::CView_DevGDI(QWidget* parent) : QWidget(parent), CDevGDI(kBatchLim
 
 CView_DevGDI::~CView_DevGDI() {
     m_blinkTimer.stop();
+    m_progressTimer.stop();
     SetWindow(nullptr);
 }
 
@@ -75,13 +76,18 @@ void CView_DevGDI::InvalidateDeviceRect(const CRect* deviceRect) {
     }
 }
 
+void CView_DevGDI::Invalidate() {
+    Deliver({InboxItem::Kind::RepaintProgress, 0, 0, 0, {}});
+}
+
 void CView_DevGDI::Deliver(const InboxItem& item) {
     QEvent* wake = nullptr;
     {
         std::lock_guard<std::mutex> guard(m_inboxLock);
         // A long render asks for whole-window repaints at every full batch: one waiting is enough.
-        const bool repeated = item.kind == InboxItem::Kind::RepaintAll && !m_inbox.empty() &&
-                              m_inbox.back().kind == InboxItem::Kind::RepaintAll;
+        const bool wholeWindow =
+            item.kind == InboxItem::Kind::RepaintAll || item.kind == InboxItem::Kind::RepaintProgress;
+        const bool repeated = wholeWindow && !m_inbox.empty() && m_inbox.back().kind == item.kind;
         if (!repeated) m_inbox.push_back(item);
         // The wake-up event is made under the lock, so that the window's thread, which takes the lock
         // before the event is deleted, is ordered after everything this thread did to it.
@@ -111,7 +117,20 @@ void CView_DevGDI::TakeInbox() {
             case InboxItem::Kind::RepaintRect:
                 if (const QRect rect = WithinWindow(item.rect, size()); !rect.isEmpty()) update(rect);
                 break;
+            case InboxItem::Kind::RepaintProgress:
+                RepaintProgress();
+                break;
         }
+    }
+}
+
+void CView_DevGDI::RepaintProgress() {
+    if (m_progressTimer.isActive()) return;  // one is on its way
+    const qint64 since = m_sinceLastPaint.isValid() ? m_sinceLastPaint.elapsed() : kProgressRepaintMs;
+    if (since >= kProgressRepaintMs) {
+        update();
+    } else {
+        m_progressTimer.start(static_cast<int>(kProgressRepaintMs - since), this);
     }
 }
 
@@ -128,6 +147,7 @@ void CView_DevGDI::ReleaseSurface(gdi::Rgb32Surface* /*surface*/, const gdi::Rec
 
 void CView_DevGDI::paintEvent(QPaintEvent* event) {
     if (GetTargetMode() == TargetMode::Printer || m_windowImage.isNull()) return;
+    m_sinceLastPaint.start();
     const QRegion exposed = event->region().intersected(QRect(QPoint(0, 0), m_windowImage.size()));
     if (exposed.isEmpty()) return;
     {
@@ -164,6 +184,10 @@ void CView_DevGDI::resizeEvent(QResizeEvent* event) {
 
 void CView_DevGDI::timerEvent(QTimerEvent* event) {
     if (event->timerId() == m_blinkTimer.timerId()) OnBlinkTimer();
+    if (event->timerId() == m_progressTimer.timerId()) {
+        m_progressTimer.stop();
+        update();
+    }
     QWidget::timerEvent(event);
 }
 

@@ -316,6 +316,41 @@ TEST(ViewDevGdi, PostedMessagesAndRepaintsArriveOnTheWindowsThread) {
     EXPECT_EQ(painted.boundingRect(), QRect(0, 0, 100, 60));  // the hostile one, clipped to the window
 }
 
+TEST(ViewDevGdi, ARendersProgressRepaintsAtMostTenTimesASecondAndItsEndAtOnce) {
+    TestView view;
+    view.ShowAndSettle(100, 60);
+    // A render that fills a batch every 5 ms for 300 ms, reported under the device lock as the device does.
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 300) {
+            {
+                const CDeviceLock lock(view);
+                view.Invalidate();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        done = true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (!done)
+        Pump(1);
+    worker.join();
+    Pump(CView_DevGDI::kProgressRepaintMs + 50);
+    const int elapsedTenths = static_cast<int>(clock.elapsed() / CView_DevGDI::kProgressRepaintMs);
+    EXPECT_GE(view.paints, 1);
+    EXPECT_LE(view.paints, elapsedTenths + 1);  // not one per batch
+    // The end of a render is never held back: it is painted within a few rounds of the event loop, not
+    // at a timer's expiry (rounds are counted, not time, so a loaded machine cannot fail this).
+    view.paints = 0;
+    view.InvalidateDeviceRect(nullptr);
+    for (int round = 0; round < 20 && view.paints == 0; ++round)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    EXPECT_EQ(view.paints, 1);
+}
+
 TEST(ViewDevGdi, TheFindOutcomesHaveTextsInBothLanguages) {
     for (const uint32_t id : {kFindCompleteText, kNothingFoundText}) {
         SCOPED_TRACE(id);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QImage>
 #include <QWidget>
@@ -42,6 +43,8 @@ class CView_DevGDI : public QWidget,
     // Blink periods are held within these bounds: a period of 0 would make the timer spin.
     static constexpr uint32_t kMinBlinkPeriodMs = 100;
     static constexpr uint32_t kMaxBlinkPeriodMs = 1000;
+    // The shortest time between two repaints of a render's progress.
+    static constexpr int kProgressRepaintMs = 100;
     // The window's colour before anything was painted: the desk grey.
     static constexpr uint32_t kInitialWindowColor = 0xFFC0C0C0u;
 
@@ -70,7 +73,10 @@ class CView_DevGDI : public QWidget,
     // ---- CDevWindow (rubber bands: user-interface thread, under the device lock) ----------------------
     gdi::Rgb32Surface* AcquireSurface() override;
     void ReleaseSurface(gdi::Rgb32Surface* surface, const gdi::Rect& changed) override;
-    void Invalidate() override { InvalidateDeviceRect(nullptr); }
+    // What a render has drawn so far (a full batch): shown at most every kProgressRepaintMs, so that a
+    // long render is not slowed by whole-window paints that take the device lock. The end of a render
+    // asks for its repaint through InvalidateDeviceRect, which is never held back.
+    void Invalidate() override;
 
   protected:
     // Flushes the waiting batches into the image and converts and shows the exposed region; nothing while
@@ -101,7 +107,7 @@ class CView_DevGDI : public QWidget,
   private:
     // What another thread posted to the window, in posting order.
     struct InboxItem {
-        enum class Kind { Message, RepaintAll, RepaintRect };
+        enum class Kind { Message, RepaintAll, RepaintRect, RepaintProgress };
         Kind kind;
         uint32_t message;
         uintptr_t wParam;
@@ -113,10 +119,14 @@ class CView_DevGDI : public QWidget,
     // The window's thread: handles every queued item.
     void TakeInbox();
     bool HasWaitingBatches() const;
+    // A repaint of the render's progress now, or when kProgressRepaintMs have passed since the last paint.
+    void RepaintProgress();
 
     QImage m_windowImage;               // what the window shows (RGB32, the window's size)
     gdi::Rgb32Surface m_windowSurface;  // m_windowImage's pixels, as the device draws onto them
     QBasicTimer m_blinkTimer;
+    QBasicTimer m_progressTimer;     // a held-back repaint of a render's progress
+    QElapsedTimer m_sinceLastPaint;  // invalid before the first paint
     uint32_t m_blinkTimerId = kBlinkTimerId;
     uint32_t m_blinkPeriodMs = 0;
     std::mutex m_inboxLock;
