@@ -2,6 +2,8 @@
 #include "mapview_testing/MapViewHarness.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
 
 #include <chrono>
 
@@ -15,7 +17,6 @@
 #include "ui/CMDIFrameWnd.h"
 #include "ui/CWinApp.h"
 #include "ui/QSettingsProfile.h"
-#include "ui_testing/QtTestEnvironment.h"
 
 namespace mapview_testing {
 
@@ -80,6 +81,12 @@ namespace {
 
 using CMapViewTemplate = ui::CMultiDocTemplate<CKorvoDoc, CChildFrame, CKorvoView>;
 
+// One round of the event loop, deferred deletes included.
+void PumpOnce() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 }  // namespace
 
 MapViewHarness::MapViewHarness(uint64_t elements) {
@@ -122,7 +129,7 @@ MapViewHarness::~MapViewHarness() {
     CloseAll();
     m_frame.reset();
     m_app.reset();
-    ui_testing::PumpOnce();
+    PumpOnce();
     SetMapViewServices(m_previousServices);
     CKorvoDoc::SetHooks(std::move(m_previousHooks));
     kernel::SetApplicationProfile(m_previousProfile);
@@ -152,15 +159,20 @@ CKorvoView* MapViewHarness::NewView(CKorvoDoc& document) {
 }
 
 bool MapViewHarness::WaitRendered(CKorvoView& view, int timeoutMs) {
-    const bool done = ui_testing::PumpUntil([&] { return !view.IsRenderPending(); }, timeoutMs);
-    view.FlushDevice();
-    ui_testing::PumpOnce();
-    return done;
+    QElapsedTimer clock;
+    clock.start();
+    while (view.IsRenderPending() && clock.elapsed() < timeoutMs) {
+        PumpOnce();
+        // The render thread wakes the window when it has something; no need to spin meanwhile.
+        if (view.IsRenderPending()) QThread::usleep(200);
+    }
+    view.FlushDevice();  // the image is whole; the window shows it at its next paint
+    return !view.IsRenderPending();
 }
 
 void MapViewHarness::CloseAll() {
     if (m_template != nullptr) m_template->CloseAllDocuments();
-    ui_testing::PumpOnce();
+    PumpOnce();
 }
 
 }  // namespace mapview_testing

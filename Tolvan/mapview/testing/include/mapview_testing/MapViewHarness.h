@@ -88,7 +88,8 @@ class MapViewHarness {
     static CKorvoView* FirstView(ui::CDocument* document);
     // Window New: a further view of `document`; null when none opened.
     CKorvoView* NewView(CKorvoDoc& document);
-    // Runs the event loop until no render of `view` is pending, then draws the batches into the image.
+    // Runs the event loop until no render of `view` is pending, then draws the batches into the image:
+    // the picture is complete (the window's paint of it is still to come).
     bool WaitRendered(CKorvoView& view, int timeoutMs = 30000);
     // Closes every document.
     void CloseAll();
