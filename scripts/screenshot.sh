@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the pictures in docs/ from the real binary (release preset), each in a virtual X display (Xvfb)
 # on a private session bus, with a private copy of the sample profile (tips off):
-#   docs/main-window.png           the main window on the sample drawing;
+#   docs/map-view.png              the main window on the sample drawing, drawn in its map view;
 #   docs/configuration-dialog.png  Tools/Options with no drawing open, at the Levels tab, by names
 #                                  (keys and clicks typed through XTest by scripts/xkeys.py);
 #   docs/print-preview.png         File/Print Preview of the sample drawing, fitted to the page.
@@ -41,7 +41,7 @@ shoot() {
     echo "wrote $picture"
 }
 
-shoot docs/main-window.png 4 -- sample/plan.grf
+shoot docs/map-view.png 4 -- sample/plan.grf
 # Tools/Options (Alt+T, O), the Levels tab, display by names.
 shoot docs/configuration-dialog.png 4 click:600,400 Alt+t sleep:0.5 o sleep:2 click:664,115 sleep:1 \
     click:415,175 sleep:1.5 --
