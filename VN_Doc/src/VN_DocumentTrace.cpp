@@ -29,17 +29,18 @@ vn_ret VN_Document::HighlightElements(std::vector<std::uint32_t> elements, CDraw
     // element between the two, and with the whole view as clip.
     const VN_DeviceScope locked(device);
     if (!locked.Locked()) return vn_ret::Failed;
+    const std::uint32_t owner = GetElementOwner();
     if (removeAll) {
         elements.clear();
-        for (const auto& entry : device.GetHighlights())
-            elements.push_back(entry.first);
-        device.ClearHighlight(kAllElements);
+        for (const auto& [key, entry] : device.GetHighlights())
+            if (key.owner == owner) elements.push_back(key.element);
+        device.ClearHighlight(kAllElements, owner);
     } else {
         for (const std::uint32_t gr : elements) {
             if (remove)
-                device.ClearHighlight(gr);
+                device.ClearHighlight(gr, owner);
             else
-                device.SetHighlight(gr, paletteIndex);
+                device.SetHighlight(gr, paletteIndex, owner);
         }
     }
     vn_ret rc = vn_ret::Success;

@@ -51,7 +51,7 @@ vn_ret VN_GrElementPainter::Draw(CDrawDevice& device, VN_DeviceRun& run, CScanPr
     if (rc != vn_ret::Success) return vn_ret::MapFailed;
     // A device failing a draw by an exception (no memory for its batches) is left unlocked by the run.
     if (!run.Hold()) return vn_ret::Success;
-    device.SetElementNumber(header.grNumber);
+    device.SetElementNumber(header.grNumber, m_owner);
     device.SetColor(header.colour);
     device.SetLineStyle(header.style);
     device.SetLineWidth(header.weight);
@@ -193,7 +193,7 @@ vn_ret VN_GraphicsFile::DrawAllElements(CDrawDevice* device, CScanProgress* prog
 
     MarkPass(0);
     const double step = 1.0 / static_cast<double>(bytes.size());
-    VN_GrElementPainter painter;
+    VN_GrElementPainter painter(m_elementOwner);
     VN_DeviceRun run(*device);
     RecordView record;
     std::uint64_t p = 0;
@@ -237,7 +237,7 @@ vn_ret VN_GraphicsFile::DrawElementList(CDrawDevice* device, CScanProgress* prog
 
     MarkPass(0);
     const double step = count > 0 ? 1.0 / count : 0.0;
-    VN_GrElementPainter painter;
+    VN_GrElementPainter painter(m_elementOwner);
     VN_DeviceRun run(*device);
     RecordView record;
     std::uint32_t i = 0;

@@ -14,6 +14,9 @@ class VN_DeviceRun;
 
 class VN_GrElementPainter {
   public:
+    // `owner`: the key of the graphics file the elements come from, set with each element's Gr#.
+    explicit VN_GrElementPainter(std::uint32_t owner) : m_owner(owner) {}
+
     // Draws the record when the progress object's element filter accepts its header: the body is decoded
     // first, then the element's setters and primitives run under the device lock, which the pass's run
     // holds (taking it here when no run is open). Success (also for a filtered record, a failed device
@@ -30,6 +33,7 @@ class VN_GrElementPainter {
     static void DrawSymbol(CDrawDevice& device, const VN_GrFormat::SymbolView& symbol);
     static void DrawMarker(CDrawDevice& device, const GrfMarkerPart& marker);
 
+    const std::uint32_t m_owner;
     // The decoded body of the element being drawn, by type (the decoders fill them only on success, and
     // whole): kept here so that no view is built per element.
     VN_GrFormat::LineBuffer m_line;

@@ -3,6 +3,7 @@
 #include "VN_Doc/VN_GraphicsFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -42,7 +43,14 @@ std::string TextBytes(const CZEB_String& text, bool toOem) {
 
 }  // namespace
 
-VN_GraphicsFile::VN_GraphicsFile(CZEB_FileSystem* fs) : m_file(fs) {}
+namespace {
+
+// The element owners handed out so far; 0 stays "no document".
+std::atomic<std::uint32_t> g_elementOwners{0};
+
+}  // namespace
+
+VN_GraphicsFile::VN_GraphicsFile(CZEB_FileSystem* fs) : m_elementOwner(++g_elementOwners), m_file(fs) {}
 
 VN_GraphicsFile::~VN_GraphicsFile() {
     Close();

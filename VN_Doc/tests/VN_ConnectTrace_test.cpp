@@ -31,8 +31,8 @@ using Colours = std::map<std::uint32_t, std::uint8_t>;
 
 Colours HighlightColours(const CDrawDevice& device) {
     Colours out;
-    for (const auto& [gr, entry] : device.GetHighlights())
-        out[gr] = entry.paletteIndex;
+    for (const auto& [key, entry] : device.GetHighlights())
+        out[key.element] = entry.paletteIndex;
     return out;
 }
 
@@ -378,6 +378,42 @@ TEST_F(ConnectTest, HighlightsAddRemoveAndClear) {
     drawn = device.TakeCalls(RecordingDevice::Kind::Polyline);
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(drawn[0].element, a);
+}
+
+// A drawing and an overlay on one device: both files start at Gr# 0, and each highlight, its redraw and
+// its removal stay with the document it was made in.
+TEST_F(ConnectTest, TheSameGrOfTwoDocumentsIsHighlightedApart) {
+    std::uint32_t a = 0;
+    Record("A", a);
+    Open();
+    HitTraceTestSet otherSet("overlay");
+    const std::uint32_t b = otherSet.AddElement(Dash(40, 50));
+    otherSet.Write();
+    VN_Document other;
+    ASSERT_EQ(other.OpenFileSet(otherSet.PathOf("grf").c_str(), VN_Document::kOpenDrawing), vn_ret::Success);
+    ASSERT_EQ(a, b);
+    ASSERT_NE(doc.GetElementOwner(), other.GetElementOwner());
+
+    ASSERT_EQ(doc.HighlightGr(a, device, 0, 16), vn_ret::Success);
+    ASSERT_EQ(other.HighlightGr(b, device, 0, 17), vn_ret::Success);
+    device.TakeCalls(RecordingDevice::Kind::Polyline);
+    // A render of both draws each element in its own document's highlight.
+    CZEB_Event never;
+    std::uint32_t list[1] = {a};
+    CScanProgress all;
+    ASSERT_EQ(doc.GetGraphicsFile().DrawElementList(&device, &all, list, 1, &never), vn_ret::Success);
+    ASSERT_EQ(other.GetGraphicsFile().DrawElementList(&device, &all, list, 1, &never), vn_ret::Success);
+    std::vector<RecordingDevice::Call> drawn = device.TakeCalls(RecordingDevice::Kind::Polyline);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].color, 16);
+    EXPECT_EQ(drawn[1].color, 17);
+    // Clearing the overlay's highlights redraws only its element and keeps the drawing's.
+    ASSERT_EQ(other.HighlightGr(VN_Document::kAllElements, device, 1, 0), vn_ret::Success);
+    drawn = device.TakeCalls(RecordingDevice::Kind::Polyline);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].points.front(), CPoint(40, 50));
+    EXPECT_EQ(drawn[0].color, 0);
+    EXPECT_EQ(HighlightColours(device), (Colours{{a, 16}}));
 }
 
 TEST_F(ConnectTest, AHighlightRedrawsWhereverAStoppedRenderLeftTheClip) {

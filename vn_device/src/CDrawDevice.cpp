@@ -68,7 +68,7 @@ void CDrawDevice::SetFont(uint32_t font) {
 
 uint8_t CDrawDevice::GetDrawColor() const {
     if (!m_highlights.empty()) {
-        const auto it = m_highlights.find(m_elementNumber);
+        const auto it = m_highlights.find(HighlightKey{m_elementOwner, m_elementNumber});
         if (it != m_highlights.end()) return it->second.paletteIndex;
     }
     return m_color;
@@ -121,13 +121,18 @@ void CDrawDevice::SetSymbolAngle(double radians) {
 
 // ---- Highlights ---------------------------------------------------------------------------------------
 
-void CDrawDevice::SetHighlight(uint32_t element, int32_t paletteIndex) {
-    m_highlights[element] = HighlightEntry{element, static_cast<uint8_t>(paletteIndex & 0xFF)};
+void CDrawDevice::SetHighlight(uint32_t element, int32_t paletteIndex, uint32_t owner) {
+    m_highlights[HighlightKey{owner, element}] =
+        HighlightEntry{owner, element, static_cast<uint8_t>(paletteIndex & 0xFF)};
 }
 
-void CDrawDevice::ClearHighlight(uint32_t element) {
-    if (element == 0xFFFFFFFFu)
-        m_highlights.clear();
-    else
-        m_highlights.erase(element);
+void CDrawDevice::ClearHighlight(uint32_t element, uint32_t owner) {
+    if (element != 0xFFFFFFFFu) {
+        m_highlights.erase(HighlightKey{owner, element});
+        return;
+    }
+    // The owner's entries lie together: from its first key up to the next owner's.
+    const auto first = m_highlights.lower_bound(HighlightKey{owner, 0});
+    const auto last = m_highlights.upper_bound(HighlightKey{owner, 0xFFFFFFFFu});
+    m_highlights.erase(first, last);
 }

@@ -76,7 +76,7 @@ TEST(DeviceState, HighlightsOverrideTheColour) {
     d.SetElementNumber(150);
     EXPECT_EQ(d.GetDrawColor(), 7);
     d.SetHighlight(100, 20);  // replaces
-    EXPECT_EQ(d.GetHighlights().at(100).paletteIndex, 20);
+    EXPECT_EQ(d.GetHighlights().at({0, 100}).paletteIndex, 20);
     EXPECT_EQ(d.GetHighlightCount(), 2u);
     d.ClearHighlight(999);  // not in the map
     EXPECT_EQ(d.GetHighlightCount(), 2u);
@@ -84,6 +84,37 @@ TEST(DeviceState, HighlightsOverrideTheColour) {
     EXPECT_EQ(d.GetHighlightCount(), 1u);
     d.ClearHighlight(0xFFFFFFFF);
     EXPECT_EQ(d.GetHighlightCount(), 0u);
+}
+
+// Two documents on one device number their elements alike: a highlight names the document's key too.
+TEST(DeviceState, AHighlightColoursOnlyTheElementOfItsOwnDocument) {
+    CDrawDevice d;
+    d.SetColor(7);
+    d.SetHighlight(100, 16, 1);
+    d.SetHighlight(200, 17, 2);
+    d.SetHighlight(300, 18, 2);
+    struct Case {
+        uint32_t element, owner;
+        int expected;
+    };
+    const Case cases[] = {
+        {100, 1, 16}, {100, 2, 7}, {100, 0, 7}, {200, 2, 17}, {200, 1, 7}, {300, 2, 18},
+    };
+    for (const Case& c : cases) {
+        d.SetElementNumber(c.element, c.owner);
+        EXPECT_EQ(d.GetElementOwner(), c.owner);
+        EXPECT_EQ(d.GetDrawColor(), c.expected) << c.element << " of " << c.owner;
+    }
+    // The number alone keeps no earlier document's key.
+    d.SetElementNumber(100);
+    EXPECT_EQ(d.GetElementOwner(), 0u);
+    // Clearing one document's highlights, one or all of them, leaves the other's.
+    d.ClearHighlight(100, 2);
+    EXPECT_EQ(d.GetHighlightCount(), 3u);
+    d.ClearHighlight(0xFFFFFFFF, 2);
+    ASSERT_EQ(d.GetHighlightCount(), 1u);
+    EXPECT_EQ(d.GetHighlights().begin()->second.owner, 1u);
+    EXPECT_EQ(d.GetHighlights().begin()->second.element, 100u);
 }
 
 TEST(DeviceLibraries, FontsAndGlyphs) {

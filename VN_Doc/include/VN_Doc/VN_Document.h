@@ -157,6 +157,8 @@ class VN_Document {
     std::uint32_t GetDbFormatId() const { return m_records.GetDbFormatId(); }
     // Rewrites that id: NotOpen (12), SeekFailed (17) or WriteFailed (18) from the record file.
     vn_ret SetDbFormatId(std::uint32_t id) { return m_records.WriteDbFormatId(id); }
+    // The key of this document's elements in a device's highlights (VN_GraphicsFile::GetElementOwner).
+    std::uint32_t GetElementOwner() const { return m_graphics.GetElementOwner(); }
     // True when the graphics file carries the signature of this system's overlays.
     bool IsOverlay() const { return m_graphics.IsOwnOverlay(); }
     bool IsModified() const { return m_modified; }
@@ -340,8 +342,9 @@ class VN_Document {
     // once per direction). Success; unreachable; NotForStandalone (32); Failed (22) when a record cannot
     // be made current or the device cannot be locked. What was highlighted before a failure stays.
     vn_ret ShowConnects(std::uint32_t ngr, CDrawDevice& device, CScanProgress* progress = nullptr);
-    // Adds the element to the device's highlight map with the palette index, or removes it (remove
-    // nonzero), and redraws it; kAllElements empties the map and redraws every element that was in it.
+    // Adds the element, under this document's key, to the device's highlight map with the palette index,
+    // or removes it (remove nonzero), and redraws it; kAllElements removes every element of this document
+    // from the map and redraws them. The highlights of other documents shown by the device stay.
     // All under the device lock with the view box as clip (the previous clip restored afterwards). The
     // redraw's code; Failed (22) when the device cannot be locked.
     static constexpr std::uint32_t kAllElements = 0xFFFFFFFF;

@@ -61,6 +61,11 @@ class VN_GraphicsFile {
     VN_GraphicsFile(const VN_GraphicsFile&) = delete;
     VN_GraphicsFile& operator=(const VN_GraphicsFile&) = delete;
 
+    // The key that tells this file's elements from another's on a device both replay into: every
+    // replay sets it with each element's Gr#, and highlights name it. Unique among the graphics files
+    // of the process, never 0. Any thread.
+    std::uint32_t GetElementOwner() const { return m_elementOwner; }
+
     // The program-wide setting "ANSIFonts" (section "Tolvan"), handed in by the owner: when on, texts
     // read into records are converted from the OEM to the ANSI code page and texts written from records
     // are converted back, so a read-modify-write keeps the stored bytes. Off by default: no conversion.
@@ -177,6 +182,7 @@ class VN_GraphicsFile {
     vn_ret AppendRecord(std::vector<std::uint8_t>& bytes, std::uint32_t& grNumber);
     void MarkPass(std::uint32_t count);
 
+    const std::uint32_t m_elementOwner;
     CZEB_File_w32 m_file;  // guarded by m_lock
     CZEB_Mutex m_lock;     // serialises writes, remaps and the snapshot pointer (recursive)
     std::shared_ptr<const VN_GrfSnapshot> m_snapshot;  // guarded by m_lock

@@ -122,10 +122,17 @@ class CDrawDevice {
     int CircleMeetsClip(const CPoint* centre, uint32_t radius) const;
 
     // ---- Element state --------------------------------------------------------------------------------
-    void SetElementNumber(uint32_t element) { m_elementNumber = element; }
+    // The element being drawn: its Gr# and its document's key (0: none), set together, so that no
+    // primitive ever pairs one element's number with another document's key.
+    void SetElementNumber(uint32_t element, uint32_t owner = 0) {
+        m_elementNumber = element;
+        m_elementOwner = owner;
+    }
     uint32_t GetElementNumber() const { return m_elementNumber; }
+    uint32_t GetElementOwner() const { return m_elementOwner; }
     void SetColor(int32_t color) { m_color = static_cast<uint8_t>(color & 0xFF); }
-    // The element's highlight palette index when it is in the highlight map, else its colour.
+    // The highlight palette index of the element (its number and its document's key) when it is in the
+    // highlight map, else its colour.
     uint8_t GetDrawColor() const;
     void EnableLineStyles(bool on);
     void EnableLineWidths(bool on);
@@ -144,10 +151,10 @@ class CDrawDevice {
     void SetMarkerNumber(uint32_t marker) { m_markerNumber = marker; }
 
     // ---- Highlights --------------------------------------------------------------------------------------
-    // Adds or replaces {element, low byte of the index}.
-    void SetHighlight(uint32_t element, int32_t paletteIndex);
-    // Removes that entry; 0xFFFFFFFF removes all.
-    void ClearHighlight(uint32_t element);
+    // Adds or replaces the highlight of `owner`'s element, in the low byte of the index.
+    void SetHighlight(uint32_t element, int32_t paletteIndex, uint32_t owner = 0);
+    // Removes that entry; element 0xFFFFFFFF removes every entry of `owner`.
+    void ClearHighlight(uint32_t element, uint32_t owner = 0);
     HighlightMap GetHighlights() const { return m_highlights; }
     size_t GetHighlightCount() const { return m_highlights.size(); }
 
@@ -302,6 +309,7 @@ class CDrawDevice {
     double m_arcTolerance = 1.0;  // greatest sagitta of an arc chord, world units
     double m_aspect = 1.0;        // sy / sx
     uint32_t m_elementNumber = 0;
+    uint32_t m_elementOwner = 0;  // the key of the element's document
     HighlightMap m_highlights;
     bool m_symbolDirty = true;
     bool m_textTooSmall = false;

@@ -2,6 +2,7 @@
 // hit-test records.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <map>
 
@@ -39,13 +40,22 @@ struct LibraryItem {
 // True when a's name sorts before b's in a byte-wise (unsigned) comparison.
 bool CompareLibraryItemNames(const LibraryItem& a, const LibraryItem& b);
 
-// A highlighted element: its Gr# and the palette index it is drawn in.
+// Which element a highlight names: the key of the document it belongs to (0: no document) and its Gr#.
+// A view shows several documents, whose Gr#s are offsets into their own files and so collide.
+struct HighlightKey {
+    uint32_t owner = 0;
+    uint32_t element = 0;
+    friend constexpr auto operator<=>(const HighlightKey&, const HighlightKey&) = default;
+};
+
+// A highlighted element: its document's key, its Gr# and the palette index it is drawn in.
 struct HighlightEntry {
+    uint32_t owner = 0;
     uint32_t element = 0;
     uint8_t paletteIndex = 0;
 };
-// Gr# -> highlight, ordered by Gr#.
-using HighlightMap = std::map<uint32_t, HighlightEntry>;
+// Highlights ordered by document key, then by Gr#.
+using HighlightMap = std::map<HighlightKey, HighlightEntry>;
 
 // Centre (world) and radius (world units) of a hit test. A negative radius makes every shape a hit
 // and only measures its distance.
