@@ -23,9 +23,11 @@ CBrowseBar::CBrowseBar(QWidget* parent)
     m_splitter->addWidget(m_tree);
     m_list->SetConnectivityView(m_tree);
     m_tree->SetListView(m_list);
-    const int height =
+    m_listHeight =
         kernel::ApplicationProfile()->GetProfileInt(CBrowsePane::kSection, kHeightKey, kDefaultListHeight);
-    m_splitter->setSizes({height, kTreeHeight});
+    m_splitter->setSizes({m_listHeight, kTreeHeight});
+    connect(m_splitter, &QSplitter::splitterMoved, this,
+            [this] { m_listHeight = m_splitter->sizes().value(0); });
     // The list keeps its height as the bar grows or shrinks; the tree takes the difference.
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
@@ -35,7 +37,13 @@ CBrowseBar::CBrowseBar(QWidget* parent)
 }
 
 CBrowseBar::~CBrowseBar() {
-    kernel::ApplicationProfile()->WriteInt(CBrowsePane::kSection, kHeightKey, m_splitter->sizes().value(0));
+    if (isVisible()) m_listHeight = m_splitter->sizes().value(0);
+    kernel::ApplicationProfile()->WriteInt(CBrowsePane::kSection, kHeightKey, m_listHeight);
+}
+
+void CBrowseBar::hideEvent(QHideEvent* event) {
+    if (m_splitter->isVisible()) m_listHeight = m_splitter->sizes().value(0);
+    QWidget::hideEvent(event);
 }
 
 int CBrowseBar::Browse(uint32_t message, CKorvoDoc* document, uint32_t number, const std::string& viewName) {

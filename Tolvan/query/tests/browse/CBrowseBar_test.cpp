@@ -229,6 +229,13 @@ TEST(BrowseBarLayout, TheHeightAndTheFontAreKept) {
     EXPECT_EQ(profile->GetProfileInt("Tolvan", "BrowseHeight", 0), 180);
     EXPECT_NE(profile->GetProfileString("Tolvan", "Browse Font"), "");
     EXPECT_EQ(listHeight(600), 180) << "read back";
+    listHeight(500, [](CBrowseBar& bar) {
+        bar.GetSplitter().setSizes({170, 300});
+        bar.hide();  // as the frame's windows close first
+    });
+    EXPECT_EQ(profile->GetProfileInt("Tolvan", "BrowseHeight", 0), 170) << "the height it had on screen";
+    { CBrowseBar neverShown; }
+    EXPECT_EQ(profile->GetProfileInt("Tolvan", "BrowseHeight", 0), 170) << "a bar never shown keeps it";
     kernel::SetApplicationProfile(previous);
 }
 

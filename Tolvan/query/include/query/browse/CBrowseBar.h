@@ -20,7 +20,8 @@ class CBrowseBar final : public QWidget, public CBrowseBarInterface {
 
     // The list as high as "BrowseHeight" (section "Tolvan"), the tree 125.
     explicit CBrowseBar(QWidget* parent = nullptr);
-    // Keeps the list's height as "BrowseHeight".
+    // Keeps the list's height as "BrowseHeight": the height it last had on screen, or the height read
+    // when the bar never showed (a hidden splitter's sizes are not the ones it had).
     ~CBrowseBar() override;
 
     // Show the bar's dock, write the view name into the list pane, and send it WM_BROWSE_NGR or
@@ -34,10 +35,14 @@ class CBrowseBar final : public QWidget, public CBrowseBarInterface {
     CBrowseConnectivityView& GetTree() const { return *m_tree; }
     QSplitter& GetSplitter() const { return *m_splitter; }
 
+  protected:
+    void hideEvent(QHideEvent* event) override;
+
   private:
     int Browse(uint32_t message, CKorvoDoc* document, uint32_t number, const std::string& viewName);
 
     QSplitter* m_splitter;
     CBrowseView* m_list;  // children of the splitter
     CBrowseConnectivityView* m_tree;
+    int m_listHeight;  // as last laid out on screen
 };
