@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     {
         CKorvoApp app(*profile);
         if (!app.InitInstance(QApplication::arguments())) return app.ExitCode();
-        code = app.ExitInstance(QApplication::exec());
+        code = app.ExitInstance(termination.WasReceived() ? 0 : QApplication::exec());
     }
     return code;
 }

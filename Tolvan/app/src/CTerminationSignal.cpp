@@ -33,7 +33,8 @@ CTerminationSignal::CTerminationSignal() {
     for (const int signal : kSignals)
         sigaction(signal, &action, nullptr);
     m_notifier = std::make_unique<QSocketNotifier>(g_pipe[0], QSocketNotifier::Read);
-    connect(m_notifier.get(), &QSocketNotifier::activated, this, [] {
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] {
+        m_received = true;
         char bytes[16];
         while (read(g_pipe[0], bytes, sizeof bytes) > 0) {
         }

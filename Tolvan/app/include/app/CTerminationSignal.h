@@ -20,7 +20,11 @@ class CTerminationSignal : public QObject {
 
     // False when the pipe or the handlers could not be set up (the signals then keep their defaults).
     bool IsInstalled() const { return m_notifier != nullptr; }
+    // Whether a signal came. One that comes during the start (a message box's loop runs then) only
+    // ends that loop, so the main loop must not start after it.
+    bool WasReceived() const { return m_received; }
 
   private:
     std::unique_ptr<QSocketNotifier> m_notifier;
+    bool m_received = false;
 };
