@@ -7,19 +7,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "kernel/StringTable.h"
 #include "mapview/CMapPrintJob.h"
 #include "shell/CKorvoPrintDialog.h"
-#include "ui/AnsiText.h"
+#include "shell/ShellHelpers.h"
 
 namespace {
 
 constexpr uint32_t kPreviewCaption = 33624;  // "Print Preview"
 constexpr uint32_t kPrintText = 36550, kCloseText = 36551;
-
-QString Text(uint32_t id) {
-    return ui::FromAnsi(kernel::LoadResString(id));
-}
 
 }  // namespace
 
@@ -30,7 +25,7 @@ CKorvoPreviewView::CKorvoPreviewView(QWidget* parent, std::unique_ptr<CKorvoPrin
       m_job(std::move(job)),
       m_printAgain(std::move(printAgain)),
       m_preview(new QPrintPreviewWidget(&m_dialog->GetPrinter(), this)) {
-    setWindowTitle(Text(kPreviewCaption));
+    setWindowTitle(ResourceText(kPreviewCaption));
     // Two pages side by side when there are several, else one.
     m_preview->setViewMode(m_dialog->GetPageCount() > 1 ? QPrintPreviewWidget::FacingPagesView
                                                         : QPrintPreviewWidget::SinglePageView);
@@ -44,9 +39,9 @@ CKorvoPreviewView::CKorvoPreviewView(QWidget* parent, std::unique_ptr<CKorvoPrin
         }
     });
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* print = buttons->addButton(Text(kPrintText), QDialogButtonBox::AcceptRole);
+    QPushButton* print = buttons->addButton(ResourceText(kPrintText), QDialogButtonBox::AcceptRole);
     print->setObjectName(QString::number(kPrintButton));
-    QPushButton* close = buttons->addButton(Text(kCloseText), QDialogButtonBox::RejectRole);
+    QPushButton* close = buttons->addButton(ResourceText(kCloseText), QDialogButtonBox::RejectRole);
     connect(print, &QPushButton::clicked, this, [this] { OnPrint(); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

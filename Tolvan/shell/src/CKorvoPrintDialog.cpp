@@ -19,7 +19,6 @@
 
 #include <cmath>
 
-#include "kernel/StringTable.h"
 #include "shell/CFilterEdit.h"
 #include "shell/ShellHelpers.h"
 #include "ui/AnsiText.h"
@@ -34,16 +33,6 @@ constexpr uint32_t kClipText = 36510, kScaleGroup = 36511, kFitText = 36512, kCu
 constexpr uint32_t kEqualsText = 36514, kPagesLabel = 36515, kActualLabel = 36516, kAreaLabel = 36517;
 constexpr uint32_t kExcludeText = 36518, kForceText = 36519, kTitleblockText = 36520;
 constexpr uint32_t kSavePdfCaption = 36521, kPdfFilter = 36522;
-
-QString Text(uint32_t id) {
-    return ui::FromAnsi(kernel::LoadResString(id));
-}
-
-template <class T>
-T* Named(T* widget, int id) {
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
 
 // A 1 x 1 image that reports `dpi`: fonts measure on it as on the printer.
 QImage ResolutionProxy(int dpi) {
@@ -72,7 +61,7 @@ PrintablePaper CPrinterMetricsCache::Get(const QPrinter& printer) {
 CKorvoPrintDialog::CKorvoPrintDialog(QWidget* parent, std::shared_ptr<kernel::Profile> profile)
     : QDialog(parent), m_profile(profile), m_titleBlock(std::make_unique<CTitleBlockDlg>(this, profile)) {
     setObjectName(QString::number(kTemplateId));
-    setWindowTitle(Text(kCaption));
+    setWindowTitle(ResourceText(kCaption));
     BuildControls();
     const QStringList names = QPrinterInfo::availablePrinterNames();
     const int defaultIndex = static_cast<int>(names.indexOf(QPrinterInfo::defaultPrinterName()));
@@ -82,55 +71,56 @@ CKorvoPrintDialog::CKorvoPrintDialog(QWidget* parent, std::shared_ptr<kernel::Pr
 CKorvoPrintDialog::~CKorvoPrintDialog() = default;
 
 void CKorvoPrintDialog::BuildControls() {
-    auto* printerBox = new QGroupBox(Text(kPrinterGroup), this);
-    m_printers = Named(new QComboBox(printerBox), kPrinterList);
+    auto* printerBox = new QGroupBox(ResourceText(kPrinterGroup), this);
+    m_printers = WithControlId(new QComboBox(printerBox), kPrinterList);
     m_printers->addItems(QPrinterInfo::availablePrinterNames());
-    m_printers->addItem(Text(kPdfFile));
-    auto* properties = Named(new QPushButton(Text(kPropertiesText), printerBox), kProperties);
+    m_printers->addItem(ResourceText(kPdfFile));
+    auto* properties = WithControlId(new QPushButton(ResourceText(kPropertiesText), printerBox), kProperties);
     auto* printerRow = new QHBoxLayout(printerBox);
-    printerRow->addWidget(new QLabel(Text(kPrinterLabel), printerBox));
+    printerRow->addWidget(new QLabel(ResourceText(kPrinterLabel), printerBox));
     printerRow->addWidget(m_printers, 1);
     printerRow->addWidget(properties);
 
-    auto* sourceBox = new QGroupBox(Text(kSourceGroup), this);
+    auto* sourceBox = new QGroupBox(ResourceText(kSourceGroup), this);
     auto* sourceLayout = new QGridLayout(sourceBox);
     const int sourceIds[4] = {kEntireDocument, kView, kSelectedArea, kPolygons};
     for (int i = 0; i < 4; ++i) {
-        m_sources[i] = Named(new QRadioButton(Text(kSourceTexts[i]), sourceBox), sourceIds[i]);
+        m_sources[i] =
+            WithControlId(new QRadioButton(ResourceText(kSourceTexts[i]), sourceBox), sourceIds[i]);
         sourceLayout->addWidget(m_sources[i], i, 0);
     }
-    m_polygonList = Named(new QListWidget(sourceBox), kPolygonList);
+    m_polygonList = WithControlId(new QListWidget(sourceBox), kPolygonList);
     m_polygonList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_polygonList->setEnabled(false);
-    m_clip = Named(new QCheckBox(Text(kClipText), sourceBox), kClip);
+    m_clip = WithControlId(new QCheckBox(ResourceText(kClipText), sourceBox), kClip);
     sourceLayout->addWidget(m_polygonList, 0, 1, 4, 1);
     sourceLayout->addWidget(m_clip, 4, 1);
 
-    auto* scaleBox = new QGroupBox(Text(kScaleGroup), this);
+    auto* scaleBox = new QGroupBox(ResourceText(kScaleGroup), this);
     auto* scaleLayout = new QGridLayout(scaleBox);
-    m_fit = Named(new QRadioButton(Text(kFitText), scaleBox), kFitToPage);
-    m_custom = Named(new QRadioButton(Text(kCustomText), scaleBox), kCustom);
-    m_paperEdit = Named(new CFilterEdit(scaleBox), kPaperText);
-    m_groundEdit = Named(new CFilterEdit(scaleBox), kGroundText);
-    m_pageCount = Named(new QLabel(scaleBox), kPageCount);
-    m_actualScale = Named(new QLabel(scaleBox), kActualScale);
-    m_printArea = Named(new QLabel(scaleBox), kPrintArea);
+    m_fit = WithControlId(new QRadioButton(ResourceText(kFitText), scaleBox), kFitToPage);
+    m_custom = WithControlId(new QRadioButton(ResourceText(kCustomText), scaleBox), kCustom);
+    m_paperEdit = WithControlId(new CFilterEdit(scaleBox), kPaperText);
+    m_groundEdit = WithControlId(new CFilterEdit(scaleBox), kGroundText);
+    m_pageCount = WithControlId(new QLabel(scaleBox), kPageCount);
+    m_actualScale = WithControlId(new QLabel(scaleBox), kActualScale);
+    m_printArea = WithControlId(new QLabel(scaleBox), kPrintArea);
     scaleLayout->addWidget(m_fit, 0, 0);
     scaleLayout->addWidget(m_custom, 1, 0);
     scaleLayout->addWidget(m_paperEdit, 1, 1);
-    scaleLayout->addWidget(new QLabel(Text(kEqualsText), scaleBox), 1, 2);
+    scaleLayout->addWidget(new QLabel(ResourceText(kEqualsText), scaleBox), 1, 2);
     scaleLayout->addWidget(m_groundEdit, 1, 3);
     const std::pair<uint32_t, QLabel*> values[] = {
         {kPagesLabel, m_pageCount}, {kActualLabel, m_actualScale}, {kAreaLabel, m_printArea}};
     int row = 2;
     for (const auto& [label, value] : values) {
-        scaleLayout->addWidget(new QLabel(Text(label), scaleBox), row, 0);
+        scaleLayout->addWidget(new QLabel(ResourceText(label), scaleBox), row, 0);
         scaleLayout->addWidget(value, row++, 1, 1, 3);
     }
 
-    m_exclude5000 = Named(new QCheckBox(Text(kExcludeText), this), kExclude5000);
-    m_forceBW = Named(new QCheckBox(Text(kForceText), this), kForceBW);
-    auto* titleblock = Named(new QPushButton(Text(kTitleblockText), this), kTitleblock);
+    m_exclude5000 = WithControlId(new QCheckBox(ResourceText(kExcludeText), this), kExclude5000);
+    m_forceBW = WithControlId(new QCheckBox(ResourceText(kForceText), this), kForceBW);
+    auto* titleblock = WithControlId(new QPushButton(ResourceText(kTitleblockText), this), kTitleblock);
     QDialogButtonBox* buttons = MakeDialogButtons(this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
 
@@ -232,8 +222,8 @@ void CKorvoPrintDialog::Recompute() {
 void CKorvoPrintDialog::OnInitDialog() {
     UpdatePaper();  // the printer's page setup may have changed since it was chosen
     if (m_model.IsPreview()) {
-        setWindowTitle(ui::FromAnsi(kernel::LoadResString(kPreviewCaption)));
-        m_ok->setText(ui::FromAnsi(kernel::LoadResString(kPreviewButton)));
+        setWindowTitle(ResourceText(kPreviewCaption));
+        m_ok->setText(ResourceText(kPreviewButton));
     }
     m_showing = true;
     m_polygonList->clear();
@@ -259,8 +249,8 @@ void CKorvoPrintDialog::accept() {
 bool CKorvoPrintDialog::EnsureOutputFile() {
     if (m_printer->outputFormat() != QPrinter::PdfFormat || !m_printer->outputFileName().isEmpty())
         return true;
-    const QString path =
-        QFileDialog::getSaveFileName(this, Text(kSavePdfCaption), QString(), Text(kPdfFilter));
+    const QString path = QFileDialog::getSaveFileName(this, ResourceText(kSavePdfCaption), QString(),
+                                                      ResourceText(kPdfFilter));
     if (path.isEmpty()) return false;
     m_printer->setOutputFileName(path);
     return true;

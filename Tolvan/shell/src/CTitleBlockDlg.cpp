@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include "kernel/Profile.h"
-#include "kernel/StringTable.h"
 #include "shell/ShellHelpers.h"
 #include "ui/AnsiText.h"
 
@@ -27,16 +26,6 @@ constexpr uint32_t kDateLabel = 36537, kTitleLabel = 36538, kScaleLabel = 36539,
 constexpr uint32_t kNotesLabel = 36541, kOutlinePageText = 36542, kOutlineTitleBlockText = 36543;
 constexpr uint32_t kDateFormatLabel = 36544;
 
-QString Text(uint32_t id) {
-    return ui::FromAnsi(kernel::LoadResString(id));
-}
-
-template <class T>
-T* Named(T* widget, int id) {
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
-
 }  // namespace
 
 CTitleBlockDlg::CTitleBlockDlg(QWidget* parent, std::shared_ptr<kernel::Profile> profile,
@@ -45,21 +34,22 @@ CTitleBlockDlg::CTitleBlockDlg(QWidget* parent, std::shared_ptr<kernel::Profile>
       m_profile(std::move(profile)),
       m_locale(locale),
       m_now(now),
-      m_dates(Named(new QComboBox(this), kDateList)),
-      m_header(Named(new QRadioButton(Text(kHeaderText), this), kHeader)),
-      m_footer(Named(new QRadioButton(Text(kFooterText), this), kFooter)),
+      m_dates(WithControlId(new QComboBox(this), kDateList)),
+      m_header(WithControlId(new QRadioButton(ResourceText(kHeaderText), this), kHeader)),
+      m_footer(WithControlId(new QRadioButton(ResourceText(kFooterText), this), kFooter)),
       m_dateColumn(ColumnGroup(kDateColumns)),
       m_titleColumn(ColumnGroup(kTitleColumns)),
       m_pageColumn(ColumnGroup(kPageColumns)),
       m_scaleColumn(ColumnGroup(kScaleColumns)),
-      m_notes(Named(new QPlainTextEdit(this), kNotes)),
-      m_outlinePage(Named(new QCheckBox(Text(kOutlinePageText), this), kOutlinePage)),
-      m_outlineTitleBlock(Named(new QCheckBox(Text(kOutlineTitleBlockText), this), kOutlineTitleBlock)),
-      m_pageText(Named(new QLineEdit(this), kPageText)),
-      m_scaleText(Named(new QLineEdit(this), kScaleText)),
-      m_titleText(Named(new QLineEdit(this), kTitleText)) {
+      m_notes(WithControlId(new QPlainTextEdit(this), kNotes)),
+      m_outlinePage(WithControlId(new QCheckBox(ResourceText(kOutlinePageText), this), kOutlinePage)),
+      m_outlineTitleBlock(
+          WithControlId(new QCheckBox(ResourceText(kOutlineTitleBlockText), this), kOutlineTitleBlock)),
+      m_pageText(WithControlId(new QLineEdit(this), kPageText)),
+      m_scaleText(WithControlId(new QLineEdit(this), kScaleText)),
+      m_titleText(WithControlId(new QLineEdit(this), kTitleText)) {
     setObjectName(QString::number(kTemplateId));
-    setWindowTitle(Text(kCaption));
+    setWindowTitle(ResourceText(kCaption));
     m_settings.Load(*m_profile, TitleBlockDateList(m_locale, m_now));
     // The outline-titleblock value is only carried: the row and the notes are always framed.
     m_outlineTitleBlock->hide();
@@ -70,26 +60,26 @@ CTitleBlockDlg::CTitleBlockDlg(QWidget* parent, std::shared_ptr<kernel::Profile>
 
     auto* grid = new QGridLayout;
     for (int column = 0; column < 4; ++column)
-        grid->addWidget(new QLabel(Text(kColumnHeadings[column]), this), 0, column + 1);
+        grid->addWidget(new QLabel(ResourceText(kColumnHeadings[column]), this), 0, column + 1);
     const std::pair<uint32_t, QButtonGroup*> rows[] = {{kDateLabel, m_dateColumn},
                                                        {kTitleLabel, m_titleColumn},
                                                        {kScaleLabel, m_scaleColumn},
                                                        {kPageLabel, m_pageColumn}};
     int row = 1;
     for (const auto& [label, group] : rows) {
-        grid->addWidget(new QLabel(Text(label), this), row, 0);
+        grid->addWidget(new QLabel(ResourceText(label), this), row, 0);
         for (int column = 0; column < 4; ++column)
             grid->addWidget(group->button(column), row, column + 1);
         ++row;
     }
     auto* texts = new QGridLayout;
-    texts->addWidget(new QLabel(Text(kDateFormatLabel), this), 0, 0);
+    texts->addWidget(new QLabel(ResourceText(kDateFormatLabel), this), 0, 0);
     texts->addWidget(m_dates, 0, 1);
-    texts->addWidget(new QLabel(Text(kTitleLabel), this), 1, 0);
+    texts->addWidget(new QLabel(ResourceText(kTitleLabel), this), 1, 0);
     texts->addWidget(m_titleText, 1, 1);
-    texts->addWidget(new QLabel(Text(kScaleLabel), this), 2, 0);
+    texts->addWidget(new QLabel(ResourceText(kScaleLabel), this), 2, 0);
     texts->addWidget(m_scaleText, 2, 1);
-    texts->addWidget(new QLabel(Text(kPageLabel), this), 3, 0);
+    texts->addWidget(new QLabel(ResourceText(kPageLabel), this), 3, 0);
     texts->addWidget(m_pageText, 3, 1);
 
     auto* layout = new QVBoxLayout(this);
@@ -97,7 +87,7 @@ CTitleBlockDlg::CTitleBlockDlg(QWidget* parent, std::shared_ptr<kernel::Profile>
     layout->addWidget(m_footer);
     layout->addLayout(grid);
     layout->addLayout(texts);
-    layout->addWidget(new QLabel(Text(kNotesLabel), this));
+    layout->addWidget(new QLabel(ResourceText(kNotesLabel), this));
     layout->addWidget(m_notes);
     layout->addWidget(m_outlinePage);
     layout->addWidget(m_outlineTitleBlock);
@@ -107,7 +97,7 @@ CTitleBlockDlg::CTitleBlockDlg(QWidget* parent, std::shared_ptr<kernel::Profile>
 QButtonGroup* CTitleBlockDlg::ColumnGroup(const int (&ids)[4]) {
     auto* group = new QButtonGroup(this);
     for (int column = 0; column < 4; ++column)
-        group->addButton(Named(new QRadioButton(this), ids[column]), column);
+        group->addButton(WithControlId(new QRadioButton(this), ids[column]), column);
     return group;
 }
 

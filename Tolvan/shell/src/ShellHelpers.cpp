@@ -134,3 +134,7 @@ CWaitCursor::CWaitCursor() {
 CWaitCursor::~CWaitCursor() {
     QApplication::restoreOverrideCursor();
 }
+
+QString ResourceText(uint32_t id) {
+    return ui::FromAnsi(kernel::LoadResString(id));
+}

@@ -75,6 +75,15 @@ void EnableChildWindows(QWidget* window, bool enable);
 // The answer of every Help button and Help command: a message box saying that help is not available.
 void ShowHelpNotAvailable(QWidget* parent);
 
+// String `id` of the string table as the user interface shows it.
+QString ResourceText(uint32_t id);
+// Gives `control` its resource id as its objectName (the name tests and automation find it by); returns it.
+template <class T>
+T* WithControlId(T* control, int id) {
+    control->setObjectName(QString::number(id));
+    return control;
+}
+
 // The OK (id 1), Cancel (2) and Help (57670) buttons of a dialog, owned by it: OK accepts, Cancel
 // rejects, Help says that help is not available.
 QDialogButtonBox* MakeDialogButtons(QDialog* dialog);
