@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
@@ -26,6 +27,7 @@
 #include "shell/CDocumentPath.h"
 #include "shell/CFrameDialogs.h"
 #include "shell/CKorvoDoc.h"
+#include "shell/CKorvoPrintDialog.h"
 #include "shell/CMainFrame.h"
 #include "shell/COpenDocumentDialog.h"
 #include "shell/CSplashWnd.h"
@@ -49,6 +51,7 @@ using CKorvoTemplate = ui::CMultiDocTemplate<CKorvoDoc, CChildFrame, CKorvoView>
 
 constexpr uint32_t kOpenTitle = 61440;
 constexpr uint32_t kUnmappableText = 34710;
+constexpr uint32_t kNotAPrinterText = 36560, kNotPrintedText = 36561;
 
 }  // namespace
 
@@ -84,13 +87,24 @@ void CKorvoApp::SetPrompts(Prompts prompts) {
 CKorvoApp::CommandLine CKorvoApp::ParseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     const QCommandLineOption automation("automation");
-    parser.addOption(automation);
+    const QCommandLineOption print("print");
+    const QCommandLineOption printTo("print-to", QString(), "printer");
+    parser.addOptions({automation, print, printTo});
     parser.addPositionalArgument("files",
                                  "Documents to open: a path, optionally followed by \", configuration\".");
     parser.parse(arguments);
     CommandLine line;
     line.automation = parser.isSet(automation);
     line.files = parser.positionalArguments();
+    if (parser.isSet(printTo)) {
+        line.shellCommand = ShellCommand::PrintTo;
+        line.printer = parser.value(printTo);
+        // A PDF file is written where the start was asked from, whatever folder the print works in.
+        if (line.printer.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+            line.printer = QFileInfo(line.printer).absoluteFilePath();
+    } else if (parser.isSet(print)) {
+        line.shellCommand = ShellCommand::Print;
+    }
     return line;
 }
 
@@ -110,6 +124,11 @@ bool CKorvoApp::StartSingleInstance() {
             m_instance.reset();
             return true;
         case CSingleInstance::Claim::Taken:
+            // A print is this start's own work, not the running instance's: it prints and ends.
+            if (m_commandLine.shellCommand != ShellCommand::Open) {
+                m_instance.reset();
+                return true;
+            }
             break;
     }
     // Another instance runs. An automation start leaves quietly; an interactive one hands over.
@@ -168,10 +187,47 @@ bool CKorvoApp::InitInstance(const QStringList& arguments) {
     if (m_commandLine.automation) return true;
     m_frame->show();
     m_frame->repaint();
+    if (m_commandLine.shellCommand != ShellCommand::Open) {
+        // The start ends after the print as File / Exit ends a session, so the windows close in order.
+        const int code = PrintFiles() ? 0 : 1;
+        QTimer::singleShot(0, m_frame.get(), [code] {
+            QApplication::closeAllWindows();
+            QCoreApplication::exit(code);
+        });
+        return true;
+    }
     for (const QString& file : m_commandLine.files)
         OpenDocumentText(file);
     if (!CheckConfigurations()) ShowTipAtStartup();
     return true;
+}
+
+bool CKorvoApp::PrintFiles() {
+    if (m_commandLine.shellCommand == ShellCommand::PrintTo) {
+        if (!CKorvoPrintDialog::IsPrinter(m_commandLine.printer)) {
+            std::fprintf(stderr, "%s\n",
+                         kernel::FormatC(kernel::LoadResString(kNotAPrinterText).c_str(),
+                                         ui::ToAnsi(m_commandLine.printer).c_str())
+                             .c_str());
+            return false;
+        }
+        CKorvoPrintDialog::SetDefaultPrinter(m_commandLine.printer);
+    }
+    bool printed = !m_commandLine.files.isEmpty();
+    for (const QString& file : m_commandLine.files) {
+        ui::CDocument* document = OpenDocumentText(file);
+        auto* view = document && !document->GetViews().empty()
+                         ? dynamic_cast<CKorvoView*>(document->GetViews().front())
+                         : nullptr;
+        if (view == nullptr || !view->OnFilePrint(ID_FILE_PRINT_DIRECT)) {
+            std::fprintf(
+                stderr, "%s\n",
+                kernel::FormatC(kernel::LoadResString(kNotPrintedText).c_str(), ui::ToAnsi(file).c_str())
+                    .c_str());
+            printed = false;
+        }
+    }
+    return printed;
 }
 
 int CKorvoApp::ExitInstance(int loopResult) {

@@ -2,10 +2,12 @@
 // with no configuration the user is asked (No: no tip, and the question comes again; Yes: Options is
 // posted); no file opens no document; a French desktop gets French texts and "C" numbers; the
 // Workspace dock holds the workspace bar, which keeps the documents' drawing cache in its browser file;
-// the Report dock holds the report view and the Browse dock the browse bar.
+// the Report dock holds the report view and the Browse dock the browse bar; the command line's print
+// shell commands.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QDockWidget>
 #include <QMenuBar>
 
@@ -154,6 +156,30 @@ TEST_F(StartFixture, FrenchDesktopGetsFrenchTextsAndCNumbers) {
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");
     kernel::SetResourceLanguage(kernel::LanguageFromEnvironment());
+}
+
+// --print and --print-to are the shell commands that print the documents and end; a PDF file named as
+// the printer is made absolute against the folder the start was asked from.
+TEST(CommandLine, PrintShellCommands) {
+    using Command = CKorvoApp::ShellCommand;
+    const QString here = QDir::currentPath();
+    const struct {
+        QStringList arguments;
+        Command command;
+        QString printer;
+    } cases[] = {
+        {{"tolvan", "plan.grf"}, Command::Open, ""},
+        {{"tolvan", "--print", "plan.grf"}, Command::Print, ""},
+        {{"tolvan", "--print-to", "Office", "plan.grf"}, Command::PrintTo, "Office"},
+        {{"tolvan", "--print-to=out.pdf", "plan.grf"}, Command::PrintTo, here + "/out.pdf"},
+        {{"tolvan", "--print-to", "/srv/Plan.PDF", "plan.grf"}, Command::PrintTo, "/srv/Plan.PDF"},
+    };
+    for (const auto& c : cases) {
+        const CKorvoApp::CommandLine line = CKorvoApp::ParseCommandLine(c.arguments);
+        EXPECT_EQ(line.shellCommand, c.command) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(line.printer, c.printer) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(line.files, QStringList{"plan.grf"});
+    }
 }
 
 }  // namespace

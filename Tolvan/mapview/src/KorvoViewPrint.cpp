@@ -73,8 +73,8 @@ std::unique_ptr<CMapPrintJob> CKorvoView::MakePrintJob(const CKorvoPrintDialog& 
     return std::make_unique<CMapPrintJob>(source, dialog.GetExclude5000(), dialog.GetForceBW());
 }
 
-void CKorvoView::OnFilePrint(uint32_t command) {
-    if (m_printing || !m_ready) return;
+bool CKorvoView::OnFilePrint(uint32_t command) {
+    if (m_printing || !m_ready) return false;
     auto* frame = dynamic_cast<CMainFrame*>(GetParentFrame() ? GetParentFrame()->GetMDIFrame() : nullptr);
     std::unique_ptr<CKorvoPrintDialog> dialog = std::move(m_pendingPrint);
     const bool preview = command == ID_FILE_PRINT_PREVIEW;
@@ -82,13 +82,19 @@ void CKorvoView::OnFilePrint(uint32_t command) {
         // The browse or report lists may be what is to be printed.
         if (frame) {
             CPrintWhatDlg what(*frame, command);
-            if (what.exec() != QDialog::Accepted) return;
+            if (what.exec() != QDialog::Accepted) return false;
         }
         dialog = PreparePrintDialog(preview);
-        if (!dialog || dialog->exec() != QDialog::Accepted) return;
+        if (!dialog) return false;
+        if (command == ID_FILE_PRINT_DIRECT) {
+            dialog->OnInitDialog();
+            if (!dialog->GetModel().IsOkEnabled()) return false;
+        } else if (dialog->exec() != QDialog::Accepted) {
+            return false;
+        }
     }
-    // A preview handed back by its Print may still lack the PDF's file.
-    if (!preview && !dialog->EnsureOutputFile()) return;
+    // A preview handed back by its Print, or a direct print, may still lack the PDF's file.
+    if (!preview && !dialog->EnsureOutputFile()) return false;
     m_printing = true;
     CancelRendering();
     std::unique_ptr<CMapPrintJob> job = MakePrintJob(*dialog);
@@ -100,7 +106,7 @@ void CKorvoView::OnFilePrint(uint32_t command) {
         m_printing = false;
         // Print in the preview: the same dialog prints, without asking again.
         if (m_pendingPrint) QTimer::singleShot(0, this, [this] { OnFilePrint(ID_FILE_PRINT); });
-        return;
+        return true;
     }
     // The status bar's progress pane polls the view: timers and paints run between batches, input waits.
     job->SetProgress([this](int32_t percent) {
@@ -108,7 +114,8 @@ void CKorvoView::OnFilePrint(uint32_t command) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return true;
     });
-    job->Print(*dialog);
+    const bool printed = job->Print(*dialog);
     m_printProgress = -1;
     m_printing = false;
+    return printed;
 }

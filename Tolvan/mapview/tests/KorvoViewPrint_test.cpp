@@ -1,11 +1,16 @@
 // The map view's printing on the generated sample: the print dialog filled from the view (title up to
 // the last comma, units, scale, view and drawing rectangles, polygons), a pending dialog printed without
-// asking into a PDF, and the view's rectangle, palette and renders as they were before.
+// asking into a PDF, the direct print on the default printer without a dialog, and the view's
+// rectangle, palette and renders as they were before.
 #include "mapview/CKorvoView.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QTimer>
+
+#include <tuple>
 
 #include "VN_Doc/VN_Document.h"
 #include "mapview_testing/MapViewHarness.h"
@@ -68,6 +73,33 @@ TEST_F(KorvoViewPrintTest, APendingDialogPrintsWithoutAskingAndLeavesTheView) {
     EXPECT_EQ(after.bottom, before.bottom);
     EXPECT_EQ(view->GetDevicePalette(), palette);
     EXPECT_EQ(view->GetTargetMode(), TargetMode::Image);
+}
+
+// The direct print (as the print shell command sends it) takes the dialog's opening choices on the
+// application's default printer: it shows no dialog, and the view shows what it showed before.
+TEST_F(KorvoViewPrintTest, TheDirectPrintShowsNoDialog) {
+    const QString pdf = ui_testing::PrivateHome() + "/direct.pdf";
+    CKorvoPrintDialog::SetDefaultPrinter(pdf);
+    bool dialogShown = false;
+    // A modal dialog would run its own loop, where this closes it and tells.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&dialogShown] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            dialogShown = true;
+            modal->close();
+        }
+    });
+    closer.start(0);
+    CRect before;
+    view->GetClipBox(&before, false);
+    EXPECT_TRUE(view->OnFilePrint(ID_FILE_PRINT_DIRECT));
+    CKorvoPrintDialog::SetDefaultPrinter(QString());
+    EXPECT_FALSE(dialogShown);
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    CRect after;
+    view->GetClipBox(&after, false);
+    EXPECT_EQ(std::tie(after.left, after.top, after.right, after.bottom),
+              std::tie(before.left, before.top, before.right, before.bottom));
 }
 
 }  // namespace

@@ -43,6 +43,16 @@ QImage ResolutionProxy(int dpi) {
     return image;
 }
 
+QString& DefaultPrinter() {
+    static QString printer;
+    return printer;
+}
+
+// A PDF file's path, in the ANSI form the dialog keeps it in.
+bool IsPdfFile(const QString& printer) {
+    return printer.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) && ui::HasAnsiForm(printer);
+}
+
 }  // namespace
 
 PrintablePaper CPrinterMetricsCache::Get(const QPrinter& printer) {
@@ -63,9 +73,23 @@ CKorvoPrintDialog::CKorvoPrintDialog(QWidget* parent, std::shared_ptr<kernel::Pr
     setObjectName(QString::number(kTemplateId));
     setWindowTitle(ResourceText(kCaption));
     BuildControls();
+    const QString& printer = DefaultPrinter();
+    if (IsPdfFile(printer) && !QPrinterInfo::availablePrinterNames().contains(printer)) {
+        SetPdfOutput(ui::ToAnsi(printer));
+        return;
+    }
     const QStringList names = QPrinterInfo::availablePrinterNames();
-    const int defaultIndex = static_cast<int>(names.indexOf(QPrinterInfo::defaultPrinterName()));
+    const int defaultIndex =
+        static_cast<int>(names.indexOf(printer.isEmpty() ? QPrinterInfo::defaultPrinterName() : printer));
     ChoosePrinter(defaultIndex >= 0 ? defaultIndex : static_cast<int>(names.size()));
+}
+
+void CKorvoPrintDialog::SetDefaultPrinter(const QString& printer) {
+    DefaultPrinter() = printer;
+}
+
+bool CKorvoPrintDialog::IsPrinter(const QString& printer) {
+    return IsPdfFile(printer) || QPrinterInfo::availablePrinterNames().contains(printer);
 }
 
 CKorvoPrintDialog::~CKorvoPrintDialog() = default;

@@ -1,6 +1,6 @@
-// The print dialog's widgets over its model: every control by its id, the preview's caption, the custom
-// scale typed into the fields, Exclude5000 kept after Cancel, the printer metrics read once, and the
-// titleblock drawn on a page with the page's texts.
+// The print dialog's widgets over its model: every control by its id, the preview's caption, the
+// default printer of a print-to start, the custom scale typed into the fields, Exclude5000 kept after Cancel,
+// the printer metrics read once, and the titleblock drawn on a page with the page's texts.
 #include "shell/CKorvoPrintDialog.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +79,28 @@ TEST_F(PrintDialogTest, APreviewIntoAPdfAsksForNoFile) {
     preview.OnInitDialog();
     preview.accept();
     EXPECT_EQ(preview.result(), QDialog::Accepted);
+}
+
+// A print-to start names the application's default printer: a PDF file's path (an ANSI text ending in
+// ".pdf", in any letter case) or an installed printer; the dialog then opens on it.
+TEST_F(PrintDialogTest, TheDefaultPrinterIsAPrinterOrAPdfFile) {
+    const struct {
+        QString printer;
+        bool accepted;
+    } cases[] = {
+        {"/tmp/out.pdf", true}, {"/tmp/OUT.PDF", true},
+        {"relative.pdf", true}, {"nowhere", false},
+        {"out.pdf.txt", false}, {QString::fromUtf8("/tmp/\u043f.pdf"), false}};  // no Windows-1252 form
+    for (const auto& c : cases)
+        EXPECT_EQ(CKorvoPrintDialog::IsPrinter(c.printer), c.accepted) << c.printer.toStdString();
+
+    const QString pdf = ui_testing::PrivateHome() + "/default.pdf";
+    CKorvoPrintDialog::SetDefaultPrinter(pdf);
+    CKorvoPrintDialog opened(nullptr, profile);
+    CKorvoPrintDialog::SetDefaultPrinter(QString());
+    EXPECT_EQ(opened.GetPrinter().outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(opened.GetPrinter().outputFileName(), pdf);
+    EXPECT_TRUE(opened.EnsureOutputFile());  // named already: nothing is asked
 }
 
 TEST_F(PrintDialogTest, TypedCustomScaleShowsTheFactorOrDisablesOk) {

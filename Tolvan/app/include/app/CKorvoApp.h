@@ -21,9 +21,14 @@ class QWidget;
 
 class CKorvoApp : public ui::CWinApp {
   public:
+    // What the start does with its documents: opens them, or prints them (--print on the default
+    // printer, --print-to on a named printer or into a PDF file) and ends.
+    enum class ShellCommand { Open, Print, PrintTo };
     struct CommandLine {
         bool automation = false;  // --automation: no window, question or tip
         QStringList files;        // document path syntax, as the arguments arrived (made ANSI when opened)
+        ShellCommand shellCommand = ShellCommand::Open;
+        QString printer;  // --print-to's printer: a printer's name, or a PDF file's path (made absolute)
     };
     // What the start asks or tells the user; message boxes unless a test replaces them.
     struct Prompts {
@@ -82,6 +87,9 @@ class CKorvoApp : public ui::CWinApp {
 
   private:
     bool StartSingleInstance();
+    // The print shell commands: each document opened and printed directly; false when one does not
+    // open or print.
+    bool PrintFiles();
 
     kernel::Profile& m_profile;
     CommandLine m_commandLine;

@@ -160,8 +160,9 @@ class CKorvoView : public CView_DevGDI, public ui::CView, public COverlayView {
     // File / Print (57607), the direct print (57608) and File / Print Preview (57609): what to print is
     // asked when the browse or report list shows; the print dialog, filled from the view, then a
     // print job over copies of the view's device and configuration, its queued renders cancelled
-    // first. A pending dialog (handed back by the preview's Print) prints without asking.
-    void OnFilePrint(uint32_t command);
+    // first. A pending dialog (handed back by the preview's Print) prints without asking; the direct
+    // print takes the dialog's opening choices without showing it. True when the pages were printed.
+    bool OnFilePrint(uint32_t command);
     // A print dialog filled from the view: scale, units, title, drawing, view and marked areas and the
     // drawing's polygons. Null when the device cannot be locked.
     std::unique_ptr<CKorvoPrintDialog> PreparePrintDialog(bool preview);

@@ -56,8 +56,15 @@ class CKorvoPrintDialog : public QDialog {
     static constexpr uint32_t kPreviewCaption = 33624;  // "Print Preview"
     static constexpr uint32_t kPreviewButton = 33625;   // "Preview"
 
-    // `profile` keeps the two options and the titleblock's settings.
+    // `profile` keeps the two options and the titleblock's settings. The dialog opens on the
+    // application's default printer.
     CKorvoPrintDialog(QWidget* parent, std::shared_ptr<kernel::Profile> profile);
+
+    // The application's default printer, as a print-to start names it: an installed printer's name or
+    // the path of a PDF file (a name ending in ".pdf"); empty for the system's default printer.
+    static void SetDefaultPrinter(const QString& printer);
+    // Whether `printer` names an installed printer or a PDF file.
+    static bool IsPrinter(const QString& printer);
     ~CKorvoPrintDialog() override;
 
     // ---- Filled by the map view before the dialog opens -------------------------------------------------
