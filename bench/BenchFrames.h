@@ -93,6 +93,10 @@ inline std::unique_ptr<CDevGDI> MakeDevice(const Display& display, const Drawing
         std::fprintf(stderr, "%s\n", error.c_str());
         std::exit(1);
     }
+    // The view's switches after its support files, as the configuration gives them: defining the line
+    // styles leaves the last one current, which only switching the styles on or off puts back.
+    device->EnableLineStyles(display.config->RenderStyle != 0);
+    device->EnableLineWidths(display.config->RenderWidelines != 0);
     if (!SetUpFrame(*device, {&display.palette, extent, extent, kWidth, kHeight})) {
         std::fprintf(stderr, "the drawing's extent gives no valid view\n");
         std::exit(1);
