@@ -238,6 +238,67 @@ TEST(QudIndexWalk, AChildOffsetOfZeroIsAnEmptyChild) {
     EXPECT_EQ(buffer[0], 42u);
 }
 
+// Buckets of every kind a batch merges: empty ones, ones following the one before in order, ones
+// overlapping it with shared entries, ones stored out of order and full ones, in a chain of nodes of
+// split (0, 0) (three buckets and the next node each); with entries close together, and with one far
+// from the rest. Each batch must hold exactly the distinct entries of its buckets, whatever the capacity
+// cuts it into.
+TEST(QudIndexWalk, ABatchOfManyMixedBucketsHoldsEachOfTheirEntriesOnce) {
+    for (const std::uint32_t far : {0u, 4000000000u}) {
+        std::uint32_t seed = 12345;
+        const auto next = [&seed](std::uint32_t below) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 8) % below;
+        };
+        QudTestFile file;
+        std::vector<std::vector<std::uint32_t>> buckets;  // in the walk's order
+        std::uint32_t node = QudTestFile::kRoot;
+        for (int level = 0; level < 20; ++level) {
+            std::array<std::uint32_t, 4> children{};
+            for (const std::uint32_t c : {2u, 0u, 1u}) {  // the walk's order of a node's buckets
+                std::vector<std::uint32_t> entries;
+                const std::uint32_t kind = next(5);
+                const std::uint32_t size = kind == 0 ? 0 : kind == 4 ? L::kMaxBucketEntries : 1 + next(60);
+                const std::uint32_t base =
+                    kind == 1 && !buckets.empty() && !buckets.back().empty()
+                        ? *std::max_element(buckets.back().begin(), buckets.back().end())
+                        : next(400);
+                for (std::uint32_t e = 0; e < size; ++e)
+                    entries.push_back(kind == 1 ? base + e : base + next(300));
+                if (far != 0 && level % 2 == 1 && !entries.empty()) entries.back() = far;
+                if (kind != 3) std::sort(entries.begin(), entries.end());
+                children[c] = file.AddBucket(entries);
+                buckets.push_back(entries);
+            }
+            const std::uint32_t child = level + 1 < 20 ? file.AddNode() : 0;
+            children[3] = child;
+            file.SetNode(node, children, 0, 0);
+            node = child;
+        }
+        VN_QudIndex index;
+        ASSERT_EQ(index.OpenBytes(file.Bytes()), vn_ret::Success);
+        for (const std::uint32_t capacity : {600u, 2048u, 8192u}) {
+            SCOPED_TRACE(testing::Message() << "capacity " << capacity << ", far entry " << far);
+            CursorPtr cursor = MakeCursor(index);
+            std::vector<std::uint32_t> buffer(capacity);
+            std::uint32_t done = 0;
+            std::size_t taken = 0;  // buckets whose entries came in earlier batches
+            vn_ret rc;
+            do {
+                std::uint32_t count = 0;
+                rc = index.QueryWindow(cursor.get(), {0, 0, 10, 10}, buffer.data(), capacity, count, done);
+                std::set<std::uint32_t> expected;
+                for (; taken < done; ++taken)
+                    expected.insert(buckets[taken].begin(), buckets[taken].end());
+                EXPECT_EQ(std::vector<std::uint32_t>(buffer.begin(), buffer.begin() + count),
+                          std::vector<std::uint32_t>(expected.begin(), expected.end()));
+            } while (rc == vn_ret::MorePending);
+            EXPECT_EQ(rc, vn_ret::Success);
+            EXPECT_EQ(done, buckets.size());
+        }
+    }
+}
+
 // ---- Batches -----------------------------------------------------------------------------------------
 
 TEST(QudIndexBatches, ACapacityBelowFiveHundredFreeEntriesIsRefused) {
