@@ -26,4 +26,12 @@ inline constexpr std::uint32_t kFirstOperatorName = 34811;  // codes 1 to 8 in o
 inline constexpr std::uint32_t kItemCount = 34819;          // "%ld item(s)."
 inline constexpr std::uint32_t kNoData = 34820;             // "{No Data}"
 inline constexpr std::uint32_t kPromptCaption = 34821;
+// The query run dialog's caption and controls.
+inline constexpr std::uint32_t kQueryTitle = 34860;  // "Query"
+inline constexpr std::uint32_t kStatusLabel = 34861;
+inline constexpr std::uint32_t kPreviousButton = 34862;
+inline constexpr std::uint32_t kNextButton = 34863;
+inline constexpr std::uint32_t kCancelButton = 34864;
+inline constexpr std::uint32_t kHelpButton = 34865;
+inline constexpr std::uint32_t kCloseButton = 34866;  // Cancel once the run is complete
 }  // namespace QueryStrings

@@ -18,8 +18,8 @@
 namespace {
 
 constexpr std::uint32_t kFormatId = 2828;
-constexpr std::int16_t kLinkSymbol = 130;
 constexpr std::uint64_t kElements = 3000;  // a grid of 11 x 10 blocks: four districts
+constexpr std::int16_t kLinkSymbol = 130;
 constexpr std::uint8_t kOddType = 12;
 
 void Check(vn_ret rc, const char* what) {
@@ -49,13 +49,21 @@ tolvan_sample::Schema TestSchema() {
 
 }  // namespace
 
-QuerySampleSet::QuerySampleSet(const tolvan_testing::TempFolder& folder) : m_base(folder.Path("plan")) {
+QuerySampleSet::QuerySampleSet(const tolvan_testing::TempFolder& folder, bool polygons)
+    : m_base(folder.Path("plan")) {
     tolvan_sample::GrfSampleReport graphics;
     Check(tolvan_sample::WriteSampleGraphics(m_base + ".grf", kElements, 4, &graphics), "graphics");
     const CBox extent(graphics.extent.minX, graphics.extent.minY, graphics.extent.maxX, graphics.extent.maxY);
     Check(tolvan_sample::WriteSampleAttributes(m_base + ".atb", extent), "attribute header");
     Check(tolvan_sample::WriteSampleQuadtree(m_base + ".grf", m_base + ".qud"), "quadtree");
-    Check(tolvan_sample::WriteSampleIndex(m_base + ".grf", m_base + ".idx"), "index");
+    if (polygons) {
+        Check(tolvan_sample::WriteSampleIndex(m_base + ".grf", m_base + ".idx"), "index");
+    } else {
+        // The index of an empty network, which has no district.
+        const std::string lone = folder.Path("lone.grf");
+        Check(tolvan_sample::WriteSampleGraphics(lone, 0, 4, nullptr), "lone graphics");
+        Check(tolvan_sample::WriteSampleIndex(lone, m_base + ".idx"), "index");
+    }
     Check(tolvan_sample::WriteSchema(folder.Path("schema"), TestSchema()), "schema");
     Check(m_format.Load(folder.Path("schema.fmt").c_str()), "schema load");
 

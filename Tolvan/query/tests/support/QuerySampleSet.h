@@ -45,8 +45,8 @@ class QuerySampleSet {
     };
 
     // Writes the graphics, attribute header, quadtree and index into the folder and notes the network's
-    // live symbols and named fences in file order.
-    explicit QuerySampleSet(const tolvan_testing::TempFolder& folder);
+    // live symbols and named fences in file order. Without `polygons` the index names no fence.
+    explicit QuerySampleSet(const tolvan_testing::TempFolder& folder, bool polygons = true);
     ~QuerySampleSet();
 
     // A pole record with fields 1, 2, ... in order (missing ones stay empty), linked to the symbol.
