@@ -95,6 +95,7 @@ CKorvoView::CKorvoView(CKorvoDoc& /*document*/, QWidget* frame)
     m_thread->Start();  // a thread that did not start closes the frame at the first update
     RegisterCommands();
     RegisterPrintCommands();
+    RegisterQueryCommands();
 }
 
 CKorvoView::~CKorvoView() {
@@ -264,6 +265,10 @@ intptr_t CKorvoView::OnMessage(uint32_t message, uintptr_t wParam, intptr_t lPar
             return 1;
         case WM_RENDER_QUIT:
             m_thread->Quit();
+            return 1;
+        case WM_RUN_QUERY:
+            // The recent queries stay as they are.
+            if (wParam != 0) (void)StartQuery(false, reinterpret_cast<const char*>(wParam));
             return 1;
         default:
             return CView_DevGDI::OnMessage(message, wParam, lParam);

@@ -2,18 +2,20 @@
 // background by its own render thread under its own configuration. This header holds the view object,
 // its first update, its render requests, activation, progress, the overlay plumbing and its close; the
 // configuration it chooses and applies (KorvoViewConfig.cpp) and its overlay commands
-// (KorvoViewOverlays.cpp).
+// (KorvoViewOverlays.cpp); its query commands (KorvoViewQueries.cpp).
 #pragma once
 
 #include <QPointer>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "config/CConfiguration.h"
 #include "mapview/COverlayList.h"
 #include "mapview/CViewScans.h"
+#include "query/CQueryRunView.h"
 #include "shell/CKorvoPrintDialog.h"
 #include "shell/FrameIds.h"
 #include "ui/CView.h"
@@ -63,7 +65,7 @@ class CMapViewWindow : public ui::CMessageReceiver<QWidget> {
 // reaches it only through CKorvoViewInterface. Every use of the device here takes the device lock for
 // a short step; the lock is never held across a wait for the render thread (CancelRendering, the close)
 // nor across a dialog.
-class CKorvoView : public CView_DevGDI, public ui::CView, public COverlayView {
+class CKorvoView : public CView_DevGDI, public ui::CView, public COverlayView, public CQueryRunView {
     Q_OBJECT
 
   public:
@@ -95,7 +97,8 @@ class CKorvoView : public CView_DevGDI, public ui::CView, public COverlayView {
     // WM_GET_PROGRESS, WM_ATTACH_OVERLAY, WM_APPLY_CONFIG, WM_RENDER_QUIT; the others go to the base.
     intptr_t OnMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
 
-    // ---- CKorvoViewInterface and COverlayView ----------------------------------------------------
+    // ---- CKorvoViewInterface, COverlayView and CQueryRunView ------------------------------------
+    QWidget* GetViewWidget() override { return this; }
     std::string GetDocumentTitle() const override;
     std::string GetViewName() const override { return m_name; }
     // WM_APPLY_CONFIG: ApplyConfiguration with the mask worked out from the differences.
@@ -135,15 +138,15 @@ class CKorvoView : public CView_DevGDI, public ui::CView, public COverlayView {
     void UpdateAttributeBar(bool deactivating, bool force);
     const CConfiguration& GetConfiguration() const override { return m_configuration; }
     // The configuration's records database format when it is loaded, else null.
-    const VN_DbFormat* GetDbFormat() const;
+    const VN_DbFormat* GetDbFormat() const override;
     bool IsReady() const { return m_ready; }
 
     // ---- Overlays (KorvoViewOverlays.cpp) ----------------------------------------------------------
     COverlayList& GetOverlayList() { return m_overlays; }
     VN_Document* GetDrawing() const { return m_overlays.GetDrawing(); }
-    VN_Document* GetCoreDocument() const { return m_overlays.GetDrawing(); }
+    VN_Document* GetCoreDocument() const override { return m_overlays.GetDrawing(); }
     VN_Document* GetRedlineDocument() const { return m_overlays.GetRedlineDocument(); }
-    CKorvoDoc* GetKorvoDoc() const;
+    CKorvoDoc* GetKorvoDoc() const override;
     void FirstOverlay() { m_overlayCursor = 0; }
     // Advances the cursor: true, or false (back at the first item) past the last item.
     bool NextOverlay();
@@ -155,6 +158,17 @@ class CKorvoView : public CView_DevGDI, public ui::CView, public COverlayView {
     void OnAttachOverlay(COverlayItem* item, bool add);
     // Asks (unless `noPrompt`) and saves a modified redline overlay; a failed save is shown.
     void SaveRedlineOverlay(bool noPrompt);
+
+    // ---- Queries (KorvoViewQueries.cpp) ------------------------------------------------------------
+    // A query run dialog for this view (CQueryDialog::Execute): the query file it loads, or nothing when
+    // the file dialog was cancelled or the view has no records format or drawing. The view may be gone
+    // when this returns.
+    std::optional<std::string> StartQuery(bool askForFile, const std::string& path);
+    // Tools / Execute Query (32818): a query chosen in "QueryDocDir", which joins the recent queries.
+    void OnExecuteQuery();
+    // Tools / Recent Queries (32934 to 32938): an entry that fails to start leaves the list, one that
+    // starts moves to its top.
+    void OnRecentQuery(size_t index);
 
     // ---- Printing (KorvoViewPrint.cpp) -----------------------------------------------------------
     // File / Print (57607), the direct print (57608) and File / Print Preview (57609): what to print is
@@ -195,6 +209,7 @@ class CKorvoView : public CView_DevGDI, public ui::CView, public COverlayView {
     void ApplyDocumentGroups(ConfigChangeMask mask);
     void RegisterCommands();
     void RegisterPrintCommands();
+    void RegisterQueryCommands();
     std::unique_ptr<CMapPrintJob> MakePrintJob(const CKorvoPrintDialog& dialog);
 
     std::unique_ptr<CView_RenderThread> m_thread;  // created with the view, never replaced
