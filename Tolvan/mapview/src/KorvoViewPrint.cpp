@@ -14,6 +14,8 @@
 #include "shell/CFrameDialogs.h"
 #include "shell/CKorvoPrintDialog.h"
 #include "shell/CMainFrame.h"
+#include "shell/CPrintingDialog.h"
+#include "ui/AnsiText.h"
 #include "ui/CDocument.h"
 #include "ui/CMDIChildWnd.h"
 #include "vn_device/CDeviceLock.h"
@@ -108,11 +110,17 @@ bool CKorvoView::OnFilePrint(uint32_t command) {
         if (m_pendingPrint) QTimer::singleShot(0, this, [this] { OnFilePrint(ID_FILE_PRINT); });
         return true;
     }
-    // The status bar's progress pane polls the view: timers and paints run between batches, input waits.
-    job->SetProgress([this](int32_t percent) {
+    // Between batches the status window's Cancel, the timers and the paints run (the status bar's
+    // progress pane polls the view); the status window keeps input from the other windows.
+    CPrintingDialog status(this, ui::FromAnsi(dialog->GetModel().GetTitle()));
+    const int32_t pages = std::max(dialog->GetPageCount(), 1);
+    status.SetPage(1, pages);
+    status.show();
+    job->SetProgress([this, &status, pages](int32_t percent) {
         m_printProgress = std::clamp(percent, 1, 99);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        return true;
+        status.SetPage(std::min(percent * pages / 100 + 1, pages), pages);
+        QCoreApplication::processEvents();
+        return !status.IsCancelled();
     });
     const bool printed = job->Print(*dialog);
     m_printProgress = -1;

@@ -1,7 +1,7 @@
 // The map view's printing on the generated sample: the print dialog filled from the view (title up to
 // the last comma, units, scale, view and drawing rectangles, polygons), a pending dialog printed without
-// asking into a PDF, the direct print on the default printer without a dialog, and the view's
-// rectangle, palette and renders as they were before.
+// asking into a PDF, the direct print on the default printer without a dialog, the printing window's
+// Cancel, and the view's rectangle, palette and renders as they were before.
 #include "mapview/CKorvoView.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "mapview_testing/MapViewHarness.h"
 #include "shell/CKorvoDoc.h"
 #include "shell/CKorvoPrintDialog.h"
+#include "shell/CPrintingDialog.h"
 #include "ui_testing/QtTestEnvironment.h"
 
 namespace {
@@ -81,10 +82,12 @@ TEST_F(KorvoViewPrintTest, TheDirectPrintShowsNoDialog) {
     const QString pdf = ui_testing::PrivateHome() + "/direct.pdf";
     CKorvoPrintDialog::SetDefaultPrinter(pdf);
     bool dialogShown = false;
-    // A modal dialog would run its own loop, where this closes it and tells.
+    // A modal dialog would run its own loop, where this closes it and tells (the printing window is
+    // no question).
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&dialogShown] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && !dynamic_cast<CPrintingDialog*>(modal)) {
             dialogShown = true;
             modal->close();
         }
@@ -100,6 +103,25 @@ TEST_F(KorvoViewPrintTest, TheDirectPrintShowsNoDialog) {
     view->GetClipBox(&after, false);
     EXPECT_EQ(std::tie(after.left, after.top, after.right, after.bottom),
               std::tie(before.left, before.top, before.right, before.bottom));
+}
+
+// The printing window shows the page while the print runs; its Cancel stops the print at the next
+// batch of elements.
+TEST_F(KorvoViewPrintTest, CancelInThePrintingWindowStopsThePrint) {
+    const QString pdf = ui_testing::PrivateHome() + "/cancelled.pdf";
+    CKorvoPrintDialog::SetDefaultPrinter(pdf);
+    QString shown;
+    QTimer canceller;
+    QObject::connect(&canceller, &QTimer::timeout, [&shown] {
+        if (auto* status = dynamic_cast<CPrintingDialog*>(QApplication::activeModalWidget())) {
+            shown = status->PageText();
+            status->reject();
+        }
+    });
+    canceller.start(0);
+    EXPECT_FALSE(view->OnFilePrint(ID_FILE_PRINT_DIRECT));
+    CKorvoPrintDialog::SetDefaultPrinter(QString());
+    EXPECT_EQ(shown, "Printing page 1 of 1");
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST(PageArithmetic, ParseLength) {
         {"1e999m", false, 0, 0},
         {"1.5.3in", false, 0, 0},
         {"", false, 0, 0},
-        {std::string(297, '1') + "in", false, 0, 0},
+        {std::string(298, '1') + "in", false, 0, 0},  // 300 characters
     };
     for (const Case& c : cases) {
         double value = -7;
