@@ -138,10 +138,14 @@ void CDevGDI::CopyImageTo(gdi::Rgb32Surface& surface, const CRect& rect, const g
         CRect shaded;
         if (shaded.IntersectRect(mark, rect)) ShadeRect(surface, shaded, within);
     }
-    const uint32_t outline = PaletteIndexColor(m_outlineColor);
-    // The outline is painted only where the copy may draw: A ∩ B = A − (A − B).
-    gdi::FillRegion(surface, within ? m_updateRegion.Minus(m_updateRegion.Minus(*within)) : m_updateRegion,
-                    outline);
+    // Every rubber band over the image, oldest first, only where the copy may draw: A ∩ B = A − (A − B).
+    for (const Band& band : m_bands) {
+        const uint32_t color = PaletteIndexColor(band.color);
+        if (within)
+            gdi::FillRegion(surface, band.outline.Minus(band.outline.Minus(*within)), color);
+        else
+            gdi::FillRegion(surface, band.outline, color);
+    }
 }
 
 void CDevGDI::ShadeRect(gdi::Rgb32Surface& surface, CRect rect, const gdi::PixelRegion* within) {

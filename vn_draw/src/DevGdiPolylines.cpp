@@ -137,30 +137,8 @@ bool CDevGDI::PolyPolyline(const CPoint* points, const int32_t* counts, size_t p
         pointCount += counts[i] > 0 ? static_cast<size_t>(counts[i]) : 0;
     if (!gdi::PolyPolylineCountsValid(counts, polylines, pointCount)) return false;
 
-    if (HasBit(m_targetMode, TargetMode::RubberBand)) {
-        if (!m_window) return false;
-        gdi::Rgb32Surface* surface = m_window->AcquireSurface();
-        if (!surface) return false;
-        const gdi::PixelRegion outline = gdi::PixelRegion::FromPolyPolyline(
-            points, counts, polylines, pointCount, width, surface->Bounds());
-        gdi::Rect changed;
-        if (m_targetMode != TargetMode::EraseRubberBand) {
-            m_outlineColor = index;
-            gdi::FillRegion(*surface, outline, PaletteIndexColor(index));
-            m_updateRegion = outline;
-            changed = outline.Bounds();
-        } else {
-            // Restore the window under the old outline, except where the current one lies.
-            const gdi::PixelRegion restore = outline.Minus(m_updateRegion);
-            if (!restore.IsEmpty()) {
-                const gdi::Rect b = restore.Bounds();
-                CopyImageTo(*surface, CRect(b.left - 1, b.top - 1, b.right + 1, b.bottom + 1), &restore);
-                changed = b;
-            }
-        }
-        m_window->ReleaseSurface(surface, changed);
-        return true;
-    }
+    if (HasBit(m_targetMode, TargetMode::RubberBand))
+        return RubberBand(points, counts, polylines, pointCount, index, width);
     if (HasBit(m_targetMode, TargetMode::Image)) {
         if (index > 255) return false;
         return gdi::DrawPolyPolyline(m_image, points, counts, polylines, pointCount,
@@ -193,7 +171,56 @@ bool CDevGDI::Flush(gdi::Rgb32Surface* context, bool discard, bool force) {
     return true;
 }
 
-bool CDevGDI::ResetUpdateRegion() {
-    m_updateRegion = gdi::PixelRegion{};
+bool CDevGDI::RubberBand(const CPoint* points, const int32_t* counts, size_t polylines, size_t pointCount,
+                         uint32_t color, int32_t width) {
+    if (!m_window) return false;
+    gdi::Rgb32Surface* surface = m_window->AcquireSurface();
+    if (!surface) return false;
+    gdi::Rect changed;
+    if (m_targetMode != TargetMode::EraseRubberBand) {
+        Band band{std::vector<CPoint>(points, points + pointCount),
+                  std::vector<int32_t>(counts, counts + polylines),
+                  gdi::PixelRegion::FromPolyPolyline(points, counts, polylines, pointCount, width,
+                                                     surface->Bounds()),
+                  color};
+        gdi::FillRegion(*surface, band.outline, PaletteIndexColor(color));
+        changed = band.outline.Bounds();
+        m_bands.push_back(std::move(band));
+    } else {
+        // The newest band drawn with exactly these points goes; its pixels come back from the image,
+        // with the shading and every band still shown painted over them again.
+        gdi::PixelRegion restore;
+        const auto same = [&](const Band& band) {
+            return band.points.size() == pointCount && band.counts.size() == polylines &&
+                   std::equal(band.counts.begin(), band.counts.end(), counts) &&
+                   std::equal(band.points.begin(), band.points.end(), points);
+        };
+        const auto found = std::find_if(m_bands.rbegin(), m_bands.rend(), same);
+        if (found != m_bands.rend()) {
+            restore = std::move(found->outline);
+            m_bands.erase(std::next(found).base());
+        } else {
+            // A band this device never drew (or no longer lists): the window under it is restored all
+            // the same.
+            restore = gdi::PixelRegion::FromPolyPolyline(points, counts, polylines, pointCount, width,
+                                                         surface->Bounds());
+        }
+        if (!restore.IsEmpty()) {
+            const gdi::Rect b = restore.Bounds();
+            CopyImageTo(*surface, CRect(b.left - 1, b.top - 1, b.right + 1, b.bottom + 1), &restore);
+            changed = b;
+        }
+    }
+    m_window->ReleaseSurface(surface, changed);
     return true;
+}
+
+bool CDevGDI::ResetUpdateRegion() {
+    m_bands.clear();
+    return true;
+}
+
+const gdi::PixelRegion& CDevGDI::GetUpdateRegion() const {
+    static const gdi::PixelRegion kNone;
+    return m_bands.empty() ? kNone : m_bands.back().outline;
 }

@@ -245,6 +245,59 @@ TEST(DevGdiImage, RubberBandDrawsOnTheWindowAndErasesFromTheImage) {
     EXPECT_EQ(f.window.surface.Pixel(2, 3), kWhite);
 }
 
+// The window's pixels of the whole surface.
+std::vector<uint32_t> WindowPixels(const Fixture& f) {
+    std::vector<uint32_t> out;
+    for (int32_t y = 0; y < f.window.surface.height; ++y)
+        for (int32_t x = 0; x < f.window.surface.width; ++x)
+            out.push_back(f.window.surface.Pixel(x, y));
+    return out;
+}
+
+// Two bands at once (a zoom window over a measured line): each copy paints both over the image, an
+// erase names its band by its points and leaves the other, and the last erase leaves exactly the
+// image's pixels.
+TEST(DevGdiImage, BandsStayTogetherOverTheImageAndAnEraseRestoresItExactly) {
+    Fixture f(12, 10);
+    f.Draw(1, {{0, 5}, {12, 5}});
+    f.device->Flush(&f.window.surface, false, true);
+    const std::vector<uint32_t> image = WindowPixels(f);
+
+    auto band = [&](TargetMode mode, int32_t color, std::vector<CPoint> points) {
+        f.device->SetTargetMode(mode);
+        f.Draw(color, points);
+        f.device->Flush(&f.window.surface, false, true);
+        f.device->SetTargetMode(TargetMode::Image);
+    };
+    band(TargetMode::RubberBand, 2, {{2, 1}, {10, 1}, {10, 8}});
+    band(TargetMode::RubberBand, 3, {{4, 0}, {4, 9}});
+    EXPECT_EQ(f.device->GetRubberBandCount(), 2u);
+    // A repaint of the whole window (a render's) paints the image and then both bands.
+    f.device->Blit(&f.window.surface, nullptr);
+    EXPECT_EQ(f.window.surface.Pixel(7, 1), kRed);
+    EXPECT_EQ(f.window.surface.Pixel(10, 6), kRed);
+    EXPECT_EQ(f.window.surface.Pixel(4, 1), kGreen);  // the newer band over the older
+    EXPECT_EQ(f.window.surface.Pixel(4, 7), kGreen);
+    EXPECT_EQ(f.window.surface.Pixel(6, 5), kBlack);
+    // An erase with other points removes nothing from the list.
+    band(TargetMode::EraseRubberBand, 2, {{2, 2}, {10, 2}});
+    EXPECT_EQ(f.device->GetRubberBandCount(), 2u);
+    // The older band goes; the newer one stays where they cross, also after a repaint.
+    band(TargetMode::EraseRubberBand, 2, {{2, 1}, {10, 1}, {10, 8}});
+    EXPECT_EQ(f.device->GetRubberBandCount(), 1u);
+    EXPECT_EQ(f.window.surface.Pixel(7, 1), kWhite);
+    EXPECT_EQ(f.window.surface.Pixel(10, 5), kBlack);
+    EXPECT_EQ(f.window.surface.Pixel(4, 1), kGreen);
+    EXPECT_EQ(f.window.lastChanged, (gdi::Rect{2, 1, 11, 8}));  // only the old band's rectangle
+    f.device->Blit(&f.window.surface, nullptr);
+    EXPECT_EQ(f.window.surface.Pixel(4, 1), kGreen);
+    band(TargetMode::EraseRubberBand, 3, {{4, 0}, {4, 9}});
+    EXPECT_EQ(f.device->GetRubberBandCount(), 0u);
+    EXPECT_EQ(WindowPixels(f), image);
+    // The image was never drawn into.
+    EXPECT_EQ(f.device->GetImage().Pixel(7, 1), 0);
+}
+
 TEST(DevGdiImage, ScrollMovesImageAndWindowAndPaintsWhatItUncovers) {
     Fixture f(20, 12);
     f.Draw(2, {{10, 0}, {10, 12}});

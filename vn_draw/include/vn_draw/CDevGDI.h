@@ -1,7 +1,7 @@
 // CDevGDI: the drawing device of a map window. It turns the polylines every primitive ends in into
 // pixels of an off-screen 8-bit image whose colour table is the drawing palette followed by two greys,
 // batching one-pixel polylines per colour; paints the paper, border, shadow and desk; copies the image
-// to the window with the mark shading and the rubber-band outline; scrolls; blinks by swapping colour
+// to the window with the mark shading and the rubber bands over it; scrolls; blinks by swapping colour
 // table entries; draws rubber bands onto the window and prints through a print target.
 //
 // Threads: the view's render thread draws into the batches and the image while the user-interface
@@ -123,16 +123,19 @@ class CDevGDI : public CDrawDevice, public CRenderDevice {
     // clip box to it when something was drawn since the last copy or when `force`. True.
     bool Flush(gdi::Rgb32Surface* context, bool discard, bool force);
     // Copies `rect` (device pixels; null: the clip box) of the image to the context (none: nothing),
-    // shades the marked area and paints the rubber-band outline, unless the target mode has a bit of
+    // shades the marked area and paints every rubber band, unless the target mode has a bit of
     // None, RubberBand or Printer. True.
     bool Blit(gdi::Rgb32Surface* context, const CRect* rect);
     // Pans the view (CDrawDevice::Pan with code and point), flushes, moves the window's and the image's
     // pixels by the pixel shift and paints the background of the uncovered rectangle, which `exposed`
     // receives (empty when nothing moved). `shift` (may be null for codes 0-7) receives the shift.
     void Scroll(gdi::Rgb32Surface* context, int32_t code, CPoint* shift, CRect* exposed);
-    // The rubber-band outline region becomes empty.
+    // Every rubber band is dropped from the band list (the window keeps its pixels until repainted).
     bool ResetUpdateRegion();
-    const gdi::PixelRegion& GetUpdateRegion() const { return m_updateRegion; }
+    // The outline of the newest rubber band still shown; empty when none is.
+    const gdi::PixelRegion& GetUpdateRegion() const;
+    // The rubber bands shown on the window, oldest first.
+    size_t GetRubberBandCount() const { return m_bands.size(); }
     // Draws polylines (device pixels) of colour index `color` (its low 16 bits; indices beyond the table
     // draw nothing) with a pen `width` wide onto the current target. False when the counts are not a
     // valid PolyPolyline, the window or print target is missing, or the index is beyond the table.
@@ -169,8 +172,18 @@ class CDevGDI : public CDrawDevice, public CRenderDevice {
   private:
     // Draws the point and count batches of `color` when the target allows and empties them.
     void DrawBatch(size_t color);
-    // The rubber-band branch of PolyPolyline.
-    bool RubberBand(const gdi::PixelRegion& outline, uint32_t color);
+    // A rubber band on the window: the device points it was drawn with (which an erase names again),
+    // the pixels its pen lit and its colour index.
+    struct Band {
+        std::vector<CPoint> points;
+        std::vector<int32_t> counts;
+        gdi::PixelRegion outline;
+        uint32_t color = 0;
+    };
+    // The rubber-band branch of PolyPolyline: a draw adds a band, an erase removes the band drawn with
+    // exactly these points and restores the window under it from the image.
+    bool RubberBand(const CPoint* points, const int32_t* counts, size_t polylines, size_t pointCount,
+                    uint32_t color, int32_t width);
     // Steps 3-7 of a copy to the window, restricted to `within` when given.
     void CopyImageTo(gdi::Rgb32Surface& surface, const CRect& rect, const gdi::PixelRegion* within);
     // The checkerboard shading of a device rectangle on the window, restricted to `within` when given.
@@ -195,8 +208,7 @@ class CDevGDI : public CDrawDevice, public CRenderDevice {
     bool m_imageChanged = false;
     std::vector<int32_t> m_blinkIndices;
     CDevWindow* m_window = nullptr;
-    gdi::PixelRegion m_updateRegion;  // outline of the last rubber band drawn onto the window
-    uint32_t m_outlineColor = 0;
+    std::vector<Band> m_bands;  // the rubber bands on the window, oldest first; each copy paints them
     CPrintTarget* m_target = nullptr;
     CDevClipboard* m_clipboard = nullptr;
     CRect m_extentRect;

@@ -17,8 +17,8 @@
 enum class TargetMode : uint32_t {
     None = 1,             // dropped (a new device)
     Image = 2,            // the off-screen image
-    RubberBand = 4,       // straight onto the window, kept as the update region
-    EraseRubberBand = 5,  // the window restored from the image under the outline
+    RubberBand = 4,       // straight onto the window, kept in the device's band list
+    EraseRubberBand = 5,  // the band of these points removed, the window restored from the image
     Printer = 8,          // the print target given to SelectPrintPalette
 };
 
