@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLayout>
 #include <QMdiArea>
+#include <QMenu>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
@@ -89,13 +90,18 @@ CKorvoView::CKorvoView(CKorvoDoc& /*document*/, QWidget* frame)
       m_totalLengthFormat(kernel::LoadResString(kTotalLengthFormat)),
       m_totalAreaFormat(kernel::LoadResString(kTotalAreaFormat)) {
     Window()->Attach(this);
+    m_frameLink = MakeMainFrameLink(*this);
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);  // moves without a button show the position and feed the tools
     SetTargetMode(TargetMode::Image);
     m_thread = std::make_unique<CView_RenderThread>(*this);
     m_thread->Start();  // a thread that did not start closes the frame at the first update
     RegisterCommands();
     RegisterPrintCommands();
     RegisterQueryCommands();
+    RegisterNavigationCommands();
+    RegisterInputCommands();
+    RegisterSelectionCommands();
 }
 
 CKorvoView::~CKorvoView() {
@@ -126,6 +132,9 @@ bool CKorvoView::PrepareFirstUpdate() {
     m_overlays.SetView(this);
     m_overlays.Open(document->GetCoreDocument());
     FirstOverlay();
+    m_history.Reset([this](const CFrameRect& rect) {
+        ui::SendMessage(Window(), WM_ZOOM_TO_RECT, reinterpret_cast<uintptr_t>(&rect), 0);
+    });
     bool load = true;
     ui::CView* first = document->GetViews().front();
     if (first != this) {
@@ -165,7 +174,11 @@ void CKorvoView::OnInitialUpdate() {
         const CDeviceLock lock(*this);
         CBox box;
         if (lock && drawing.GetExtents(box) == vn_ret::Success) SetDrawingExtent(box);
-        if (lock && drawing.GetViewExtents(box) == vn_ret::Success) ZoomToRect(box);
+        if (lock && drawing.GetViewExtents(box) == vn_ret::Success) {
+            ZoomToRect(box);
+            UpdateScrollBars();
+            UpdateScaleText();
+        }
     }
     if (load && !LoadConfiguration()) {
         MapViewServices().ShowMessage(this, kUnableToLoadText);
@@ -199,8 +212,10 @@ void CKorvoView::RenderDocuments(const CRect& client, bool cancelFirst) {
         const CDeviceLock lock(*this);
         if (!lock) return;
         PaintBackground(nullptr, &client);
+        UpdateScrollBars();
         scale = FrameDisplayScale(*this, m_configuration);
     }
+    m_lastRenderRect = client;
     // The requests are made without the lock: a request may ask the user whether to retry the files.
     const std::shared_ptr<CConfigScan> filter = m_scans.RenderScan(scale);
     const uint32_t combine = m_overlays.GetItems().size() == 1 ? 1 : 0;
@@ -271,6 +286,8 @@ intptr_t CKorvoView::OnMessage(uint32_t message, uintptr_t wParam, intptr_t lPar
             if (wParam != 0) (void)StartQuery(false, reinterpret_cast<const char*>(wParam));
             return 1;
         default:
+            if (const std::optional<intptr_t> result = OnInputMessage(message, wParam, lParam))
+                return *result;
             return CView_DevGDI::OnMessage(message, wParam, lParam);
     }
 }

@@ -1,8 +1,10 @@
 // CKorvoView: the map view: an MDI window that shows one drawing with its redline overlays, drawn in the
 // background by its own render thread under its own configuration. This header holds the view object,
 // its first update, its render requests, activation, progress, the overlay plumbing and its close; the
-// configuration it chooses and applies (KorvoViewConfig.cpp) and its overlay commands
-// (KorvoViewOverlays.cpp); its query commands (KorvoViewQueries.cpp).
+// configuration it chooses and applies (KorvoViewConfig.cpp), its overlay commands
+// (KorvoViewOverlays.cpp), its query commands (KorvoViewQueries.cpp), zooming, panning and the scroll
+// bars (KorvoViewNavigation.cpp), mouse and keyboard input (KorvoViewInput.cpp), the digitising tool's
+// events (KorvoViewEvents.cpp) and selection (KorvoViewSelection.cpp).
 #pragma once
 
 #include <QPointer>
@@ -13,8 +15,13 @@
 #include <string>
 
 #include "config/CConfiguration.h"
+#include "mapview/CMapViewFrame.h"
 #include "mapview/COverlayList.h"
+#include "mapview/CScrollModel.h"
 #include "mapview/CViewScans.h"
+#include "mapview/CZoomHistory.h"
+#include "mapview/MapViewCommands.h"
+#include "mapview/MapViewInput.h"
 #include "query/CQueryRunView.h"
 #include "shell/CKorvoPrintDialog.h"
 #include "shell/FrameIds.h"
@@ -26,7 +33,9 @@ class CKorvoDoc;
 class CMapPrintJob;
 class CKorvoView;
 class CMapViewWindow;
+struct CTrackerEvent;
 class QMdiSubWindow;
+class QMenu;
 class QScrollBar;
 
 // The attributes of the redline attribute bar that a view's configuration may hide.
@@ -124,8 +133,10 @@ class CKorvoView : public CView_DevGDI, public ui::CView, public COverlayView, p
     int32_t GetCurrentScale();
     // True while a render request of the view waits or runs.
     bool IsRenderPending() const { return m_thread->HasPendingRenders(); }
-    // Render requests made since the view was built (each document of each request counts once).
+    // Render requests made since the view was built (each document of each request counts once), and
+    // the device rectangle of the latest.
     uint64_t GetRenderRequestCount() const { return m_renderRequests; }
+    CRect GetLastRenderRect() const { return m_lastRenderRect; }
     CView_RenderThread& GetRenderThread() { return *m_thread; }
 
     // ---- Configuration (KorvoViewConfig.cpp) -------------------------------------------------------
@@ -184,12 +195,82 @@ class CKorvoView : public CView_DevGDI, public ui::CView, public COverlayView, p
         m_pendingPrint = std::move(dialog);
     }
 
+    // ---- Navigation (KorvoViewNavigation.cpp) ------------------------------------------------------
+    // Factor 2 zooms in, -2 out, 1 only centres the view on the device point; queued renders are
+    // cancelled first and the whole view is drawn again.
+    void ZoomAtPoint(CPoint devicePoint, int32_t factor);
+    // Zooms to the world rectangle (frame order) and draws the whole view again.
+    void ZoomToExtent(const CFrameRect& rect);
+    // Codes 0-7 step as the scroll bars do; code 8 makes the world `point` the view's left and top. The
+    // image moves and only the strip it uncovers is drawn; queued renders stay.
+    void Pan(int32_t code, CPoint point);
+    // The drawing's extent; false when the drawing has none.
+    bool ZoomFit();
+    // Centres the view on the world point at the current scale.
+    bool ZoomToPoint(int32_t x, int32_t y);
+    // The scroll bars from the view and the drawing extent; the view reached joins the zoom history.
+    void UpdateScrollBars();
+    // The scale pane's text from the view's display scale.
+    void UpdateScaleText();
+    CZoomHistory& GetZoomHistory() { return m_history; }
+    const CScrollModel& GetScrollModel() const { return m_scroll; }
+    const std::string& GetScaleText() const { return m_scaleText; }
+
+    // ---- Input (KorvoViewInput.cpp) ----------------------------------------------------------------
+    // Esc (also from the Find and Goto dialogs): the selection cleared, a drag dropped, else the
+    // drawing tool's last point undone.
+    void OnUndoPoint();
+    // F2: the drawing tool finishes its shape.
+    void OnCommitShape();
+    // F3: the measure labels become redline text.
+    void OnPlaceMeasureLabels();
+    // The main frame as the view's input sees it (a test's override when one is installed).
+    CMapViewFrame& FrameLink();
+    const CMouseDragState& GetDragState() const { return m_drags; }
+
+    // ---- Tool events (KorvoViewEvents.cpp) ---------------------------------------------------------
+    // WM_TRACKER_EVENT: a rubber band drawn or erased on the window, a finished zoom window or select
+    // area, a prompt.
+    void HandleTrackerEvent(CTrackerEvent& event);
+
+    // ---- Selection (KorvoViewSelection.cpp) --------------------------------------------------------
+    // Hit-tests every shown document at the client point and offers the candidates one by one.
+    void SelectAtPoint(CPoint client);
+    // WM_SELECT_NEXT: the next candidate, highlighted, in "Verify Select".
+    void SelectNextCandidate();
+    // Every highlight of the overlay cursor's document removed, no current item, no mark.
+    void ClearSelection();
+    // The mark rectangle around the current item, 15 pixels wider on every side (not shown).
+    void MarkCurrentItem();
+    // A null document: the one at the overlay cursor. Gr# 1 (Ngr# 0) does nothing.
+    void HighlightGrOn(uint32_t gr, int32_t colour, VN_Document* document);
+    void HighlightGrOff(uint32_t gr, VN_Document* document);
+    void HighlightNgrOn(uint32_t ngr, int32_t colour, VN_Document* document);
+    void HighlightNgrOff(uint32_t ngr, VN_Document* document);
+    // A null document: the view's own drawing. False after "Invalid Gr#" / "Invalid Ngr#".
+    bool DoZoomToGr(uint32_t gr, bool forceFit, VN_Document* document);
+    bool DoZoomToNgr(uint32_t ngr, VN_Document* document);
+    void ShowConnects(uint32_t ngr, VN_Document* document);
+    void HideLayer(uint32_t gr, bool level, VN_Document* document);
+    uint32_t GetCurrentElement() const { return m_currentElement; }
+    uint32_t GetCurrentRecord() const { return m_currentRecord; }
+    // The document of the current candidate (null when none is offered).
+    VN_Document* GetCandidateDocument() const { return m_candidateDocument; }
+
   signals:
     // The automation event "ExtentsChanged".
     void ExtentsChanged();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     friend class CMapViewWindow;
@@ -210,6 +291,31 @@ class CKorvoView : public CView_DevGDI, public ui::CView, public COverlayView, p
     void RegisterCommands();
     void RegisterPrintCommands();
     void RegisterQueryCommands();
+    void RegisterNavigationCommands();
+    void RegisterInputCommands();
+    void RegisterSelectionCommands();
+    // The messages of navigation, input, tool events and selection; nothing for the others.
+    std::optional<intptr_t> OnInputMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+    std::optional<intptr_t> OnSelectionMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+    // The filter of the view's current renders, which highlights redraw through.
+    std::shared_ptr<CConfigScan> DrawScan();
+    // A scroll bar's step or released thumb (the bar's own action codes).
+    void OnScrollAction(bool horizontal, int action);
+    void OnThumbReleased(bool horizontal);
+    // Sets one QScrollBar from the scroll model.
+    void SetBar(bool horizontal);
+    // The left press, also run again by a double click in the zoom modes.
+    void LeftPress(CPoint client);
+    // A move without buttons' status texts, cursor and attribute bar.
+    void TrackMove(CPoint client, bool leftHeld, bool rightHeld);
+    void OpenCommandPopup(const QPoint& screen);
+    void MeasureCommand(bool area);
+    void UpdateModeCursor();
+    // The commands of an accepted candidate (Actions) and of the selection commands.
+    void OnSelectionCommand(uint32_t id);
+    CMapCommandState CommandState();
+    // The screen point of a device point.
+    QPoint ScreenOf(CPoint device) const;
     std::unique_ptr<CMapPrintJob> MakePrintJob(const CKorvoPrintDialog& dialog);
 
     std::unique_ptr<CView_RenderThread> m_thread;  // created with the view, never replaced
@@ -220,9 +326,20 @@ class CKorvoView : public CView_DevGDI, public ui::CView, public COverlayView, p
     const std::string m_name;
     const std::string m_totalLengthFormat;
     const std::string m_totalAreaFormat;
-    uint32_t m_currentElement = 1;  // Gr#, 1: none
-    uint32_t m_currentRecord = 0;   // Ngr#, 0: none
-    bool m_ready = false;           // set by the first application of a configuration
+    uint32_t m_currentElement = 1;               // Gr#, 1: none
+    uint32_t m_currentRecord = 0;                // Ngr#, 0: none
+    VN_Document* m_candidateDocument = nullptr;  // the document of the current candidate
+    QPoint m_lastClick;                          // screen pixels of the last select press
+    CZoomHistory m_history;
+    CScrollModel m_scroll;
+    CWheelAccumulator m_wheel;
+    CMouseDragState m_drags;
+    std::string m_scaleText;
+    CRect m_lastRenderRect;
+    uint32_t m_barMask = 0xFFFFFFFF;  // the hidden attributes the bar was last given by a move
+    std::unique_ptr<CMapViewFrame> m_frameLink;
+    std::unique_ptr<QMenu> m_commandMenu, m_verifyMenu, m_actionsMenu;  // menus 134, 135, 136
+    bool m_ready = false;  // set by the first application of a configuration
     bool m_active = false;
     bool m_destroyed = false;
     uint64_t m_renderRequests = 0;
