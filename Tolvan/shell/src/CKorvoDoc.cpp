@@ -12,6 +12,7 @@
 #include "shell/CDrawingAnalysisDlg.h"
 #include "shell/CKorvoErrorDialog.h"
 #include "shell/CMainFrame.h"
+#include "shell/CSelectExternalDialog.h"
 #include "shell/CTolvanAutoDocInterface.h"
 #include "shell/DrawingInfo.h"
 #include "shell/FrameIds.h"
@@ -24,14 +25,14 @@
 
 Q_LOGGING_CATEGORY(lcDocument, "tolvan.document", QtWarningMsg)
 
-namespace {
-
-void ShowErrorDialog() {
+void CKorvoDoc::ShowErrorDialog() {
     CKorvoErrorDialog dialog;
     dialog.show();
     qCInfo(lcDocument).noquote() << "error dialog:" << dialog.windowTitle();
     dialog.exec();
 }
+
+namespace {
 
 int RunAnalysisDialog(VN_Document& core, VN_LayerHandler& levels, VN_LayerHandler& fcodes, int32_t& total) {
     CDrawingAnalysisDlg dialog(core, nullptr);
@@ -203,6 +204,8 @@ int CKorvoDoc::EnumViews(int index, ui::CView** view) {
 void CKorvoDoc::NotifyExternalSelection(int32_t recordNumber, int32_t elementNumber) {
     const int32_t record = recordNumber == 0 ? -1 : recordNumber;
     const int32_t element = elementNumber == 1 ? -1 : elementNumber;  // 1: the map view's "none"
+    // The prompt closes whether or not an object is left to hear of the pick.
+    CSelectExternalDialog::CloseCurrent();
     const std::vector<CTolvanAutoDocInterface*> objects = m_autoDocs;
     for (CTolvanAutoDocInterface* object : objects)
         object->OnExternalSelection(record, element);

@@ -60,6 +60,8 @@ class CKorvoDoc : public ui::CDocument {
     };
     // Installs hooks for every document; returns the ones they replace.
     static Hooks SetHooks(Hooks hooks);
+    // The error dialog over the error stack (modal), as showErrors does without a hook.
+    static void ShowErrorDialog();
 
     CKorvoDoc();
     // Detaches every automation object.
