@@ -13,6 +13,9 @@
 
 #include "TolvanCore/CZEB_FilePaths.h"
 #include "app/CSingleInstance.h"
+#include "app/automation/CAutomationServer.h"
+#include "app/automation/CTolvanAuto.h"
+#include "app/automation/CUnattendedServices.h"
 #include "config/ConfigSupportData.h"
 #include "kernel/NumberText.h"
 #include "kernel/Profile.h"
@@ -73,6 +76,8 @@ CKorvoApp::CKorvoApp(kernel::Profile& profile) : CWinApp(profile), m_profile(pro
 }
 
 CKorvoApp::~CKorvoApp() {
+    m_automation.reset();
+    m_unattended.reset();
     SetConfigMessageHandler({});
     SetActiveKorvoViewHook(nullptr);
     if (g_drawTracker == m_drawTracker.get()) g_drawTracker = nullptr;
@@ -113,10 +118,12 @@ bool CKorvoApp::StartSingleInstance() {
     CSingleInstance::Handlers handlers;
     handlers.activate = [this](const QString& token) { Activate(token); };
     handlers.open = [this](const QStringList& paths, const QString& token) { OpenFiles(paths, token); };
+    StartAutomation();
     switch (m_instance->ClaimName(std::move(handlers))) {
         case CSingleInstance::Claim::Primary:
             return true;
         case CSingleInstance::Claim::NoBus:
+            m_automation.reset();
             std::fprintf(stderr, "%s\n",
                          kernel::FormatC(kernel::LoadResString(34901).c_str(),
                                          ui::ToAnsi(m_instance->BusError()).c_str())
@@ -124,6 +131,7 @@ bool CKorvoApp::StartSingleInstance() {
             m_instance.reset();
             return true;
         case CSingleInstance::Claim::Taken:
+            m_automation.reset();  // the running instance serves the clients
             // A print is this start's own work, not the running instance's: it prints and ends.
             if (m_commandLine.shellCommand != ShellCommand::Open) {
                 m_instance.reset();
@@ -138,6 +146,25 @@ bool CKorvoApp::StartSingleInstance() {
     }
     m_instance.reset();
     return false;
+}
+
+void CKorvoApp::StartAutomation() {
+    CAutomationServer::Host host;
+    host.frame = [this] { return m_frame.get(); };
+    host.open = [this](const std::string& pathName) {
+        return dynamic_cast<CKorvoDoc*>(OpenDocumentFile(pathName));
+    };
+    host.documents = [this] {
+        std::vector<CKorvoDoc*> documents;
+        for (const auto& docTemplate : GetDocTemplates())
+            for (ui::CDocument* document : docTemplate->GetDocuments())
+                if (auto* korvo = dynamic_cast<CKorvoDoc*>(document)) documents.push_back(korvo);
+        return documents;
+    };
+    host.quit = [] { QCoreApplication::exit(0); };
+    m_automation = std::make_unique<CAutomationServer>(QDBusConnection::sessionBus(), std::move(host),
+                                                       !m_commandLine.automation);
+    if (!m_automation->Start()) m_automation.reset();
 }
 
 bool CKorvoApp::InitInstance(const QStringList& arguments) {
@@ -183,6 +210,13 @@ bool CKorvoApp::InitInstance(const QStringList& arguments) {
         ui::CView* view = m_frame ? m_frame->GetActiveView() : nullptr;
         return dynamic_cast<CKorvoViewInterface*>(view);
     });
+
+    if (m_automation) {
+        m_automation->WatchMainWindow(*m_frame);
+        m_unattended = std::make_unique<CUnattendedServices>(
+            [automation = m_automation.get()] { return automation->HasUserControl(); });
+        m_unattended->Install();
+    }
 
     if (m_commandLine.automation) return true;
     m_frame->show();
@@ -318,6 +352,7 @@ void CKorvoApp::OnUnmappablePathName(QStringView pathName) {
 
 void CKorvoApp::Activate(const QString& token) {
     if (!m_frame) return;
+    if (m_automation) m_automation->GiveUserControl();
     // Wayland raises a window only for the token of the start that asks.
     if (!token.isEmpty()) qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
     if (m_frame->isMinimized())

@@ -14,8 +14,10 @@
 
 #include "ui/CWinApp.h"
 
+class CAutomationServer;
 class CMainFrame;
 class CSingleInstance;
+class CUnattendedServices;
 class CTrackerTool;
 class QWidget;
 
@@ -56,6 +58,8 @@ class CKorvoApp : public ui::CWinApp {
     void SetHandOverTimeout(int ms) { m_handOverTimeoutMs = ms; }
 
     CMainFrame* GetFrame() const { return m_frame.get(); }
+    // The automation objects on the session bus; null without a bus.
+    CAutomationServer* GetAutomation() const { return m_automation.get(); }
     const CommandLine& GetCommandLine() const { return m_commandLine; }
 
     // Start settings of the two digitising tools.
@@ -90,6 +94,9 @@ class CKorvoApp : public ui::CWinApp {
     // The print shell commands: each document opened and printed directly; false when one does not
     // open or print.
     bool PrintFiles();
+    // The automation objects join the single instance's connection before the name is claimed, so
+    // that the call which activated this start finds them.
+    void StartAutomation();
 
     kernel::Profile& m_profile;
     CommandLine m_commandLine;
@@ -99,5 +106,7 @@ class CKorvoApp : public ui::CWinApp {
     int m_exitCode = 0;
     std::unique_ptr<CTrackerTool> m_drawTracker, m_navTracker;
     std::unique_ptr<CSingleInstance> m_instance;
+    std::unique_ptr<CUnattendedServices> m_unattended;
+    std::unique_ptr<CAutomationServer> m_automation;
     std::unique_ptr<CMainFrame> m_frame;
 };
