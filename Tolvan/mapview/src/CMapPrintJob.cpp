@@ -6,10 +6,13 @@
 #include <QPolygonF>
 #include <QPrinter>
 
+#include "TolvanCore/CZEB_FileCopy.h"
+#include "TolvanCore/CZEB_TempFiles.h"
 #include "VN_Doc/VN_Document.h"
 #include "VN_Doc/VN_GrRecord.h"
 #include "config/CConfigScan.h"
 #include "shell/CKorvoPrintDialog.h"
+#include "ui/AnsiText.h"
 #include "vn_draw/CVNRenderDocument.h"
 #include "vn_draw/RenderRecipe.h"
 #include "vn_draw_qt/DevGdiQt.h"
@@ -177,6 +180,23 @@ bool CMapPrintJob::RenderPage(const CBox& world) {
 
 bool CMapPrintJob::Print(CKorvoPrintDialog& dialog) {
     QPrinter& printer = dialog.GetPrinter();
+    const QString target =
+        printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    if (target.isEmpty()) return PrintPages(dialog, printer);
+    // A PDF is saved as every file is: drawn into a temporary file, then copied over the target all or
+    // nothing, so a cancelled or failed print leaves an earlier file of that name as it was.
+    CZEB_FileSystem& fs = CZEB_FileSystem::Current();
+    std::string temporary;
+    if (CZEB_MakeTempFile(fs, temporary) != 0) return false;
+    printer.setOutputFileName(ui::FromAnsi(temporary));
+    bool printed = PrintPages(dialog, printer);
+    printer.setOutputFileName(target);
+    printed = printed && CZEB_CopyFile(temporary, ui::ToAnsi(target), CZEB_CopyDurability::Durable, fs) == 0;
+    fs.Remove(temporary);
+    return printed;
+}
+
+bool CMapPrintJob::PrintPages(CKorvoPrintDialog& dialog, QPrinter& printer) {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     m_pageTotal = dialog.GetPageCount();
@@ -185,6 +205,5 @@ bool CMapPrintJob::Print(CKorvoPrintDialog& dialog) {
         if (page > 1) printer.newPage();
         PrintPage(dialog, page, printer, painter);
     }
-    painter.end();
-    return !m_cancelled;
+    return painter.end() && !m_cancelled;
 }

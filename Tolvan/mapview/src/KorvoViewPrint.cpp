@@ -11,6 +11,7 @@
 #include "mapview/CKorvoPreviewView.h"
 #include "mapview/CKorvoView.h"
 #include "mapview/CMapPrintJob.h"
+#include "mapview/CMapViewServices.h"
 #include "shell/CFrameDialogs.h"
 #include "shell/CKorvoPrintDialog.h"
 #include "shell/CMainFrame.h"
@@ -21,6 +22,8 @@
 #include "vn_device/CDeviceLock.h"
 
 namespace {
+
+constexpr uint32_t kNotPrintedText = 36554;  // "The pages could not be printed."
 
 // The document's title up to its last comma: the file name without the configuration (a file name may
 // itself hold a comma).
@@ -118,12 +121,15 @@ bool CKorvoView::OnFilePrint(uint32_t command) {
     status.show();
     job->SetProgress([this, &status, pages](int32_t percent) {
         m_printProgress = std::clamp(percent, 1, 99);
-        status.SetPage(std::min(percent * pages / 100 + 1, pages), pages);
+        status.SetPage(static_cast<int32_t>(std::min<int64_t>(int64_t{percent} * pages / 100 + 1, pages)),
+                       pages);
         QCoreApplication::processEvents();
         return !status.IsCancelled();
     });
     const bool printed = job->Print(*dialog);
     m_printProgress = -1;
     m_printing = false;
+    status.hide();
+    if (!printed && !job->WasCancelled()) MapViewServices().ShowMessage(this, kNotPrintedText);
     return printed;
 }

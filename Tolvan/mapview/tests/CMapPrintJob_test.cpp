@@ -1,12 +1,14 @@
 // Map printing into PDF files, measured as pdftoppm draws them at 300 dpi: lines a known ground distance
 // apart land the paper distance apart, the titleblock's band sits above or below the map, the clip
 // polygon comes from the view's own drawing, level 5000 stays out when asked, the view's device and
-// configuration are unchanged, a cancel stops the print, and the preview hands its dialog back. The
+// configuration are unchanged, a cancel stops the print, a PDF file is replaced all or nothing, and the
+// preview hands its dialog back. The
 // render of the view during a print is threads/PrintThreads_test.cpp.
 #include "mapview/CMapPrintJob.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -126,6 +128,41 @@ TEST_F(MapPrintTest, ACancelStopsThePrint) {
     EXPECT_FALSE(job.Print(*dialog));
     EXPECT_TRUE(job.WasCancelled());
     EXPECT_EQ(calls, 1);
+}
+
+// An earlier file of the PDF's name stays as it was when the print is cancelled or the file is read-only
+// (for root too: it has no write bit); a finished print replaces it.
+TEST_F(MapPrintTest, APdfIsReplacedAllOrNothing) {
+    Drawing drawing;
+    ASSERT_TRUE(drawing.opened);
+    const struct {
+        const char* what;
+        bool cancel;
+        QFileDevice::Permissions permissions;
+        bool printed;
+    } cases[] = {
+        {"cancelled", true, QFileDevice::ReadOwner | QFileDevice::WriteOwner, false},
+        {"read-only", false, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther, false},
+        {"finished", false, QFileDevice::ReadOwner | QFileDevice::WriteOwner, true},
+    };
+    const QString path = QString::fromStdString(pdf);
+    for (const auto& c : cases) {
+        QFile::remove(path);
+        {
+            QFile earlier(path);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier");
+        }
+        QFile::setPermissions(path, c.permissions);
+        auto dialog = MakeDialog(5, "1in", "100ft");
+        CMapPrintJob job(Source({&drawing.document}, &drawing.document), false, false);
+        job.SetProgress([&c](int32_t) { return !c.cancel; });
+        EXPECT_EQ(job.Print(*dialog), c.printed) << c.what;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.what;
+        EXPECT_EQ(file.read(7), c.printed ? "%PDF-1." : "earlier") << c.what;
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
 }
 
 // The preview draws the job's pages, two side by side when there are several, and its Print button hands

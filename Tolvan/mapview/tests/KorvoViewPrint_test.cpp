@@ -1,12 +1,14 @@
 // The map view's printing on the generated sample: the print dialog filled from the view (title up to
 // the last comma, units, scale, view and drawing rectangles, polygons), a pending dialog printed without
 // asking into a PDF, the direct print on the default printer without a dialog, the printing window's
-// Cancel, and the view's rectangle, palette and renders as they were before.
+// Cancel, a PDF that cannot be written, and the view's rectangle, palette and renders as they were
+// before.
 #include "mapview/CKorvoView.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -122,6 +124,23 @@ TEST_F(KorvoViewPrintTest, CancelInThePrintingWindowStopsThePrint) {
     EXPECT_FALSE(view->OnFilePrint(ID_FILE_PRINT_DIRECT));
     CKorvoPrintDialog::SetDefaultPrinter(QString());
     EXPECT_EQ(shown, "Printing page 1 of 1");
+    EXPECT_TRUE(world.services.messages.empty());  // a cancel is no failure
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+}
+
+// A print that cannot write its PDF (the file there has no write bit, so root is refused too) says so.
+TEST_F(KorvoViewPrintTest, APdfThatCannotBeWrittenIsReported) {
+    const QString pdf = ui_testing::PrivateHome() + "/read-only.pdf";
+    {
+        QFile earlier(pdf);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    }
+    QFile::setPermissions(pdf, QFileDevice::ReadOwner);
+    CKorvoPrintDialog::SetDefaultPrinter(pdf);
+    EXPECT_FALSE(view->OnFilePrint(ID_FILE_PRINT_DIRECT));
+    CKorvoPrintDialog::SetDefaultPrinter(QString());
+    EXPECT_EQ(world.services.messages, std::vector<uint32_t>{36554});  // "The pages could not be printed."
+    QFile::setPermissions(pdf, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "vn_draw/CDevGDI.h"
 
 class CKorvoPrintDialog;
+class QPrinter;
 class QPaintDevice;
 class QPainter;
 class VN_Document;
@@ -54,8 +55,9 @@ class CMapPrintJob {
     // rest of the page, clipped to the page's polygon. False for a page that does not exist or a
     // cancelled print.
     bool PrintPage(CKorvoPrintDialog& dialog, int32_t page, QPaintDevice& device, QPainter& painter);
-    // Every page of the dialog onto its printer, a new sheet for each. False when the printer could not
-    // be opened or the print was cancelled.
+    // Every page of the dialog onto its printer, a new sheet for each; a PDF file is replaced all or
+    // nothing. False when the printer could not be opened, the file not written or the print was
+    // cancelled.
     bool Print(CKorvoPrintDialog& dialog);
     bool WasCancelled() const { return m_cancelled; }
 
@@ -67,6 +69,7 @@ class CMapPrintJob {
     QPainterPath ClipPath(int32_t gr) const;
 
   private:
+    bool PrintPages(CKorvoPrintDialog& dialog, QPrinter& printer);
     bool RenderPage(const CBox& world);
 
     CDevGDI m_device;
