@@ -7,38 +7,17 @@
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
 #include <QDBusMessage>
-#include <QProcess>
 
 #include "app/CKorvoApp.h"
 #include "app/CSingleInstance.h"
 #include "kernel/MemoryProfile.h"
 #include "kernel/StringTable.h"
+#include "support/PrivateBus.h"
 #include "ui/AnsiText.h"
 #include "ui_testing/QtTestEnvironment.h"
 
 namespace {
 
-// A session bus daemon of this test program; the process's session bus connects to it.
-class PrivateBus : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        m_daemon.setProgram("dbus-daemon");
-        m_daemon.setArguments({"--session", "--nofork", "--print-address=1"});
-        m_daemon.start();
-        ASSERT_TRUE(m_daemon.waitForStarted(5000));
-        ASSERT_TRUE(m_daemon.waitForReadyRead(5000));
-        address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
-    }
-    void TearDown() override {
-        m_daemon.kill();
-        m_daemon.waitForFinished(5000);
-    }
-    QString address;
-
-  private:
-    QProcess m_daemon;
-};
 PrivateBus* theBus = static_cast<PrivateBus*>(::testing::AddGlobalTestEnvironment(new PrivateBus));
 
 // Holds the name and takes every call without ever answering it.
