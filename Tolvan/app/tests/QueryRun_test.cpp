@@ -1,7 +1,8 @@
 // The query run end to end in-process, offscreen, with the application's wiring on the generated sample:
 // a sample query run through WM_RUN_QUERY reports exactly the records an independent scan of the records
 // file finds, highlights each of them in the map view, and Tools / Execute Query and the recent queries
-// keep the main frame's list as they should.
+// keep the main frame's list as they should, and a query tool with no map window opens the document the
+// query last ran on and runs there.
 #include <gtest/gtest.h>
 
 #include <QDockWidget>
@@ -24,13 +25,16 @@
 #include "mapview/CKorvoView.h"
 #include "mapview_testing/MapViewHarness.h"
 #include "query/CQueryDialog.h"
+#include "query/CQueryFile.h"
 #include "query/CReportView.h"
 #include "query_testing/RecordingQueryServices.h"
 #include "shell/CKorvoDoc.h"
 #include "shell/CMainFrame.h"
+#include "shell/CUserTools.h"
 #include "shell/FrameIds.h"
 #include "shell/ShellHelpers.h"
 #include "shell/ShellMessages.h"
+#include "ui/CDocTemplate.h"
 #include "ui/CRecentFileList.h"
 #include "ui/QSettingsProfile.h"
 #include "ui_testing/QtTestEnvironment.h"
@@ -223,6 +227,33 @@ TEST_F(QueryRunApp, ExecuteQueryAndTheRecentQueriesKeepTheList) {
     ASSERT_TRUE(frame.ExecuteCommand(ID_RECENT_QUERY_FIRST + 1));
     EXPECT_EQ(queries.messages, std::vector<std::string>{"Failed to load query.\n"});
     EXPECT_EQ(RecentEntries(), std::vector<std::string>{gone});
+}
+
+TEST_F(QueryRunApp, AQueryToolWithoutAMapWindowOpensTheQuerysLastDocument) {
+    CKorvoView* view = Open("Sample Network");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(ui_testing::PumpUntil([&] { return view->IsReady(); }, 30000));
+    const std::string woodenPoles = report.queryPaths[0];
+    const std::string document = view->GetDocument()->GetPathName();
+    ui::SendMessage(view, WM_RUN_QUERY, reinterpret_cast<uintptr_t>(woodenPoles.c_str()), 0);
+    ASSERT_TRUE(RunsDone());
+    EXPECT_EQ(CQueryFile::GetLastDocument(woodenPoles.c_str()), document.c_str());
+
+    // The drawing closes, and its query dialog with its view.
+    app->GetDocTemplates()[0]->CloseAllDocuments();
+    ASSERT_TRUE(ui_testing::PumpUntil([] { return FindWindowsByClass<CQueryDialog>().empty(); }));
+    ASSERT_EQ(app->GetFrame()->GetActiveView(), nullptr);
+
+    CMainFrame& frame = *app->GetFrame();
+    frame.GetUserTools().Tools().push_back({"Wooden poles", woodenPoles, "", ""});
+    ASSERT_TRUE(frame.ExecuteCommand(ID_USER_TOOL_FIRST));
+    auto* reopened = dynamic_cast<CKorvoView*>(frame.GetActiveView());
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetDocument()->GetPathName(), document);
+    ASSERT_TRUE(RunsDone());
+    const std::vector<CQueryDialog*> dialogs = FindWindowsByClass<CQueryDialog>();
+    ASSERT_EQ(dialogs.size(), 1u);  // three or more hits: it waits for Next
+    EXPECT_EQ(dialogs[0]->GetResults(), ScanWoodenPoles());
 }
 
 }  // namespace

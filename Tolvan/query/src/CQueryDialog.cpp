@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -168,6 +169,15 @@ void CQueryDialog::done(int result) {
         return;
     }
     QDialog::done(result);
+}
+
+void CQueryDialog::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers held = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+    if (event->key() == Qt::Key_F1 && (event->modifiers() & held) == 0) {
+        ShowHelpNotAvailable(this);
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 // ---- The run -------------------------------------------------------------------------------------------

@@ -276,6 +276,13 @@ TEST_F(QueryDialogTest, ThreeLocatedHitsStepWithNextAndPrevious) {
     EXPECT_TRUE(Ended());
 }
 
+TEST_F(QueryDialogTest, TheViewClosingEndsADialogThatWaitsForNext) {
+    ASSERT_EQ(Run(WriteQuery("wood.qry", {})), 1);
+    EXPECT_FALSE(Ended());
+    view.reset();
+    EXPECT_TRUE(Ended());
+}
+
 TEST_F(QueryDialogTest, RunsWithoutAStepToTakeEndTheDialog) {
     struct Case {
         const char* name;

@@ -66,6 +66,10 @@ class CQueryDialog : public ui::CMessageReceiver<QDialog>, private CQueryStatusS
     // Deferred while Execute or the run is in progress.
     void done(int result) override;
 
+  protected:
+    // F1 without Shift, Ctrl or Alt: the help of Help (9).
+    void keyPressEvent(QKeyEvent* event) override;
+
   private:
     // Marks Execute or the run in progress; the last to end carries out a close asked for meanwhile
     // (the dialog then goes from the event loop, so its caller may still read it).
