@@ -7,7 +7,7 @@ packages=(
     build-essential g++ clang clang-14 libclang-rt-14-dev cmake ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev libpugixml-dev libagg-dev libsqlite3-dev libboost-dev libcairo2-dev hershey-fonts-data
-    xvfb xauth dbus dbus-bin clang-format clang-tidy locales git python3 python3-dbus python3-gi
+    xvfb xauth libxtst6 dbus dbus-bin clang-format clang-tidy locales git python3 python3-dbus python3-gi
     desktop-file-utils appstream shared-mime-info imagemagick poppler-utils
 )
 

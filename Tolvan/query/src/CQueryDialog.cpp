@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -27,6 +28,9 @@
 #include "vn_draw/CKorvoViewInterface.h"
 
 namespace {
+
+// The outcome of every run and every query that fails to load, for diagnostics and the end-to-end tests.
+Q_LOGGING_CATEGORY(lcQuery, "tolvan.query", QtWarningMsg)
 
 QString Text(uint32_t id) {
     return ui::FromAnsi(kernel::LoadResString(id));
@@ -115,6 +119,12 @@ void CQueryDialog::PlaceAtView() {
 }
 
 bool CQueryDialog::LoadQuery() {
+    const bool loaded = ReadQuery();
+    if (!loaded) qCInfo(lcQuery).noquote() << "query not loaded:" << ui::FromAnsi(m_path);
+    return loaded;
+}
+
+bool CQueryDialog::ReadQuery() {
     const CWaitCursor wait;
     if (m_format == nullptr || m_core == nullptr || !ViewAlive()) {
         SetStatus(kQueryFailedToLoad);
@@ -187,6 +197,7 @@ void CQueryDialog::OnStartQuery() {
     m_started = true;
     const Busy busy(*this);
     Run();
+    qCInfo(lcQuery).noquote() << "query run:" << ui::FromAnsi(m_path) << "found" << m_results.size();
 }
 
 void CQueryDialog::Run() {

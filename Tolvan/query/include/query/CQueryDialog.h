@@ -91,6 +91,8 @@ class CQueryDialog : public ui::CMessageReceiver<QDialog>, private CQueryStatusS
     bool AskValue(const CQueryPromptRequest& request, CZEB_String& value) override;
 
     bool LoadQuery();
+    // LoadQuery's steps: false when the query cannot run.
+    bool ReadQuery();
     void OnStartQuery();
     void Run();
     // False when the user cancelled the chooser or the view went.
