@@ -183,6 +183,8 @@ bool CMapPrintJob::Print(CKorvoPrintDialog& dialog) {
     const QString target =
         printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     if (target.isEmpty()) return PrintPages(dialog, printer);
+    // The file layer names files in ANSI: another name would be written.
+    if (!ui::HasAnsiForm(target)) return false;
     // A PDF is saved as every file is: drawn into a temporary file, then copied over the target all or
     // nothing, so a cancelled or failed print leaves an earlier file of that name as it was.
     CZEB_FileSystem& fs = CZEB_FileSystem::Current();

@@ -131,7 +131,8 @@ TEST_F(MapPrintTest, ACancelStopsThePrint) {
 }
 
 // An earlier file of the PDF's name stays as it was when the print is cancelled or the file is read-only
-// (for root too: it has no write bit); a finished print replaces it.
+// (for root too: it has no write bit); a finished print replaces it. A name the file layer cannot take
+// is refused.
 TEST_F(MapPrintTest, APdfIsReplacedAllOrNothing) {
     Drawing drawing;
     ASSERT_TRUE(drawing.opened);
@@ -163,6 +164,14 @@ TEST_F(MapPrintTest, APdfIsReplacedAllOrNothing) {
         EXPECT_EQ(file.read(7), c.printed ? "%PDF-1." : "earlier") << c.what;
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
+    // A name without a Windows-1252 form is refused, not written under another name.
+    auto dialog = MakeDialog(5, "1in", "100ft");
+    const QString cyrillic = QString::fromStdString(pdf + "-\u043f.pdf");
+    dialog->GetPrinter().setOutputFileName(cyrillic);
+    CMapPrintJob job(Source({&drawing.document}, &drawing.document), false, false);
+    EXPECT_FALSE(job.Print(*dialog));
+    EXPECT_FALSE(QFile::exists(cyrillic));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf + "-?.pdf")));
 }
 
 // The preview draws the job's pages, two side by side when there are several, and its Print button hands
