@@ -1,7 +1,8 @@
 // The automation objects in-process, on a private session bus, over the generated sample opened by an
 // automation start: the pick of a Select prompt and its Cancel reach every object of the document and
 // always close the prompt, a new Select closes the old prompt silently, Close sends nothing, the record
-// walk by type, and the main window that only hides while a client holds an object.
+// walk by type, the main window that only hides while a client holds an object, and the view of a
+// window that never showed, sized so that it zooms.
 #include <gtest/gtest.h>
 
 #include <QPushButton>
@@ -13,7 +14,9 @@
 #include "app/CKorvoApp.h"
 #include "app/automation/CAutomationServer.h"
 #include "app/automation/CTolvanAutoDoc.h"
+#include "app/automation/CViewAuto.h"
 #include "kernel_testing/TempFolder.h"
+#include "mapview/CKorvoView.h"
 #include "shell/CKorvoDoc.h"
 #include "shell/CMainFrame.h"
 #include "shell/CSelectExternalDialog.h"
@@ -196,6 +199,26 @@ TEST_F(AutomationTest, WhileAClientHoldsAnObjectTheWindowsCloseOnlyHidesIt) {
     ASSERT_TRUE(ui_testing::PumpUntil([&] { return released.isNull(); }));
     // The document stays open, so the process runs on.
     EXPECT_EQ(document->GetViewCount(), 1);
+}
+
+TEST_F(AutomationTest, AViewThatNeverShowedIsSizedSoItsZoomsAreNotRefused) {
+    auto* view = dynamic_cast<CKorvoView*>(document->MapViews().front());
+    ASSERT_NE(view, nullptr);
+    CViewAuto* object = CViewAuto::Of(*app->GetAutomation(), *view);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->Path(),
+              QStringLiteral("/View/%1").arg(QString::fromStdString(view->GetViewName()).section(' ', 1)));
+    EXPECT_GT(view->width(), 200);  // the MDI area's client size, not the few pixels of an unshown frame
+    QSignalSpy changed(object, &CViewAuto::ExtentsChanged);
+    // The world square from (0, 0) to (1000, 1000), in frame order; the view keeps its aspect ratio.
+    EXPECT_EQ(object->ZoomToRect(0, 1000, 1000, 0), 1);
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_LE(object->Left(), 0);
+    EXPECT_GE(object->Right(), 1000);
+    EXPECT_GE(object->Top(), 1000);
+    EXPECT_LE(object->Bottom(), 0);
+    EXPECT_GT(object->Top(), object->Bottom());  // Top is the larger y
+    EXPECT_LT(object->Right() - object->Left(), 4000);
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 // A map view's object on /View/<n>.
 #include "app/automation/CViewAuto.h"
 
+#include <QCoreApplication>
+#include <QLayout>
+#include <QMdiArea>
+#include <QResizeEvent>
+
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
@@ -24,15 +29,29 @@ constexpr uint32_t kLayerRangeText = 35484;   // "A layer number lies within -32
 constexpr uint32_t kColourRangeText = 35485;  // "A highlight colour lies within 0..23, ..."
 constexpr uint32_t kPolygonBarText = 35486;   // "The Find / Goto bar ..."
 constexpr int kHighestHighlightColour = 23;   // the palette has 24 entries
-constexpr uint32_t kNoElement = 1;            // Gr# 1 and Ngr# 0 name nothing
 constexpr const char* kNamePrefix = "CKorvoView ";
+constexpr const char* kSizedProperty = "tolvanAutomationSize";  // the size its last resize announced
 
 QString Text(uint32_t id) {
     return ui::FromAnsi(kernel::LoadResString(id));
 }
 
-CBox Normalised(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    return CBox(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+// A view whose main window never showed (an automation start) got no size from a window system: its
+// frame is given the MDI area's client size and the view its resize, or it would stay a few pixels
+// across and refuse every zoom.
+void SizeUnshownView(CKorvoView& view) {
+    ui::CMDIChildWnd* frame = view.GetParentFrame();
+    QMdiArea* area = frame != nullptr ? frame->mdiArea() : nullptr;
+    if (area == nullptr || area->window()->isVisible()) return;
+    if (QLayout* layout = area->window()->layout()) layout->activate();
+    frame->resize(area->viewport()->size());
+    for (QWidget* widget = view.parentWidget(); widget != nullptr && widget != area;
+         widget = widget->parentWidget())
+        if (QLayout* layout = widget->layout()) layout->activate();
+    if (view.size() == view.property(kSizedProperty).toSize()) return;
+    view.setProperty(kSizedProperty, view.size());
+    QResizeEvent sized(view.size(), QSize());
+    QCoreApplication::sendEvent(&view, &sized);
 }
 
 }  // namespace
@@ -44,6 +63,7 @@ QString CViewAuto::PathOf(const CKorvoView& view) {
 }
 
 CViewAuto* CViewAuto::Of(CAutomationServer& server, CKorvoView& view) {
+    SizeUnshownView(view);
     if (auto* object = view.findChild<CViewAuto*>(QString(), Qt::FindDirectChildrenOnly)) return object;
     auto* object = new CViewAuto(server, view);
     if (!object->Export()) {
@@ -78,34 +98,14 @@ void CViewAuto::Restore() {
     if (ui::CMDIChildWnd* frame = m_view ? m_view->GetParentFrame() : nullptr) frame->showNormal();
 }
 
-bool CViewAuto::ZoomDeviceTo(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    bool zoomed = false;
-    {
-        const CDeviceLock lock(*m_view);
-        if (lock) zoomed = m_view->ZoomToRect(Normalised(x1, y1, x2, y2));
-    }
-    if (zoomed) m_view->Refresh(true);
-    m_view->FireExtentsChanged();
-    return zoomed;
-}
-
 int CViewAuto::ZoomToGr(int gr) {
     VN_Document* drawing = m_view ? m_view->GetDrawing() : nullptr;
     CBox extent;
+    // Checked first: the view's own check answers with a message box, a bus call with an error.
     if (drawing == nullptr || gr <= 0 ||
         drawing->GetGrExtents(static_cast<uint32_t>(gr), extent) != vn_ret::Success)
         return Refuse(CAutomationServer::kInvalidNumberError, Text(kInvalidGrText));
-    const WorldRect visible = Visible();
-    const CBox element = Normalised(extent.x1, extent.y1, extent.x2, extent.y2);
-    const bool fits = int64_t{element.x2} - element.x1 <= int64_t{visible.x2} - visible.x1 &&
-                      int64_t{element.y2} - element.y1 <= int64_t{visible.y2} - visible.y1;
-    if (!fits) {
-        ZoomDeviceTo(element.x1, element.y1, element.x2, element.y2);
-        return 1;
-    }
-    // It fits: the view is centred on it at the current scale.
-    return ZoomToPoint(static_cast<int>((int64_t{element.x1} + element.x2) / 2),
-                       static_cast<int>((int64_t{element.y1} + element.y2) / 2));
+    return m_view->DoZoomToGr(static_cast<uint32_t>(gr), false, drawing) ? 1 : 0;
 }
 
 int CViewAuto::ZoomToNgr(int ngr) {
@@ -114,40 +114,24 @@ int CViewAuto::ZoomToNgr(int ngr) {
     if (drawing == nullptr || ngr <= 0 ||
         drawing->GetNgrExtents(static_cast<uint32_t>(ngr), extent) != vn_ret::Success)
         return Refuse(CAutomationServer::kInvalidNumberError, Text(kInvalidNgrText));
-    return ZoomToPoint(static_cast<int>((int64_t{extent.x1} + extent.x2) / 2),
-                       static_cast<int>((int64_t{extent.y1} + extent.y2) / 2));
+    return m_view->DoZoomToNgr(static_cast<uint32_t>(ngr), drawing) ? 1 : 0;
 }
 
 int CViewAuto::ZoomToPoint(int x, int y) {
     if (!m_view) return 0;
-    bool zoomed = false;
-    {
-        const CDeviceLock lock(*m_view);
-        if (lock) zoomed = m_view->ZoomAt(1, CPoint(x, y));
-    }
-    if (zoomed) m_view->Refresh(true);
-    m_view->FireExtentsChanged();
-    return 1;
+    return m_view->ZoomToPoint(x, y) ? 1 : 0;
 }
 
 int CViewAuto::ZoomToRect(int left, int top, int right, int bottom) {
     if (!m_view) return 0;
-    // A rectangle the device refuses (too small) leaves the view where it was.
-    ZoomDeviceTo(left, bottom, right, top);
+    // A rectangle the device refuses (too small) leaves the view where it was; still 1.
+    m_view->ZoomToExtent(CFrameRect{left, top, right, bottom});
     return 1;
 }
 
 int CViewAuto::ZoomFit() {
     if (!m_view) return 0;
-    CRect extent;
-    {
-        const CDeviceLock lock(*m_view);
-        if (!lock) return 0;
-        m_view->GetDrawingExtent(&extent);
-    }
-    if (extent.left == extent.right || extent.top == extent.bottom) return 0;
-    ZoomDeviceTo(extent.left, extent.top, extent.right, extent.bottom);
-    return 1;
+    return m_view->ZoomFit() ? 1 : 0;
 }
 
 int CViewAuto::ZoomToPolygon(const QString& name) {
@@ -162,10 +146,10 @@ int CViewAuto::ZoomToPolygon(const QString& name) {
     for (VN_Field& polygon : polygons) {
         const char* text = polygon.GetText().GetString();
         if (text == nullptr || wanted != text) continue;
+        // The view zooms to the polygon's extent, as the Goto bar's pick does.
         CBox extent;
         if (drawing->GetGrExtents(polygon.GetIndex(), extent) != vn_ret::Success) return 0;
-        ZoomDeviceTo(extent.x1, extent.y1, extent.x2, extent.y2);
-        return 1;
+        return m_view->DoZoomToGr(polygon.GetIndex(), true, drawing) ? 1 : 0;
     }
     return 0;
 }
@@ -174,13 +158,13 @@ int CViewAuto::HighlightGr(int gr, int colour) {
     if (!m_view) return 0;
     if (colour > kHighestHighlightColour)
         return Refuse(CAutomationServer::kInvalidArgumentError, Text(kColourRangeText));
-    VN_Document* drawing = m_view->GetDrawing();  // the view's own drawing, whose Gr# the client names
-    if (drawing == nullptr || gr <= 0 || static_cast<uint32_t>(gr) == kNoElement) return 1;
-    const bool remove = colour < 0;
-    (void)drawing->HighlightGr(
-        static_cast<uint32_t>(gr), *m_view, remove ? 1 : 0,
-        static_cast<uint8_t>(remove ? 0 : colour));  // a failed read highlights nothing
-    m_view->FlushDevice();
+    // The view's own drawing, whose Gr# the client names (not the document at the overlay cursor).
+    VN_Document* drawing = m_view->GetDrawing();
+    if (drawing == nullptr || gr <= 0) return 1;
+    if (colour >= 0)
+        m_view->HighlightGrOn(static_cast<uint32_t>(gr), colour, drawing);
+    else
+        m_view->HighlightGrOff(static_cast<uint32_t>(gr), drawing);
     return 1;
 }
 
@@ -190,11 +174,10 @@ int CViewAuto::HighlightNgr(int ngr, int colour) {
         return Refuse(CAutomationServer::kInvalidArgumentError, Text(kColourRangeText));
     VN_Document* drawing = m_view->GetDrawing();
     if (drawing == nullptr || ngr <= 0) return 1;
-    const bool remove = colour < 0;
-    (void)drawing->HighlightNgr(
-        static_cast<uint32_t>(ngr), *m_view, remove ? 1 : 0,
-        static_cast<uint8_t>(remove ? 0 : colour));  // a failed read highlights nothing
-    m_view->FlushDevice();
+    if (colour >= 0)
+        m_view->HighlightNgrOn(static_cast<uint32_t>(ngr), colour, drawing);
+    else
+        m_view->HighlightNgrOff(static_cast<uint32_t>(ngr), drawing);
     return 1;
 }
 

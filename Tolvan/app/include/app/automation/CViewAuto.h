@@ -50,8 +50,6 @@ class CViewAuto : public CAutomationObject {
         int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     };
     WorldRect Visible() const;
-    // Zooms the device to the world box, then redraws and tells the clients; false when refused.
-    bool ZoomDeviceTo(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     // Replies with `name` and `text` instead of a result.
     int Refuse(const char* name, const QString& text);
 
