@@ -2,6 +2,9 @@
 // batch onto the image, the window (rubber bands) or the printer.
 #include <algorithm>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "gdi/WidePen.h"
 #include "vn_draw/CDevGDI.h"
@@ -13,16 +16,21 @@ bool HasBit(TargetMode mode, TargetMode bit) {
 }
 
 // Truncation toward zero with INT32_MIN for NaN and values beyond 32 bits: the rule of the device's
-// WorldToDevice, inlined here because it runs for every vertex.
-inline int32_t TruncPixel(double v) {
+// WorldToDevice, inlined here because it runs for every vertex. The processor's truncating conversion
+// gives exactly that (its answer for NaN and values out of range is INT32_MIN), without the tests.
+[[gnu::always_inline]] inline int32_t TruncPixel(double v) {
+#if defined(__SSE2__)
+    return _mm_cvttsd_si32(_mm_set_sd(v));
+#else
     return v > -2147483649.0 && v < 2147483648.0 ? static_cast<int32_t>(v) : INT32_MIN;
+#endif
 }
 
 // CDrawDevice::WorldToDevice with its factors read once per polyline; the same expressions in the same
 // order, so the pixels are bit-identical.
 struct PixelTransform {
     double sx, sy, ox, oy, bottom;
-    CPoint operator()(const CPoint& p) const {
+    [[gnu::always_inline]] CPoint operator()(const CPoint& p) const {
         return {TruncPixel(p.x * sx + ox), TruncPixel(bottom - (p.y * sy + oy))};
     }
 };
@@ -55,19 +63,29 @@ void CDevGDI::DrawPolyline(int count, const CPoint* points) {
 
     bool allInside = true;
     if (clipping) {
-        for (size_t i = 0; i < total && allInside; ++i)
-            allInside = inside(points[i]);
+        // Every point tested, without an early exit: the loop has no branch, and a polyline at least
+        // partly outside takes the clipping path below, which costs far more than this test.
+        for (size_t i = 0; i < total; ++i)
+            allInside &= inside(points[i]);
     }
     if (allInside) {
         // Every segment lies in the clip box: one piece, the first and last vertex always kept and the
-        // ones between dropped where they fall on the pixel before them.
-        v.push_back(device(points[0]));
+        // ones between dropped where they fall on the pixel before them. The piece is written in place
+        // (at most `total` points), each point stored and kept only when it differs from the last.
+        v.resize(p0 + total);
+        CPoint* const first = v.data() + p0;
+        CPoint* out = first;
+        CPoint last = device(points[0]);  // the point kept last, held in registers
+        *out++ = last;
         for (size_t i = 1; i + 1 < total; ++i) {
             const CPoint d = device(points[i]);
-            if (!(d == v.back())) v.push_back(d);
+            *out = d;
+            out += d == last ? 0 : 1;
+            last = d;
         }
-        v.push_back(device(points[total - 1]));
-        n.push_back(static_cast<int32_t>(v.size() - p0));
+        *out++ = device(points[total - 1]);
+        v.resize(static_cast<size_t>(out - v.data()));
+        n.push_back(static_cast<int32_t>(out - first));
     } else {
         int32_t run = 0;
         CPoint prev = points[0];
