@@ -28,11 +28,11 @@ CConfigScan::CConfigScan(std::shared_ptr<const CConfiguration> snapshot, CConfig
       m_levelThemes(ConfigFilterRules::ResolveThemes(m_snapshot->LevelLayers, m_snapshot->SelLevelDefs)),
       m_fcodeThemes(ConfigFilterRules::ResolveThemes(m_snapshot->FcodeLayers, m_snapshot->SelFcodeDefs)),
       m_selRecords(ConfigFilterRules::ParseRecordTypes(m_snapshot->SelRecords)),
-      m_activeRanges(ConfigFilterRules::ActiveRanges(*m_snapshot, m_switches.currentScale)) {}
+      m_display(*m_snapshot, ConfigFilterRules::ActiveRanges(*m_snapshot, m_switches.currentScale)) {}
 
 bool CConfigScan::FilterElement(const uint8_t* header) {
     return ConfigFilterRules::FilterElement(
-        *m_snapshot, header, m_activeRanges, m_switches.applySelection, [this](int16_t level, int16_t fcode) {
+        *m_snapshot, header, m_display, m_switches.applySelection, [this](int16_t level, int16_t fcode) {
             return AllHold(m_levelThemes, level) && AllHold(m_fcodeThemes, fcode);
         });
 }

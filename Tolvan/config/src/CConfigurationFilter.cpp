@@ -18,12 +18,17 @@ bool AllThemesHold(const VN_LayerHandler& layers, const std::vector<CZEB_String>
 }  // namespace
 
 bool CConfiguration::FilterElement(const uint8_t* header) {
-    return ConfigFilterRules::FilterElement(*this, header,
-                                            ConfigFilterRules::ActiveRanges(*this, CurrentScale),
-                                            ApplySelection == 1, [this](int16_t level, int16_t fcode) {
-                                                return AllThemesHold(LevelLayers, SelLevelDefs, level) &&
-                                                       AllThemesHold(FcodeLayers, SelFcodeDefs, fcode);
-                                            });
+    const std::uint8_t activeRanges = ConfigFilterRules::ActiveRanges(*this, CurrentScale);
+    return ConfigFilterRules::FilterElement(
+        *this, header,
+        [&](const GrfElementHeader& h) {
+            return ConfigFilterRules::PassesDisplayRules(*this, h, activeRanges);
+        },
+        ApplySelection == 1,
+        [this](int16_t level, int16_t fcode) {
+            return AllThemesHold(LevelLayers, SelLevelDefs, level) &&
+                   AllThemesHold(FcodeLayers, SelFcodeDefs, fcode);
+        });
 }
 
 bool CConfiguration::FilterRecord(uint32_t recordType) {

@@ -52,6 +52,20 @@ bool PassesDisplayRules(const CConfiguration& c, const GrfElementHeader& h,
     return c.LevelLayers.IsOn(h.level) && c.FcodeLayers.IsOn(h.fcode);
 }
 
+DisplayRules::DisplayRules(const CConfiguration& c, std::uint8_t activeRanges) noexcept
+    : m_levels(&c.LevelLayers), m_fcodes(&c.FcodeLayers) {
+    if (c.RenderDeleted == 0) m_rejectFlags |= VN_GrFormat::kFlagDelete;
+    if (c.RenderHidebit == 1) m_rejectFlags |= VN_GrFormat::kFlagHidden;
+    m_intelligent = c.RenderIntelligence != 0;
+    m_pureGraphic = c.RenderPureGraphic != 0;
+    for (unsigned b = 0; b < 256; ++b) {
+        const auto value = static_cast<std::uint8_t>(b);
+        // Visibility bit i set: the element is hidden in range i.
+        if (!(c.RenderVisibit == 1 && value != 0 && (activeRanges & ~value) == 0)) Add(m_visibilities, value);
+        if (TypeRendered(c, value)) Add(m_types, value);
+    }
+}
+
 bool PassesSelectionKind(const CConfiguration& c, const GrfElementHeader& h) noexcept {
     const bool intelligent = h.ngrNumber != 0;
     if (c.SelectPureGraphic == 0 && !intelligent) return false;

@@ -10,6 +10,7 @@
 #include "VN_Doc/VN_GrFormat.h"
 #include "VN_Doc/VN_LayerSet.h"
 #include "config/CConfiguration.h"
+#include "config/ConfigDisplayRules.h"
 
 namespace ConfigFilterRules {
 
@@ -44,16 +45,17 @@ std::vector<const VN_LayerTheme*> ResolveThemes(const VN_LayerHandler& layers,
 // SelRecords as record types (leading-decimal conversion; text without a number is 0), sorted.
 std::vector<int32_t> ParseRecordTypes(std::span<const CZEB_String> entries);
 
-// The element filter, with the ranges active at the scan's scale. themesHold(level, fcode) answers the theme
-// rules: every listed level theme holds the level and every listed fcode theme the fcode. Called once per
-// element: allocates nothing.
-template <class ThemesHold>
-bool FilterElement(const CConfiguration& c, const uint8_t* header, std::uint8_t activeRanges,
+// The element filter. display(h) answers the display rules (PassesDisplayRules at the filter's scale, or
+// DisplayRules resolved for it); themesHold(level, fcode) answers the theme rules: every listed level
+// theme holds the level and every listed fcode theme the fcode. Called once per element: allocates
+// nothing.
+template <class Display, class ThemesHold>
+bool FilterElement(const CConfiguration& c, const uint8_t* header, const Display& display,
                    bool applySelection, const ThemesHold& themesHold) {
     if (header == nullptr) return false;
-    const GrfElementHeader h = VN_GrFormat::DecodeHeader(
-        std::span<const uint8_t, VN_GrFormat::kHeaderSize>(header, VN_GrFormat::kHeaderSize));
-    if (!PassesDisplayRules(c, h, activeRanges)) return false;
+    GrfElementHeader h;
+    VN_GrFormat::DecodeHeaderInto(header, h);  // inline: the fields no rule reads are never loaded
+    if (!display(h)) return false;
     if (!applySelection) return true;
     return PassesSelectionKind(c, h) && themesHold(h.level, h.fcode);
 }

@@ -11,6 +11,7 @@
 
 #include "TolvanCore/CScanProgress.h"
 #include "config/CConfiguration.h"
+#include "config/ConfigDisplayRules.h"
 
 // The per-call switches of a scan. The snapshot's own CurrentScale, ApplySelection and RecordFilter are
 // not consulted: these take their place.
@@ -65,6 +66,6 @@ class CConfigScan final : public CScanProgress {
     const std::vector<const VN_LayerTheme*> m_fcodeThemes;
     // SelRecords converted to record types, sorted.
     const std::vector<int32_t> m_selRecords;
-    // The visibility ranges active at this scan's scale (bit i: range i).
-    const uint8_t m_activeRanges;
+    // The display rules at this scan's scale.
+    const ConfigFilterRules::DisplayRules m_display;
 };
