@@ -84,6 +84,23 @@ CDrawDevice::ArcSubdivision CDrawDevice::SubdivideArc(double radius, double swee
     return {n, 2.0 * radius * std::sin(sweep / (2.0 * n)), sweep / (2.0 * n), sweep / n};
 }
 
+const std::vector<CDoublePoint>& CDrawDevice::ArcSteps(double radius, double sweep, double base) {
+    const ArcShapeCache::Key key{radius, sweep, m_arcTolerance, base};
+    if (const std::vector<CDoublePoint>* kept = m_arcShapes.Find(key)) return *kept;
+    const ArcSubdivision sub = SubdivideArc(radius, sweep, m_arcTolerance);
+    std::vector<CDoublePoint>& steps =
+        sub.chords <= ArcShapeCache::kMaxChords ? m_arcShapes.Replace(key) : m_bigArcSteps;
+    steps.resize(sub.chords);
+    // Chord i heads at base - h - i * s (the angle in that order of operations, as the pixels were
+    // always computed).
+    const double start = base - sub.heading;
+    for (uint32_t i = 0; i < sub.chords; ++i) {
+        const double a = start - i * sub.step;
+        steps[i] = CDoublePoint(std::cos(a) * sub.length, std::sin(a) * sub.length);
+    }
+    return steps;
+}
+
 void CDrawDevice::DrawArc(const CPoint* points, const double* exactCentre) {
     if (!points) return;
     const CPoint f = points[0], m = points[1], e = points[2];
@@ -111,20 +128,19 @@ void CDrawDevice::DrawArc(const CPoint* points, const double* exactCentre) {
     else
         w = kAngleTwoPi - a2 + a0;
 
-    const ArcSubdivision sub = SubdivideArc(r, w, m_arcTolerance);
-    if (sub.chords + 1 >= m_scratch.size()) m_scratch.resize(sub.chords + 10);
+    const std::vector<CDoublePoint>& steps = ArcSteps(r, w, a0 - kAngleHalfPi);
+    const auto chords = static_cast<uint32_t>(steps.size());
+    if (chords + 1 >= m_scratch.size()) m_scratch.resize(chords + 10);
     CPoint* out = m_scratch.data();
     out[0] = f;
     double x = f.x, y = f.y;
-    const double start = a0 - kAngleHalfPi - sub.heading;
-    for (uint32_t i = 0; i < sub.chords; ++i) {
-        const double a = start - i * sub.step;
-        x += std::cos(a) * sub.length;
-        y += std::sin(a) * sub.length;
+    for (uint32_t i = 0; i < chords; ++i) {
+        x += steps[i].x;
+        y += steps[i].y;
         out[i + 1] = CPoint(RoundToInt(x), RoundToInt(y));
     }
     // The last point is where the chords end; it is not replaced by e.
-    Polyline(static_cast<int>(sub.chords + 1), out);
+    Polyline(static_cast<int>(chords + 1), out);
 }
 
 void CDrawDevice::DrawArcReverse(const CPoint* points, const double* exactCentre) {
@@ -147,19 +163,19 @@ void CDrawDevice::DrawCircle(const CPoint* points) {
         Polyline(2, dot);
         return;
     }
-    const ArcSubdivision sub = SubdivideArc(r, kAngleTwoPi, m_arcTolerance);
-    if (sub.chords + 2 >= m_scratch.size()) m_scratch.resize(sub.chords + 10);
+    const std::vector<CDoublePoint>& steps = ArcSteps(r, kAngleTwoPi, 0.0);
+    const auto chords = static_cast<uint32_t>(steps.size());
+    if (chords + 2 >= m_scratch.size()) m_scratch.resize(chords + 10);
     CPoint* out = m_scratch.data();
     out[0] = top;  // the top of the circle
     double x = out[0].x, y = out[0].y;
-    for (uint32_t i = 0; i < sub.chords; ++i) {
-        const double a = 0.0 - sub.heading - i * sub.step;
-        x += std::cos(a) * sub.length;
-        y += std::sin(a) * sub.length;
+    for (uint32_t i = 0; i < chords; ++i) {
+        x += steps[i].x;
+        y += steps[i].y;
         out[i + 1] = CPoint(RoundToInt(x), RoundToInt(y));
     }
-    out[sub.chords + 1] = out[0];
-    Polyline(static_cast<int>(sub.chords + 2), out);
+    out[chords + 1] = out[0];
+    Polyline(static_cast<int>(chords + 2), out);
 }
 
 void CDrawDevice::ArcByAngles(CPoint centre, uint32_t radius, double start, double sweep) {

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <vector>
 
+#include "vn_device/ArcShapeCache.h"
 #include "vn_device/NumericRules.h"
 #include "vn_device_testing/DeviceFixtures.h"
 #include "vn_device_testing/TestDevices.h"
@@ -214,6 +216,56 @@ TEST(DrawCircle, ScratchGrowsOnlyForLargeSubdivisions) {
     ASSERT_EQ(d.Polylines().size(), 1u);
     EXPECT_GT(d.Polylines()[0].points.size(), 1024u);
     EXPECT_LE(d.Polylines()[0].points.size(), CDrawDevice::kMaxArcChords + 2);
+}
+
+// A device keeps the chord steps of the shapes it drew: a shape drawn again, anywhere, must give the
+// points a device that never drew it gives. Shapes repeated at other places, turned, reversed, among
+// more shapes than the cache holds, one too large to keep, and the same shapes again at another arc
+// tolerance.
+TEST(DrawArc, AShapeDrawnAgainGivesThePointsOfAFirstDrawing) {
+    struct Shape {
+        bool circle;
+        bool reverse;
+        CPoint offset[3];  // from the shape's place: first point, centre, last point (circle: centre, rim)
+    };
+    std::vector<Shape> shapes;
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int32_t> coordinate(-400, 400);
+    for (int k = 0; k < 3 * static_cast<int>(ArcShapeCache::kSlots); ++k) {
+        const CPoint a(coordinate(random), coordinate(random)), b(coordinate(random), coordinate(random));
+        shapes.push_back({k % 3 == 0, k % 5 == 1, {a, {0, 0}, b}});
+        // The same turned a quarter: the radius and sweep of the one before, another first heading.
+        shapes.push_back({k % 3 == 0, k % 5 == 1, {{-a.y, a.x}, {0, 0}, {-b.y, b.x}}});
+    }
+    shapes.push_back({true, false, {{0, 0}, {0, 900000}, {}}});  // more chords than a kept shape has
+
+    const auto draw = [](CDrawDevice& d, const Shape& s, CPoint at) {
+        const CPoint p[3] = {at + s.offset[0], at + s.offset[1], at + s.offset[2]};
+        if (s.circle)
+            d.Circle(p);
+        else if (s.reverse)
+            d.ArcReverse(p);
+        else
+            d.Arc(p);
+    };
+    RecordingDevice kept;  // one device throughout: the second scale finds the first one's shapes kept
+    for (const double scale : {1.0, 0.25}) {
+        ViewAtScale(kept, scale);
+        std::uniform_int_distribution<int32_t> place(-3000, 3000);
+        for (int round = 0; round < 6; ++round) {
+            for (size_t i = 0; i < shapes.size(); i += 1 + static_cast<size_t>(round % 2)) {
+                const CPoint at(place(random), place(random));
+                kept.Clear();
+                draw(kept, shapes[i], at);
+                RecordingDevice fresh;
+                ViewAtScale(fresh, scale);
+                draw(fresh, shapes[i], at);
+                ASSERT_EQ(kept.Polylines().size(), fresh.Polylines().size()) << "shape " << i;
+                for (size_t j = 0; j < kept.Polylines().size(); ++j)
+                    ASSERT_EQ(kept.Polylines()[j].points, fresh.Polylines()[j].points) << "shape " << i;
+            }
+        }
+    }
 }
 
 }  // namespace
