@@ -9,34 +9,7 @@
 set -euo pipefail
 tolvan=${1:?tolvan binary}
 sample_tool=${2:?tolvan-sample binary}
-work=$(mktemp -d)
-pid=""
-cleanup() {
-    if [ -n "$pid" ]; then kill -KILL "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; echo "--- log:"; cat "$work/tolvan.log" || true; exit 1; }
-wait_for() {  # a condition, up to 30 s, while tolvan runs
-    for _ in $(seq 1 300); do
-        eval "$1" && return 0
-        kill -0 "$pid" 2>/dev/null || fail "tolvan ended while waiting for: $1"
-        sleep 0.1
-    done
-    fail "never true: $1"
-}
-# SIGTERM, then an exit code of 0 within 30 s and nothing from a sanitizer.
-terminate() {
-    kill -TERM "$pid"
-    for _ in $(seq 1 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$pid" 2>/dev/null && fail "tolvan did not end within 30 s of SIGTERM"
-    local code=0
-    wait "$pid" || code=$?
-    pid=""
-    [ "$code" -eq 0 ] || fail "exit code $code after SIGTERM"
-    if grep -qE "Sanitizer|runtime error" "$work/tolvan.log"; then fail "a sanitizer reported"; fi
-}
-
+source "$(dirname "$0")/tolvan_process.sh"
 source "$(dirname "$0")/sample_session.sh"
 sample_session 400
 export QT_LOGGING_RULES="tolvan.document.info=true"
