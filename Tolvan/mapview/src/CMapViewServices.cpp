@@ -9,10 +9,12 @@
 #include "mapview/CKorvoView.h"
 #include "shell/CKorvoDoc.h"
 #include "shell/CKorvoErrorDialog.h"
+#include "shell/CMainFrame.h"
 #include "shell/COpenDocumentDialog.h"
 #include "shell/CTipDlg.h"
 #include "shell/configdlg/CConfigurationDialog.h"
 #include "ui/AnsiText.h"
+#include "ui/CMDIChildWnd.h"
 
 namespace {
 
@@ -30,6 +32,10 @@ class CApplicationMapViewServices final : public CMapViewServices {
     bool AskYesNo(QWidget* parent, uint32_t stringId) override {
         return QMessageBox::warning(parent, Text(kAppTitleText), Text(stringId),
                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    }
+    bool AskRetry(QWidget* parent, uint32_t stringId) override {
+        return QMessageBox::warning(parent, Text(kAppTitleText), Text(stringId),
+                                    QMessageBox::Retry | QMessageBox::Cancel) == QMessageBox::Retry;
     }
     bool ShowErrors(QWidget* parent) override {
         CKorvoErrorDialog dialog(parent);
@@ -61,7 +67,12 @@ void CMapViewServices::RunViewSettings(CKorvoView& view, uint32_t commandId) {
         RunViewSettingsCommand(view, *document, commandId, *kernel::ApplicationProfile());
 }
 
-void CMapViewServices::UpdateAttributeBar(CDrawDevice* /*device*/, bool /*force*/, uint32_t /*hiddenMask*/) {}
+void CMapViewServices::UpdateAttributeBar(CKorvoView& view, CDrawDevice* device, bool force,
+                                          uint32_t hiddenMask) {
+    ui::CMDIChildWnd* child = view.GetParentFrame();
+    if (auto* frame = dynamic_cast<CMainFrame*>(child != nullptr ? child->GetMDIFrame() : nullptr))
+        frame->UpdateAttributeBar(device, force, hiddenMask);
+}
 
 CMapViewServices& MapViewServices() {
     static CApplicationMapViewServices application;

@@ -112,7 +112,7 @@ void CKorvoView::ApplyConfiguration(ConfigChangeMask mask, const CConfiguration*
 void CKorvoView::UpdateAttributeBar(bool deactivating, bool force) {
     CMapViewServices& services = MapViewServices();
     if (deactivating) {
-        services.UpdateAttributeBar(nullptr, force, 0);
+        services.UpdateAttributeBar(*this, nullptr, force, 0);
         return;
     }
     const auto* frame =
@@ -120,7 +120,7 @@ void CKorvoView::UpdateAttributeBar(bool deactivating, bool force) {
     const uint32_t hidden = AttributeBarHiddenMask(
         m_configuration, frame != nullptr ? frame->GetMode() : InteractionMode::ZoomIn);
     const CDeviceLock lock(*this);
-    if (lock) services.UpdateAttributeBar(this, force, hidden);
+    if (lock) services.UpdateAttributeBar(*this, this, force, hidden);
 }
 
 void CKorvoView::RegisterCommands() {

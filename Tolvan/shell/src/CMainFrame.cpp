@@ -15,6 +15,7 @@
 #include "kernel/Profile.h"
 #include "kernel/StringTable.h"
 #include "shell/CAttributeBar.h"
+#include "shell/CAttributeBarModel.h"
 #include "shell/CBarCustomization.h"
 #include "shell/CCustomStatusBar.h"
 #include "shell/CDocumentPath.h"
@@ -56,7 +57,8 @@ CMainFrame::CMainFrame(ui::CWinApp* app, kernel::Profile& profile, CTrackerTool&
       m_profile(profile),
       m_modes(drawTracker, navTracker),
       m_customization(std::make_unique<CBarCustomization>()),
-      m_userTools(std::make_unique<CUserTools>()) {
+      m_userTools(std::make_unique<CUserTools>()),
+      m_attributeModel(std::make_unique<CAttributeBarModel>(drawTracker)) {
     setObjectName("CMainFrame");
     setAcceptDrops(true);
     setWindowTitle(Text(57344));
@@ -64,6 +66,11 @@ CMainFrame::CMainFrame(ui::CWinApp* app, kernel::Profile& profile, CTrackerTool&
 }
 
 CMainFrame::~CMainFrame() = default;
+
+bool CMainFrame::UpdateAttributeBar(CDrawDevice* source, bool force, uint32_t mask) {
+    if (m_attributeBar == nullptr) return true;
+    return m_attributeModel->Update(source, force, mask);
+}
 
 bool CMainFrame::Create() {
     InitShellResources();
@@ -144,6 +151,8 @@ bool CMainFrame::CreateBars() {
 
     addToolBarBreak(Qt::TopToolBarArea);
     m_attributeBar = new CAttributeBar;
+    m_attributeBar->Bind(*m_attributeModel);
+    UpdateAttributeBar(nullptr, false, 0);
     m_attributeToolBar = new QToolBar(Text(33450), this);
     m_attributeToolBar->setObjectName(QString::number(kAttributeBarId));
     m_attributeToolBar->setAllowedAreas(Qt::TopToolBarArea);

@@ -12,7 +12,11 @@
 
 #include <memory>
 
+#include <QLineEdit>
+#include <QTest>
 #include "kernel/MemoryProfile.h"
+
+#include "shell/CAttributeBar.h"
 #include "shell/CChildFrame.h"
 #include "shell/CCustomStatusBar.h"
 #include "shell/CFrameDialogs.h"
@@ -24,6 +28,7 @@
 #include "ui/CView.h"
 #include "ui/CWinApp.h"
 #include "ui_testing/QtTestEnvironment.h"
+#include "vn_device/CDrawDevice.h"
 
 namespace {
 
@@ -42,6 +47,33 @@ class FrameFixture : public ::testing::Test {
     ui::CWinApp app{profile};
     FakeTracker draw, nav;
 };
+
+TEST_F(FrameFixture, AttributeBarControlsShowTheModelAndHandItTheEdits) {
+    draw.settings.symbolSize = 250.0;
+    draw.settings.color = 4;
+    auto frame = MakeFrame();
+    CAttributeBar* bar = frame->GetAttributeBar();
+    CDrawDevice device;
+    device.AddColor(1, "Red", 0x0000FF);
+    device.AddColor(4, "Blue", 0xFF0000);
+    EXPECT_TRUE(frame->UpdateAttributeBar(&device, false, 0x8));
+    EXPECT_EQ(bar->Edit(CAttributeBar::kSizeEdit)->text(), "2");
+    EXPECT_EQ(bar->List(CAttributeBar::kColorList)->currentText(), "[4] Blue");
+    EXPECT_EQ(bar->Label(1114)->styleSheet(), "color: #ff0000;");
+    EXPECT_TRUE(bar->Label(1112)->styleSheet().isEmpty());
+    EXPECT_EQ(draw.log, "");  // filling wrote nothing back
+
+    frame->GetToolBar(kAttributeBarId)->show();
+    QLineEdit* weight = bar->Edit(CAttributeBar::kWeightEdit);
+    weight->selectAll();
+    QTest::keyClicks(weight, "400");
+    EXPECT_EQ(weight->text(), "127");
+    EXPECT_EQ(draw.settings.weight, 127);
+    bar->List(CAttributeBar::kColorList)->activated(1);  // sorted by name: Blue, Red
+    EXPECT_EQ(draw.settings.color, 1);
+    frame->UpdateAttributeBar(nullptr, false, 0);
+    EXPECT_EQ(bar->List(CAttributeBar::kColorList)->count(), 0);
+}
 
 TEST_F(FrameFixture, FirstStartLayoutAndModes) {
     auto frame = MakeFrame();

@@ -23,6 +23,8 @@ class CMapViewServices {
     virtual void ShowMessage(QWidget* parent, uint32_t stringId) = 0;
     // Asks string `stringId` (the application's title, Yes and No, the warning icon); true for Yes.
     virtual bool AskYesNo(QWidget* parent, uint32_t stringId) = 0;
+    // Shows string `stringId` with Retry and Cancel (the warning icon); true for Retry.
+    virtual bool AskRetry(QWidget* parent, uint32_t stringId) = 0;
     // Shows the error stack (CKorvoErrorDialog) modally; false when the user chose Cancel.
     virtual bool ShowErrors(QWidget* parent) = 0;
     // "Select Configuration": the configuration the user chose, or nothing for Cancel.
@@ -36,10 +38,10 @@ class CMapViewServices {
     virtual COverlayServices& OverlayServices() { return DefaultOverlayServices(); }
     // The View / Settings command `commandId` of `view`: the View Configuration dialog at its tab, modal.
     virtual void RunViewSettings(CKorvoView& view, uint32_t commandId);
-    // The redline attribute bar learns the active view's device (null: no view) and the attributes
-    // that do not show (`hiddenMask`); `force` redraws its lists. With a device, the caller holds the
-    // device's lock. The bar itself fills its lists; until it does, nothing happens here.
-    virtual void UpdateAttributeBar(CDrawDevice* device, bool force, uint32_t hiddenMask);
+    // The redline attribute bar of `view`'s main frame learns the active view's device (null: no view)
+    // and the attributes that do not show (`hiddenMask`); `force` refills its lists. With a device, the
+    // caller holds the device's lock.
+    virtual void UpdateAttributeBar(CKorvoView& view, CDrawDevice* device, bool force, uint32_t hiddenMask);
 };
 
 // The services of the running application (message boxes, the error and selection dialogs, the

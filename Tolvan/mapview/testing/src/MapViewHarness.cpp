@@ -54,6 +54,15 @@ bool RecordingMapViewServices::AskYesNo(QWidget*, uint32_t stringId) {
     return yes;
 }
 
+bool RecordingMapViewServices::AskRetry(QWidget*, uint32_t stringId) {
+    CheckNoDeviceLocked();
+    retryQuestions.push_back(stringId);
+    if (retries <= 0) return false;
+    --retries;
+    if (onRetry) onRetry();
+    return true;
+}
+
 bool RecordingMapViewServices::ShowErrors(QWidget*) {
     CheckNoDeviceLocked();
     errors.push_back(theErrorStack.Snapshot());
@@ -71,7 +80,8 @@ void RecordingMapViewServices::ShowMeAgain(QWidget*, uint32_t /*captionId*/, uin
     showMeAgain.push_back(messageId);
 }
 
-void RecordingMapViewServices::UpdateAttributeBar(CDrawDevice* device, bool force, uint32_t hiddenMask) {
+void RecordingMapViewServices::UpdateAttributeBar(CKorvoView& /*view*/, CDrawDevice* device, bool force,
+                                                  uint32_t hiddenMask) {
     barUpdates.push_back({device, force, hiddenMask});
 }
 

@@ -1,6 +1,6 @@
 // CAttributeBar: the redline attribute bar (template 207): the symbol, style, font and colour lists,
-// "Sort by name", and the angle, size and weight fields with their spins. Each spin step reaches the
-// frame as spinStepped (CDialogBarEx); filling and reading the controls is the frame's.
+// "Sort by name", and the angle, size and weight fields with their spins. The widgets are thin: they
+// show a CAttributeBarModel (without announcing what they are given) and hand the user's edits to it.
 #pragma once
 
 #include <QCheckBox>
@@ -8,7 +8,10 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include "shell/CAttributeBarModel.h"
 #include "shell/CDialogBarEx.h"
+
+class QLabel;
 
 class CAttributeBar : public CDialogBarEx {
     Q_OBJECT
@@ -33,7 +36,17 @@ class CAttributeBar : public CDialogBarEx {
     QLineEdit* Edit(int id) const;
     QSpinBox* Spin(int id) const;
     QCheckBox* SortByName() const { return m_sortByName; }
+    QLabel* Label(int id) const;
+
+    // The bar shows `model` from now on and hands it the user's edits; the model must outlive the bar.
+    void Bind(CAttributeBarModel& model);
+    // The controls take the model's state; no control announces the change.
+    void ShowModel();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    CAttributeBarModel* m_model = nullptr;
     QCheckBox* m_sortByName = nullptr;
 };

@@ -22,6 +22,8 @@ namespace kernel {
 class Profile;
 }
 class CAttributeBar;
+class CAttributeBarModel;
+class CDrawDevice;
 class CBarCustomization;
 class CCustomStatusBar;
 class CKorvoViewInterface;
@@ -84,6 +86,11 @@ class CMainFrame : public ui::CMessageReceiver<ui::CMDIFrameWnd> {
     ui::CRecentFileList* GetRecentQueries() const { return m_recentQueries.get(); }
     // Factor between the attribute bar's size field and the tool's size values.
     double GetSizeFactor() const { return m_sizeFactor; }
+    // The attribute bar's lists from `source`'s libraries (null: emptied) and its fields from the drawing
+    // tool; `mask` names the attributes that do not show (their labels are red). Unforced, the same
+    // source and mask again do nothing. The source's lock is taken (it may be held already). True.
+    bool UpdateAttributeBar(CDrawDevice* source, bool force, uint32_t mask);
+    CAttributeBarModel& GetAttributeBarModel() { return *m_attributeModel; }
 
     // ---- Bars ----------------------------------------------------------------------------------------
     CCustomStatusBar* GetStatusBar() const { return m_statusBar; }
@@ -139,6 +146,7 @@ class CMainFrame : public ui::CMessageReceiver<ui::CMDIFrameWnd> {
     CFrameHooks m_hooks;
     std::unique_ptr<CBarCustomization> m_customization;
     std::unique_ptr<CUserTools> m_userTools;
+    std::unique_ptr<CAttributeBarModel> m_attributeModel;
 
     CCustomStatusBar* m_statusBar = nullptr;  // Qt children of the frame from here on
     CProgressPane* m_progressPane = nullptr;  // owned by the status bar

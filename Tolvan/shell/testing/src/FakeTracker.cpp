@@ -63,6 +63,9 @@ void FakeTracker::SetSettings(const CTrackerSettings& block) {
     if (block.mask & CTrackerSettings::kSymbolSize) settings.symbolSize = block.symbolSize;
     if (block.mask & CTrackerSettings::kTextSize0) settings.textSize[0] = block.textSize[0];
     if (block.mask & CTrackerSettings::kTextSize1) settings.textSize[1] = block.textSize[1];
+    if (block.mask & CTrackerSettings::kLockAngle) settings.lockAngle = block.lockAngle;
+    if (block.mask & CTrackerSettings::kSymbolAngle) settings.symbolAngle = block.symbolAngle;
+    if (block.mask & CTrackerSettings::kTextAngle) settings.textAngle = block.textAngle;
     // And those the map view gives the tools.
     if (block.mask & CTrackerSettings::kTargetView) settings.targetView = block.targetView;
     if (block.mask & CTrackerSettings::kScale) settings.scale = block.scale;

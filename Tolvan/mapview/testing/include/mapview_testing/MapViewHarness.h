@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,25 +41,28 @@ class RecordingMapViewServices : public CMapViewServices {
 
     void ShowMessage(QWidget* parent, uint32_t stringId) override;
     bool AskYesNo(QWidget* parent, uint32_t stringId) override;
+    bool AskRetry(QWidget* parent, uint32_t stringId) override;
     bool ShowErrors(QWidget* parent) override;
     std::optional<std::string> SelectConfiguration(QWidget* parent) override;
     void ShowMeAgain(QWidget* parent, uint32_t captionId, uint32_t messageId) override;
     bool IsControlHeld() override { return controlHeld; }
     COverlayServices& OverlayServices() override { return overlays; }
-    void UpdateAttributeBar(CDrawDevice* device, bool force, uint32_t hiddenMask) override;
+    void UpdateAttributeBar(CKorvoView& view, CDrawDevice* device, bool force, uint32_t hiddenMask) override;
     void RunViewSettings(CKorvoView& /*view*/, uint32_t commandId) override {
         settingsCommands.push_back(commandId);
     }
 
     // ---- Answers -------------------------------------------------------------------------------------
     bool yes = true;                       // AskYesNo
+    int retries = 0;                       // AskRetry: Retry this many times, then Cancel
+    std::function<void()> onRetry;         // runs at each Retry (the next dialog's answer, say)
     bool errorsAccepted = true;            // ShowErrors: OK (false: Cancel)
     std::optional<std::string> selection;  // SelectConfiguration (nothing: Cancel)
     bool controlHeld = false;
     ScriptedOverlayServices overlays;
 
     // ---- What was asked ------------------------------------------------------------------------------
-    std::vector<uint32_t> messages, questions, showMeAgain;
+    std::vector<uint32_t> messages, questions, showMeAgain, retryQuestions;
     std::vector<std::vector<CZEB_ErrorRecord>> errors;  // the stack at each ShowErrors
     int selections = 0;
     std::vector<BarUpdate> barUpdates;
