@@ -187,13 +187,7 @@ void CKorvoView::OnInitialUpdate() {
     }
     if (m_configuration.SaveIndex == 1 && drawing.BeginIndexEdit() == vn_ret::IndexNotWritable)
         MapViewServices().ShowMeAgain(this, kWarningCaption, kIndexReadOnlyText);
-    if (g_drawTracker != nullptr) {
-        CTrackerSettings settings;
-        g_drawTracker->GetSettings(&settings);
-        settings.scale = drawing.GetScale();
-        settings.mask = CTrackerSettings::kScale;
-        g_drawTracker->SetSettings(settings);
-    }
+    GiveToolDrawingUnits();
     Window()->show();
     ApplyConfiguration(ConfigGroup::kEverything, &m_configuration);
 }
@@ -312,6 +306,8 @@ void CKorvoView::OnActivateView(bool activate) {
         UpdateAttributeBar(false, false);
         SetToolTarget(g_drawTracker, this);
         SetToolTarget(g_navTracker, this);
+        // A drawing measured after another takes its own scale and unit, not the last opened one's.
+        GiveToolDrawingUnits();
         if (VN_Document* drawing = GetDrawing()) drawing->SetDbFormat(GetDbFormat());
     } else {
         UpdateAttributeBar(true, false);

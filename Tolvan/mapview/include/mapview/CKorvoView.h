@@ -4,7 +4,8 @@
 // configuration it chooses and applies (KorvoViewConfig.cpp), its overlay commands
 // (KorvoViewOverlays.cpp), its query commands (KorvoViewQueries.cpp), zooming, panning and the scroll
 // bars (KorvoViewNavigation.cpp), mouse and keyboard input (KorvoViewInput.cpp), the digitising tool's
-// events (KorvoViewEvents.cpp) and selection (KorvoViewSelection.cpp).
+// events (KorvoViewEvents.cpp), its redline commits (KorvoViewRedline.cpp) and selection
+// (KorvoViewSelection.cpp).
 #pragma once
 
 #include <QPointer>
@@ -31,6 +32,7 @@
 
 class CKorvoDoc;
 class CMapPrintJob;
+struct CTrackerEvent;
 class CKorvoView;
 class CMapViewWindow;
 struct CTrackerEvent;
@@ -181,6 +183,17 @@ class CKorvoView : public CView_DevGDI, public ui::CView, public COverlayView, p
     // starts moves to its top.
     void OnRecentQuery(size_t index);
 
+    // ---- Redlining (KorvoViewRedline.cpp) ----------------------------------------------------------
+    static constexpr uint32_t kNoRedlineOverlayText = 33642;  // "Unable to commit.  No overlay file ..."
+    // A finished line, symbol or text of the drawing tool (event types 15, 17, 18) becomes an element of
+    // the redline overlay, in the tool's target view only: an overlay is asked for when the view has
+    // none (Retry or Cancel when none comes), the element is added and shown in every view, the
+    // document is marked modified and an overlay this commit opened is saved at once. Each failure is
+    // shown. Runs without the device lock; the event is copied first.
+    void CommitRedline(const CTrackerEvent& event);
+    // The drawing tool measures in this view's drawing: its scale and the configuration's unit.
+    void GiveToolDrawingUnits();
+
     // ---- Printing (KorvoViewPrint.cpp) -----------------------------------------------------------
     // File / Print (57607), the direct print (57608) and File / Print Preview (57609): what to print is
     // asked when the browse or report list shows; the print dialog, filled from the view, then a
@@ -317,6 +330,9 @@ class CKorvoView : public CView_DevGDI, public ui::CView, public COverlayView, p
     // The screen point of a device point.
     QPoint ScreenOf(CPoint device) const;
     std::unique_ptr<CMapPrintJob> MakePrintJob(const CKorvoPrintDialog& dialog);
+    // The redline overlay, asked for until one comes or the user cancels (null); `opened` tells that
+    // it came now.
+    VN_Document* EnsureRedlineOverlay(bool& opened);
 
     std::unique_ptr<CView_RenderThread> m_thread;  // created with the view, never replaced
     COverlayList m_overlays;

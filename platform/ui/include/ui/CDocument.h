@@ -42,6 +42,10 @@ class CDocument : public CCmdTarget {
     const std::string& GetTitle() const { return m_title; }
     void SetTitle(const std::string& title) { m_title = title; }
 
+    // The document's unsaved-changes flag.
+    bool IsModified() const { return m_modified; }
+    void SetModifiedFlag(bool modified = true) { m_modified = modified; }
+
     const std::vector<CView*>& GetViews() const { return m_views; }
     // Calls OnUpdate of every view but `sender`, in view order.
     void UpdateAllViews(CView* sender, intptr_t hint = 0, void* hintObject = nullptr);
@@ -64,6 +68,7 @@ class CDocument : public CCmdTarget {
     std::vector<CView*> m_views;  // not owned: each view's frame owns it
     CDocTemplate* m_template = nullptr;
     bool m_closing = false;
+    bool m_modified = false;
     std::shared_ptr<const char> m_lifetime = std::make_shared<const char>('\0');
 };
 
