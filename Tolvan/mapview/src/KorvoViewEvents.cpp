@@ -1,7 +1,7 @@
 // The map view's side of the digitising tools' events: rubber bands drawn onto and erased from the
 // window (never into the image), the prompts and measure totals, a finished zoom window (the target
-// view only) and a finished select area (every view of the document). Committed shapes are the
-// redline overlay's.
+// view only) and a finished select area (every view of the document). Committed shapes go to the
+// redline commit (KorvoViewRedline.cpp).
 #include "kernel/NumberText.h"
 #include "kernel/StringTable.h"
 #include "mapview/CKorvoView.h"
@@ -83,7 +83,8 @@ void CKorvoView::HandleTrackerEvent(CTrackerEvent& event) {
         case TrackerEventType::CommitLine:
         case TrackerEventType::CommitSymbol:
         case TrackerEventType::CommitText:
-            return;  // the redline overlay's commit
+            CommitRedline(event);
+            return;
         default:
             break;
     }

@@ -18,6 +18,7 @@
 #include "mapview/CViewTracker.h"
 #include "mapview_testing/MapViewHarness.h"
 #include "shell/CTrackerTool.h"
+#include "shell/ShellMessages.h"
 #include "ui_testing/QtTestEnvironment.h"
 
 namespace {
@@ -34,17 +35,17 @@ struct Committed {
 class RedlineTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        // Until the views take the tool's events themselves, the commits reach them as the views'
-        // handler hands them on: to every map view of the target's document.
+        // The events go to every map view of the target's document, as the application sends them;
+        // the commits are noted on the way.
         tool = std::make_unique<CViewTracker>([this](ui::CView& target, CTrackerEvent& event) {
             const bool commit = event.type == TrackerEventType::CommitLine ||
                                 event.type == TrackerEventType::CommitSymbol ||
                                 event.type == TrackerEventType::CommitText;
-            if (!commit) return;
-            committed.push_back({event.type, event.points, event.text != nullptr ? event.text : ""});
+            if (commit)
+                committed.push_back({event.type, event.points, event.text != nullptr ? event.text : ""});
             if (auto* doc = dynamic_cast<CKorvoDoc*>(target.GetDocument()))
-                for (ui::CView* each : doc->MapViews())
-                    static_cast<CKorvoView*>(each)->CommitRedline(event);
+                doc->BroadcastToViews(WM_TRACKER_EVENT, reinterpret_cast<uintptr_t>(&event), 0, nullptr,
+                                      true);
         });
         g_drawTracker = tool.get();
         tool->SetFlags(1);

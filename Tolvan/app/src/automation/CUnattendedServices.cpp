@@ -59,6 +59,12 @@ bool CUnattendedServices::AskYesNo(QWidget* parent, uint32_t stringId) {
     return false;
 }
 
+bool CUnattendedServices::AskRetry(QWidget* parent, uint32_t stringId) {
+    if (m_attended()) return m_previous->AskRetry(parent, stringId);
+    qCWarning(lcAutomation).noquote() << "retry, answered Cancel:" << kernel::LoadResString(stringId).c_str();
+    return false;
+}
+
 bool CUnattendedServices::ShowErrors(QWidget* parent) {
     if (m_attended()) return m_previous->ShowErrors(parent);
     qCWarning(lcAutomation).noquote() << "errors, shown to nobody:" << ErrorStackText().c_str();

@@ -32,7 +32,6 @@
 
 class CKorvoDoc;
 class CMapPrintJob;
-struct CTrackerEvent;
 class CKorvoView;
 class CMapViewWindow;
 struct CTrackerEvent;

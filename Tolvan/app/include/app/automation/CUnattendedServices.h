@@ -1,6 +1,7 @@
 // CUnattendedServices: what the map views and documents ask of the user while no user controls the
 // process (an automation start, a window hidden by its close): no modal dialog opens. An error dialog
-// counts as OK and its text is logged, "Select Configuration" as Cancel, a question as No. With a user
+// counts as OK and its text is logged, "Select Configuration" as Cancel, a question as No, a Retry/Cancel
+// message as Cancel. With a user
 // in control every request goes to the services they replace.
 #pragma once
 
@@ -21,14 +22,15 @@ class CUnattendedServices : public CMapViewServices {
 
     void ShowMessage(QWidget* parent, uint32_t stringId) override;
     bool AskYesNo(QWidget* parent, uint32_t stringId) override;
+    bool AskRetry(QWidget* parent, uint32_t stringId) override;
     bool ShowErrors(QWidget* parent) override;
     std::optional<std::string> SelectConfiguration(QWidget* parent) override;
     void ShowMeAgain(QWidget* parent, uint32_t captionId, uint32_t messageId) override;
     bool IsControlHeld() override { return m_previous->IsControlHeld(); }
     COverlayServices& OverlayServices() override { return m_previous->OverlayServices(); }
     void RunViewSettings(CKorvoView& view, uint32_t commandId) override;
-    void UpdateAttributeBar(CDrawDevice* device, bool force, uint32_t hiddenMask) override {
-        m_previous->UpdateAttributeBar(device, force, hiddenMask);
+    void UpdateAttributeBar(CKorvoView& view, CDrawDevice* device, bool force, uint32_t hiddenMask) override {
+        m_previous->UpdateAttributeBar(view, device, force, hiddenMask);
     }
 
     // The error stack as text, one record a line, newest first; the stack is not cleared.
