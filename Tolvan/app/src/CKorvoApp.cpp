@@ -66,8 +66,13 @@ CKorvoApp::CKorvoApp(kernel::Profile& profile) : CWinApp(profile), m_profile(pro
     m_prompts.warn = [](QWidget* parent, const QString& text) {
         QMessageBox::critical(parent, Text(128), text);
     };
-    // The configuration's support data and profile storage report through warning boxes.
-    SetConfigMessageHandler([](CConfigMessage, const std::string& text, const std::string& caption) {
+    // The configuration's support data and profile storage report through warning boxes; with nobody
+    // in control of the window (automation) the text is logged instead.
+    SetConfigMessageHandler([this](CConfigMessage, const std::string& text, const std::string& caption) {
+        if (m_automation && !m_automation->HasUserControl()) {
+            qCWarning(lcAutomation).noquote() << "warning, shown to nobody:" << text.c_str();
+            return;
+        }
         QMessageBox::warning(QApplication::activeWindow(), ui::FromAnsi(caption), ui::FromAnsi(text));
     });
     OnCommand(ID_TIP_OF_THE_DAY, [this](uint32_t) { ShowTipOfTheDay(); });

@@ -173,6 +173,10 @@ if graphic_record:
     check(view.HighlightGr(gr, 16) == 1 and view.HighlightGr(gr, -1) == 1, "HighlightGr on and off")
     check(view.SetLayer(5000, True, False, True) == 1, "SetLayer(5000, 1, 0, 1) gives 1")
 check(app.DocumentCt() == 1, "DocumentCt still answers after the bad input")
+# Nobody controls an automation start: the failed open's error dialog opens for nobody (it is logged).
+check(app.OpenDocument(os.path.join(sample, "missing.grf"), timeout=120) == 0,
+      "OpenDocument of a missing file gives 0 without waiting for a dialog")
+check(app.DocumentCt() == 1, "DocumentCt answers after the failed open")
 released = app.Document(1)
 iface(main, released, "Document").Release()
 check(error_of(iface(main, released, "Document").ViewCt) == "org.freedesktop.DBus.Error.UnknownObject",
