@@ -6,7 +6,8 @@
 //   part until the view has made its requests. MapView_FirstPictureUncached/N: the same with the
 //   analysis computed at every open.
 // - MapView_ZoomRedraw/N: the device zoomed x2 at the centre, then Refresh(1), to the complete picture.
-// Counter drawn_pixels (neither paper nor desk) shows each picture holds the drawing.
+// Counter drawn_pixels (neither paper nor desk) shows each picture holds the drawing; render_requests
+// that the first picture takes one render of the drawing.
 // - Floor_FirstPicture/N and Floor_ZoomRedraw/N: the bare render of the same window on a device of the
 //   same size, as tolvan-render draws it (the configuration applied by the view's own code).
 // Aim: a zoom redraw within 1.2 x its floor, a first picture within 2 x its floor plus the open.
@@ -119,6 +120,7 @@ void FirstPicture(benchmark::State& state, bool cached) {
         if (!sized.World().WaitRendered(*view)) state.SkipWithError("the first picture did not complete");
         total += Seconds(start);
         state.counters["drawn_pixels"] = static_cast<double>(DrawnPixels(*view));
+        state.counters["render_requests"] = static_cast<double>(view->GetRenderRequestCount());
         state.PauseTiming();
         sized.World().CloseAll();
         state.ResumeTiming();
