@@ -2,7 +2,7 @@
 // automation start: the pick of a Select prompt and its Cancel reach every object of the document and
 // always close the prompt, a new Select closes the old prompt silently, Close sends nothing, the record
 // walk by type, the main window that only hides while a client holds an object, and the view of a
-// window that never showed, sized so that it zooms.
+// window that never showed, sized so that it zooms; ViewActivated on the application object.
 #include <gtest/gtest.h>
 
 #include <QPushButton>
@@ -13,6 +13,7 @@
 #include "SampleBundle.h"
 #include "app/CKorvoApp.h"
 #include "app/automation/CAutomationServer.h"
+#include "app/automation/CTolvanAuto.h"
 #include "app/automation/CTolvanAutoDoc.h"
 #include "app/automation/CViewAuto.h"
 #include "kernel_testing/TempFolder.h"
@@ -21,6 +22,7 @@
 #include "shell/CMainFrame.h"
 #include "shell/CSelectExternalDialog.h"
 #include "support/PrivateBus.h"
+#include "ui/CMDIChildWnd.h"
 #include "ui/QSettingsProfile.h"
 #include "ui_testing/QtTestEnvironment.h"
 
@@ -199,6 +201,24 @@ TEST_F(AutomationTest, WhileAClientHoldsAnObjectTheWindowsCloseOnlyHidesIt) {
     ASSERT_TRUE(ui_testing::PumpUntil([&] { return released.isNull(); }));
     // The document stays open, so the process runs on.
     EXPECT_EQ(document->GetViewCount(), 1);
+}
+
+TEST_F(AutomationTest, ActivatingAMapViewFiresViewActivatedWithItsObject) {
+    CTolvanAuto& application = app->GetAutomation()->Application();
+    QSignalSpy activated(&application, &CTolvanAuto::ViewActivated);
+    auto* second = dynamic_cast<CKorvoDoc*>(
+        app->OpenDocumentText(QString::fromStdString(folder.Path("sample/plan.grf") + ", Sample/Plain")));
+    ASSERT_NE(second, nullptr);
+    auto* view = dynamic_cast<CKorvoView*>(second->MapViews().front());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(ui_testing::PumpUntil([&] { return !activated.isEmpty(); }));
+    EXPECT_EQ(activated.last().at(0).value<QDBusObjectPath>().path(), CViewAuto::PathOf(*view));
+    // Back to the first document's view.
+    activated.clear();
+    auto* first = dynamic_cast<CKorvoView*>(document->MapViews().front());
+    first->GetParentFrame()->ActivateFrame();
+    ASSERT_TRUE(ui_testing::PumpUntil([&] { return !activated.isEmpty(); }));
+    EXPECT_EQ(activated.last().at(0).value<QDBusObjectPath>().path(), CViewAuto::PathOf(*first));
 }
 
 TEST_F(AutomationTest, AViewThatNeverShowedIsSizedSoItsZoomsAreNotRefused) {
