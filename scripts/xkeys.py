@@ -2,7 +2,10 @@
 """Types keys into the X display named by $DISPLAY through the XTest extension (libXtst, no other
 package), for the screenshot script: each argument is a key or a chord ("Alt+t", "Tab", "Right"),
 "click:<x>,<y>" (a left click there, which gives the window under it the keyboard when no window
-manager runs) or "sleep:<seconds>". Usage: scripts/xkeys.py click:600,400 Alt+t o sleep:1 Tab Right"""
+manager runs), "rclick:<x>,<y>" (the right button), "dclick:<x>,<y>" (a left double click),
+"drag:<x1>,<y1>,<x2>,<y2>" and "rdrag:..." (a left or right drag in twenty moves), "wheel:<x>,<y>,up" or
+",down" (one wheel notch there) or "sleep:<seconds>".
+Usage: scripts/xkeys.py click:600,400 Alt+t o sleep:1 Tab Right"""
 import ctypes
 import sys
 import time
@@ -50,6 +53,33 @@ def click(display, where):
     time.sleep(0.3)
 
 
+def button(display, number, where, count=1):
+    x, y = (int(v) for v in where.split(","))
+    xtst.XTestFakeMotionEvent(display, -1, x, y, 0)
+    for _ in range(count):
+        xtst.XTestFakeButtonEvent(display, number, 1, 0)
+        xtst.XTestFakeButtonEvent(display, number, 0, 0)
+        x11.XFlush(display)
+        time.sleep(0.05)
+    time.sleep(0.3)
+
+
+def drag(display, number, where):
+    x1, y1, x2, y2 = (int(v) for v in where.split(","))
+    xtst.XTestFakeMotionEvent(display, -1, x1, y1, 0)
+    xtst.XTestFakeButtonEvent(display, number, 1, 0)
+    x11.XFlush(display)
+    time.sleep(0.1)
+    # Slow enough that the program sees each move (Qt merges moves that queue up).
+    for i in range(1, 21):
+        xtst.XTestFakeMotionEvent(display, -1, x1 + (x2 - x1) * i // 20, y1 + (y2 - y1) * i // 20, 0)
+        x11.XFlush(display)
+        time.sleep(0.08)
+    xtst.XTestFakeButtonEvent(display, number, 0, 0)
+    x11.XFlush(display)
+    time.sleep(0.3)
+
+
 def main():
     display = x11.XOpenDisplay(None)
     if not display:
@@ -59,6 +89,17 @@ def main():
             time.sleep(float(argument[6:]))
         elif argument.startswith("click:"):
             click(display, argument[6:])
+        elif argument.startswith("rclick:"):
+            button(display, 3, argument[7:])
+        elif argument.startswith("dclick:"):
+            button(display, 1, argument[7:], 2)
+        elif argument.startswith("drag:"):
+            drag(display, 1, argument[5:])
+        elif argument.startswith("rdrag:"):
+            drag(display, 3, argument[6:])
+        elif argument.startswith("wheel:"):
+            where, direction = argument[6:].rsplit(",", 1)
+            button(display, 4 if direction == "up" else 5, where)
         else:
             press(display, argument)
 

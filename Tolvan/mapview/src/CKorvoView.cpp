@@ -17,6 +17,7 @@
 #include "kernel/StringTable.h"
 #include "mapview/CMapViewServices.h"
 #include "mapview/ConfigurationDevice.h"
+#include "mapview/MapViewLog.h"
 #include "query/browse/CBrowsePane.h"
 #include "shell/CKorvoDoc.h"
 #include "shell/CTrackerTool.h"
@@ -38,6 +39,14 @@ void SetToolTarget(CTrackerTool* tool, ui::CView* view) {
     settings.mask = CTrackerSettings::kTargetView;
     settings.targetView = view;
     tool->SetSettings(settings);
+}
+
+// "map view at x,y size wxh": where a shown view lies on the screen.
+void LogPlace(const QWidget& view) {
+    if (!view.isVisible() || !lcMapView().isInfoEnabled()) return;
+    const QPoint at = view.mapToGlobal(QPoint(0, 0));
+    qCInfo(lcMapView).noquote() << QString::asprintf("map view at %d,%d size %dx%d", at.x(), at.y(),
+                                                     view.width(), view.height());
 }
 
 ui::CView* ToolTarget(const CTrackerTool* tool) {
@@ -190,6 +199,11 @@ void CKorvoView::OnInitialUpdate() {
     GiveToolDrawingUnits();
     Window()->show();
     ApplyConfiguration(ConfigGroup::kEverything, &m_configuration);
+    // A frame the MDI area made active before the view listened is active all the same: the tools
+    // need their target.
+    if (QMdiSubWindow* frame = Frame(); frame != nullptr && frame->mdiArea() != nullptr)
+        OnFrameActivated(frame->mdiArea()->activeSubWindow());
+    LogPlace(*this);
 }
 
 // ---- Rendering ---------------------------------------------------------------------------------------
@@ -258,6 +272,7 @@ void CKorvoView::CloseFrame() {
 
 void CKorvoView::resizeEvent(QResizeEvent* event) {
     CView_DevGDI::resizeEvent(event);
+    LogPlace(*this);
     if (GetDrawing() != nullptr && m_thread->IsRunning()) Refresh(false);
     FireExtentsChanged();
 }

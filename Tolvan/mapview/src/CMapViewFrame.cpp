@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QWidget>
 
+#include "mapview/MapViewLog.h"
 #include "shell/CMainFrame.h"
 #include "ui/AnsiText.h"
 #include "ui/CMDIChildWnd.h"
@@ -84,8 +85,11 @@ class MainFrameLink : public CMapViewFrame {
         return frame != nullptr && frame->ExecuteCommand(id);
     }
     uint32_t TrackPopup(QMenu& menu, const QPoint& screen) override {
+        qCInfo(lcMapView).noquote() << "popup" << menu.objectName();
         const QAction* chosen = menu.exec(screen);
-        return chosen != nullptr ? chosen->data().toUInt() : 0;
+        const uint32_t command = chosen != nullptr ? chosen->data().toUInt() : 0;
+        qCInfo(lcMapView).noquote() << "popup" << menu.objectName() << "chose" << command;
+        return command;
     }
     CBrowseBarInterface* GetBrowseBar() override { return Frame() ? Frame()->GetBrowseBar() : nullptr; }
 

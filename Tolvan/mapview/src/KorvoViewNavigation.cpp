@@ -9,6 +9,7 @@
 
 #include "VN_Doc/VN_Document.h"
 #include "mapview/CKorvoView.h"
+#include "mapview/MapViewLog.h"
 #include "shell/CTrackerTool.h"
 #include "shell/ShellMessages.h"
 #include "ui/CCmdUI.h"
@@ -40,6 +41,15 @@ std::optional<ScrollStep> StepOfAction(int action) {
         default:
             return std::nullopt;
     }
+}
+
+// "zoomed to l,b,r,t": the view box after a zoom or pan.
+void LogView(const char* what, const CKorvoView& view) {
+    if (!lcMapView().isInfoEnabled()) return;
+    CBox box;
+    view.GetViewBox(&box);
+    qCInfo(lcMapView).noquote() << QString::asprintf("%s to %d,%d,%d,%d", what, box.x1, box.y1, box.x2,
+                                                     box.y2);
 }
 
 // Suspends the drawing tool while the view scrolls, so its rubber band survives the move.
@@ -74,6 +84,7 @@ void CKorvoView::ZoomAtPoint(CPoint devicePoint, int32_t factor) {
     }
     UpdateScaleText();
     Refresh(false);  // the renders were cancelled above
+    LogView("zoomed", *this);
     FireExtentsChanged();
 }
 
@@ -91,6 +102,7 @@ void CKorvoView::ZoomToExtent(const CFrameRect& rect) {
     if (zoomed) {
         UpdateScaleText();
         RenderDocuments(CRect(0, 0, width(), height()), false);
+        LogView("zoomed", *this);
     }
     FireExtentsChanged();
 }
@@ -120,7 +132,10 @@ void CKorvoView::Pan(int32_t code, CPoint point) {
                 ++m_renderRequests;
         }
         m_lastRenderRect = strip;
+        qCInfo(lcMapView).noquote() << QString::asprintf("strip %dx%d requested", strip.right - strip.left,
+                                                         strip.bottom - strip.top);
     }
+    LogView("panned", *this);
     FireExtentsChanged();
 }
 

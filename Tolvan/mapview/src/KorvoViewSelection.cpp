@@ -8,6 +8,7 @@
 #include "VN_Doc/VN_Document.h"
 #include "mapview/CKorvoView.h"
 #include "mapview/CMapViewServices.h"
+#include "mapview/MapViewLog.h"
 #include "mapview/MapViewMenus.h"
 #include "shell/CKorvoDoc.h"
 #include "shell/FrameHooks.h"
@@ -75,13 +76,17 @@ void CKorvoView::SelectNextCandidate() {
             document = &item.GetDocument();
             break;
         }
-        if (!NextOverlay()) return;  // past the last document: the selection ends silently
+        if (!NextOverlay()) {  // past the last document: the selection ends silently
+            qCInfo(lcMapView) << "no candidate";
+            return;
+        }
     }
     // The previous candidate's highlight goes from the document it was drawn from.
     if (m_currentElement != 1 && m_candidateDocument != nullptr)
         HighlightGrOff(m_currentElement, m_candidateDocument);
     m_candidateDocument = document;
     m_currentElement = gr;
+    qCInfo(lcMapView).noquote() << "candidate Gr#" << gr;
     m_currentRecord = document->GetCurrentItem().ngrNumber;
     HighlightGrOn(gr, kHighlightColour, document);
 

@@ -2,6 +2,9 @@
 #include "mapview/MapViewCommands.h"
 
 #include "kernel/NumberText.h"
+#include "mapview/MapViewLog.h"
+
+Q_LOGGING_CATEGORY(lcMapView, "tolvan.mapview", QtWarningMsg)
 
 std::optional<CCommandUpdate> MapViewCommandUpdate(uint32_t id, const CMapCommandState& state) {
     using namespace MapViewCommand;
