@@ -1,10 +1,12 @@
 // The map view's navigation and input offscreen on the generated sample, counting render requests: a
 // pan requests only its strip, a zoom renders once, a line step at the edge does nothing, the right
 // button's popup and zoom window, Ctrl and Shift, the swallowed dismissing click, the double click,
-// a zoom window zooming only its own view and a select area marking every view, and a pick.
+// a zoom window zooming only its own view and a select area marking every view, a zoom click in the
+// middle of a polyline, Esc during a zoom drag, two rubber bands over a render, and a pick.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -14,47 +16,19 @@
 #include "VN_Doc/VN_Document.h"
 #include "mapview/CKorvoView.h"
 #include "mapview/CMapViewFrame.h"
+#include "mapview/CTrackerEvent.h"
 #include "mapview/CViewTracker.h"
 #include "mapview_testing/MapViewHarness.h"
 #include "shell/CTrackerTool.h"
+#include "shell_testing/FakeTracker.h"
+#include "support/RecordingFrame.h"
 #include "ui_testing/QtTestEnvironment.h"
+#include "vn_device/CDeviceLock.h"
 
 namespace {
 
 using mapview_testing::MapViewHarness;
-
-// A main frame that keeps the mode, answers popups from a script and records what it was asked.
-class RecordingFrame : public CMapViewFrame {
-  public:
-    InteractionMode GetMode() override { return mode; }
-    void SetMode(InteractionMode next) override {
-        previous = mode;
-        mode = next;
-    }
-    void RestoreMode() override { mode = previous; }
-    void ShowPrompt(const std::string& text) override { prompts.push_back(text); }
-    void SetPositionText(const std::string& text) override { position = text; }
-    void SetScaleText(const std::string& text, bool /*onlyIfEmpty*/) override { scale = text; }
-    std::optional<QCursor> ModeCursor(InteractionMode /*mode*/) override { return std::nullopt; }
-    bool ExecuteCommand(uint32_t id) override {
-        commands.push_back(id);
-        return true;
-    }
-    uint32_t TrackPopup(QMenu& menu, const QPoint& /*screen*/) override {
-        popups.push_back(menu.objectName().toStdString());
-        if (answers.empty()) return 0;
-        const uint32_t answer = answers.front();
-        answers.erase(answers.begin());
-        return answer;
-    }
-    CBrowseBarInterface* GetBrowseBar() override { return nullptr; }
-
-    InteractionMode mode = InteractionMode::ZoomOut;
-    InteractionMode previous = InteractionMode::ZoomOut;
-    std::vector<std::string> prompts, popups;
-    std::vector<uint32_t> answers, commands;
-    std::string position, scale;
-};
+using mapview_testing::RecordingFrame;
 
 class KorvoViewInputTest : public ::testing::Test {
   protected:
@@ -106,6 +80,7 @@ class KorvoViewInputTest : public ::testing::Test {
     RecordingFrame frame;
     CMapViewFrame* previousFrame = nullptr;
     CViewTracker draw, nav;
+    shell_testing::FakeTracker line;  // a drawing tool double that logs what the view does to it
     CKorvoDoc* document = nullptr;
 };
 
@@ -279,6 +254,102 @@ TEST_F(KorvoViewInputTest, AClickOnEmptySpaceOpensNothingAndAPickOffersTheDrawin
     ui_testing::PumpUntil([&] { return view->GetCurrentElement() == 1 && frame.answers.empty(); }, 5000);
     ui_testing::PumpUntil([] { return false; }, 100);
     EXPECT_EQ(view->GetHighlightCount(), 0u);
+}
+
+// Zoom In chosen in the middle of a polyline: the frame suspended the drawing tool (a double here) and
+// switched the mode; the first click zooms once, the line goes on and the mode comes back.
+TEST_F(KorvoViewInputTest, AZoomClickMidPolylineZoomsOnceAndTheLineGoesOn) {
+    g_drawTracker = &line;
+    CKorvoView* view = OpenPlan();
+    ASSERT_NE(view, nullptr);
+    line.mode = TrackerMode::Polyline;
+    line.state = TrackerState::Suspended;
+    line.hasInput = true;
+    frame.mode = InteractionMode::Polyline;
+    frame.SetMode(InteractionMode::ZoomIn);
+    line.log.clear();
+    const int64_t width = ViewBox(view).Width();
+    Click(view, Qt::LeftButton, Centre(view));
+    EXPECT_NEAR(static_cast<double>(ViewBox(view).Width()), width / 2.0, width * 0.01);
+    EXPECT_EQ(line.state, TrackerState::Active);
+    EXPECT_TRUE(line.hasInput);
+    EXPECT_EQ(line.log.find("Reset"), std::string::npos) << line.log;
+    EXPECT_EQ(frame.mode, InteractionMode::Polyline);
+    // The next click is the line's: no zoom.
+    const int64_t zoomed = ViewBox(view).Width();
+    Click(view, Qt::LeftButton, Centre(view));
+    EXPECT_EQ(ViewBox(view).Width(), zoomed);
+}
+
+// Esc while a right-button zoom window is dragged drops the window and keeps the drawing tool's shape.
+TEST_F(KorvoViewInputTest, EscDuringAZoomDragKeepsTheDrawingToolsShape) {
+    g_drawTracker = &line;
+    CKorvoView* view = OpenPlan();
+    ASSERT_NE(view, nullptr);
+    line.mode = TrackerMode::Polyline;
+    line.state = TrackerState::Active;
+    line.hasInput = true;
+    frame.mode = InteractionMode::Polyline;
+    line.log.clear();
+    const CBox before = ViewBox(view);
+    Mouse(view, QEvent::MouseButtonPress, Qt::RightButton, QPoint(20, 20), Qt::RightButton);
+    for (int i = 1; i <= 6; ++i)
+        Mouse(view, QEvent::MouseMove, Qt::NoButton, QPoint(20 + 15 * i, 20 + 10 * i), Qt::RightButton);
+    ASSERT_EQ(nav.GetState(), TrackerState::Active);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(view, &escape);
+    EXPECT_EQ(nav.GetState(), TrackerState::Idle);
+    Mouse(view, QEvent::MouseButtonRelease, Qt::RightButton, QPoint(110, 80));
+    EXPECT_EQ(ViewBox(view), before);
+    EXPECT_TRUE(frame.popups.empty());
+    EXPECT_TRUE(line.hasInput);
+    EXPECT_EQ(line.state, TrackerState::Active);
+    EXPECT_EQ(line.log.find("Undo"), std::string::npos) << line.log;
+    EXPECT_EQ(line.log.find("Reset"), std::string::npos) << line.log;
+}
+
+// Two rubber bands (a zoom window's outline and a line) stay on the window through a render's repaint;
+// erasing both leaves exactly the window the image gives.
+TEST_F(KorvoViewInputTest, TwoBandsSurviveARendersRepaintAndTheirEraseRestoresThePixels) {
+    CKorvoView* view = OpenPlan();
+    ASSERT_NE(view, nullptr);
+    view->repaint();
+    const QImage before = view->GrabWindowImage();
+    auto band = [&](bool erase, std::vector<CPoint> points) {
+        CTrackerEvent event;
+        event.type = erase ? TrackerEventType::ErasePolyline : TrackerEventType::ShowPolyline;
+        event.erase = erase;
+        event.mode = TrackerMode::ZoomWindow;
+        {
+            const CDeviceLock lock(*view);
+            for (CPoint& point : points)
+                view->DeviceToWorld(point);
+        }
+        event.points = points;
+        view->HandleTrackerEvent(event);
+    };
+    const std::vector<CPoint> outline = {{20, 20}, {220, 20}, {220, 120}, {20, 120}, {20, 20}};
+    const std::vector<CPoint> across = {{60, 5}, {60, 160}};
+    band(false, outline);
+    band(false, across);
+    view->Refresh(true);
+    ASSERT_TRUE(world.WaitRendered(*view));
+    view->repaint();
+    const QImage banded = view->GrabWindowImage();
+    auto changed = [&](const QImage& image, int x0, int y0, int x1, int y1) {
+        int count = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                count += image.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(changed(banded, 100, 20, 200, 20), 50) << "the outline's top";
+    EXPECT_GT(changed(banded, 60, 130, 60, 155), 15) << "the line below the outline";
+    band(true, across);
+    band(true, outline);
+    view->repaint();
+    EXPECT_EQ(view->GrabWindowImage(), before);
+    EXPECT_EQ(view->GetRubberBandCount(), 0u);
 }
 
 }  // namespace
