@@ -30,9 +30,10 @@
 #include "shell/CDocumentPath.h"
 #include "shell/CFrameDialogs.h"
 #include "shell/CKorvoDoc.h"
-#include "shell/CKorvoPrintDialog.h"
 #include "shell/CMainFrame.h"
 #include "shell/COpenDocumentDialog.h"
+#include "shell/CPrintSetupDlg.h"
+#include "shell/CPrinterChoice.h"
 #include "shell/CSplashWnd.h"
 #include "shell/CTipDlg.h"
 #include "shell/CTrackerTool.h"
@@ -78,6 +79,8 @@ CKorvoApp::CKorvoApp(kernel::Profile& profile) : CWinApp(profile), m_profile(pro
     OnCommand(ID_TIP_OF_THE_DAY, [this](uint32_t) { ShowTipOfTheDay(); });
     OnCommand(ID_APP_ABOUT, [this](uint32_t) { OnAppAbout(); });
     OnCommand(ID_FILE_OPEN, [this](uint32_t) { OnFileOpen(); });
+    // The printer and page setup every print dialog opens on.
+    OnCommand(ID_FILE_PRINT_SETUP, [this](uint32_t) { CPrintSetupDlg(m_frame.get()).exec(); });
 }
 
 CKorvoApp::~CKorvoApp() {
@@ -243,14 +246,14 @@ bool CKorvoApp::InitInstance(const QStringList& arguments) {
 
 bool CKorvoApp::PrintFiles() {
     if (m_commandLine.shellCommand == ShellCommand::PrintTo) {
-        if (!CKorvoPrintDialog::IsPrinter(m_commandLine.printer)) {
+        if (!CPrinterChoice::IsPrinter(m_commandLine.printer)) {
             std::fprintf(stderr, "%s\n",
                          kernel::FormatC(kernel::LoadResString(kNotAPrinterText).c_str(),
                                          ui::ToAnsi(m_commandLine.printer).c_str())
                              .c_str());
             return false;
         }
-        CKorvoPrintDialog::SetDefaultPrinter(m_commandLine.printer);
+        CPrinterChoice::SetDefaultPrinter(m_commandLine.printer);
     }
     bool printed = !m_commandLine.files.isEmpty();
     for (const QString& file : m_commandLine.files) {

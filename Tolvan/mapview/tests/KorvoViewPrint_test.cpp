@@ -18,6 +18,7 @@
 #include "mapview_testing/MapViewHarness.h"
 #include "shell/CKorvoDoc.h"
 #include "shell/CKorvoPrintDialog.h"
+#include "shell/CPrinterChoice.h"
 #include "shell/CPrintingDialog.h"
 #include "ui_testing/QtTestEnvironment.h"
 
@@ -82,7 +83,7 @@ TEST_F(KorvoViewPrintTest, APendingDialogPrintsWithoutAskingAndLeavesTheView) {
 // application's default printer: it shows no dialog, and the view shows what it showed before.
 TEST_F(KorvoViewPrintTest, TheDirectPrintShowsNoDialog) {
     const QString pdf = ui_testing::PrivateHome() + "/direct.pdf";
-    CKorvoPrintDialog::SetDefaultPrinter(pdf);
+    CPrinterChoice::SetDefaultPrinter(pdf);
     bool dialogShown = false;
     // A modal dialog would run its own loop, where this closes it and tells (the printing window is
     // no question).
@@ -98,7 +99,7 @@ TEST_F(KorvoViewPrintTest, TheDirectPrintShowsNoDialog) {
     CRect before;
     view->GetClipBox(&before, false);
     EXPECT_TRUE(view->OnFilePrint(ID_FILE_PRINT_DIRECT));
-    CKorvoPrintDialog::SetDefaultPrinter(QString());
+    CPrinterChoice::ResetDefaults();
     EXPECT_FALSE(dialogShown);
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
     CRect after;
@@ -111,7 +112,7 @@ TEST_F(KorvoViewPrintTest, TheDirectPrintShowsNoDialog) {
 // batch of elements.
 TEST_F(KorvoViewPrintTest, CancelInThePrintingWindowStopsThePrint) {
     const QString pdf = ui_testing::PrivateHome() + "/cancelled.pdf";
-    CKorvoPrintDialog::SetDefaultPrinter(pdf);
+    CPrinterChoice::SetDefaultPrinter(pdf);
     QString shown;
     QTimer canceller;
     QObject::connect(&canceller, &QTimer::timeout, [&shown] {
@@ -122,7 +123,7 @@ TEST_F(KorvoViewPrintTest, CancelInThePrintingWindowStopsThePrint) {
     });
     canceller.start(0);
     EXPECT_FALSE(view->OnFilePrint(ID_FILE_PRINT_DIRECT));
-    CKorvoPrintDialog::SetDefaultPrinter(QString());
+    CPrinterChoice::ResetDefaults();
     EXPECT_EQ(shown, "Printing page 1 of 1");
     EXPECT_TRUE(world.services.messages.empty());  // a cancel is no failure
     EXPECT_FALSE(QFileInfo::exists(pdf));
@@ -136,9 +137,9 @@ TEST_F(KorvoViewPrintTest, APdfThatCannotBeWrittenIsReported) {
         ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
     }
     QFile::setPermissions(pdf, QFileDevice::ReadOwner);
-    CKorvoPrintDialog::SetDefaultPrinter(pdf);
+    CPrinterChoice::SetDefaultPrinter(pdf);
     EXPECT_FALSE(view->OnFilePrint(ID_FILE_PRINT_DIRECT));
-    CKorvoPrintDialog::SetDefaultPrinter(QString());
+    CPrinterChoice::ResetDefaults();
     EXPECT_EQ(world.services.messages, std::vector<uint32_t>{36554});  // "The pages could not be printed."
     QFile::setPermissions(pdf, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

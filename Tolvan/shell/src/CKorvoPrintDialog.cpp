@@ -2,17 +2,13 @@
 #include "shell/CKorvoPrintDialog.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
-#include <QPageSetupDialog>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -20,13 +16,13 @@
 #include <cmath>
 
 #include "shell/CFilterEdit.h"
+#include "shell/CPrinterChoice.h"
 #include "shell/ShellHelpers.h"
 #include "ui/AnsiText.h"
 
 namespace {
 
 constexpr uint32_t kCaption = 36500;
-constexpr uint32_t kPrinterGroup = 36501, kPrinterLabel = 36502, kPropertiesText = 36503, kPdfFile = 36504;
 constexpr uint32_t kSourceGroup = 36505;
 constexpr uint32_t kSourceTexts[4] = {36506, 36507, 36508, 36509};
 constexpr uint32_t kClipText = 36510, kScaleGroup = 36511, kFitText = 36512, kCustomText = 36513;
@@ -41,16 +37,6 @@ QImage ResolutionProxy(int dpi) {
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
     return image;
-}
-
-QString& DefaultPrinter() {
-    static QString printer;
-    return printer;
-}
-
-// A PDF file's path, in the ANSI form the dialog keeps it in.
-bool IsPdfFile(const QString& printer) {
-    return printer.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) && ui::HasAnsiForm(printer);
 }
 
 }  // namespace
@@ -73,37 +59,14 @@ CKorvoPrintDialog::CKorvoPrintDialog(QWidget* parent, std::shared_ptr<kernel::Pr
     setObjectName(QString::number(kTemplateId));
     setWindowTitle(ResourceText(kCaption));
     BuildControls();
-    const QString& printer = DefaultPrinter();
-    if (IsPdfFile(printer) && !QPrinterInfo::availablePrinterNames().contains(printer)) {
-        SetPdfOutput(ui::ToAnsi(printer));
-        return;
-    }
-    const QStringList names = QPrinterInfo::availablePrinterNames();
-    const int defaultIndex =
-        static_cast<int>(names.indexOf(printer.isEmpty() ? QPrinterInfo::defaultPrinterName() : printer));
-    ChoosePrinter(defaultIndex >= 0 ? defaultIndex : static_cast<int>(names.size()));
-}
-
-void CKorvoPrintDialog::SetDefaultPrinter(const QString& printer) {
-    DefaultPrinter() = printer;
-}
-
-bool CKorvoPrintDialog::IsPrinter(const QString& printer) {
-    return IsPdfFile(printer) || QPrinterInfo::availablePrinterNames().contains(printer);
+    UpdatePaper();
 }
 
 CKorvoPrintDialog::~CKorvoPrintDialog() = default;
 
 void CKorvoPrintDialog::BuildControls() {
-    auto* printerBox = new QGroupBox(ResourceText(kPrinterGroup), this);
-    m_printers = WithControlId(new QComboBox(printerBox), kPrinterList);
-    m_printers->addItems(QPrinterInfo::availablePrinterNames());
-    m_printers->addItem(ResourceText(kPdfFile));
-    auto* properties = WithControlId(new QPushButton(ResourceText(kPropertiesText), printerBox), kProperties);
-    auto* printerRow = new QHBoxLayout(printerBox);
-    printerRow->addWidget(new QLabel(ResourceText(kPrinterLabel), printerBox));
-    printerRow->addWidget(m_printers, 1);
-    printerRow->addWidget(properties);
+    m_printerChoice = new CPrinterChoice(this);
+    m_printerChoice->SetOnChanged([this] { Recompute(); });
 
     auto* sourceBox = new QGroupBox(ResourceText(kSourceGroup), this);
     auto* sourceLayout = new QGridLayout(sourceBox);
@@ -149,7 +112,7 @@ void CKorvoPrintDialog::BuildControls() {
     m_ok = buttons->button(QDialogButtonBox::Ok);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(printerBox);
+    layout->addWidget(m_printerChoice);
     layout->addWidget(sourceBox);
     layout->addWidget(scaleBox);
     layout->addWidget(m_exclude5000);
@@ -164,11 +127,6 @@ void CKorvoPrintDialog::BuildControls() {
             ShowValues();
         });
     }
-    connect(m_printers, &QComboBox::activated, this, [this](int index) {
-        ChoosePrinter(index);
-        Recompute();
-    });
-    connect(properties, &QPushButton::clicked, this, [this] { OnProperties(); });
     connect(m_sources[0], &QRadioButton::clicked, this, [this] { m_model.OnEntireDocument(), ShowValues(); });
     connect(m_sources[1], &QRadioButton::clicked, this, [this] { m_model.OnView(), ShowValues(); });
     connect(m_sources[2], &QRadioButton::clicked, this, [this] { m_model.OnSelectedArea(), ShowValues(); });
@@ -197,27 +155,16 @@ void CKorvoPrintDialog::BuildControls() {
 }
 
 void CKorvoPrintDialog::SetPdfOutput(const std::string& path) {
-    m_pdfPath = path;
-    ChoosePrinter(m_printers->count() - 1);
-}
-
-void CKorvoPrintDialog::ChoosePrinter(int index) {
-    const QStringList names = QPrinterInfo::availablePrinterNames();
-    if (index >= 0 && index < static_cast<int>(names.size())) {
-        m_printer =
-            std::make_unique<QPrinter>(QPrinterInfo::printerInfo(names[index]), QPrinter::HighResolution);
-    } else {
-        index = m_printers->count() - 1;
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        m_printer->setOutputFormat(QPrinter::PdfFormat);
-        if (!m_pdfPath.empty()) m_printer->setOutputFileName(ui::FromAnsi(m_pdfPath));
-    }
-    m_printers->setCurrentIndex(index);
+    m_printerChoice->SetPdfOutput(ui::FromAnsi(path));
     UpdatePaper();
 }
 
+QPrinter& CKorvoPrintDialog::GetPrinter() {
+    return m_printerChoice->GetPrinter();
+}
+
 void CKorvoPrintDialog::UpdatePaper() {
-    const PrintablePaper paper = m_metrics.Get(*m_printer);
+    const PrintablePaper paper = m_metrics.Get(GetPrinter());
     m_model.SetPaper(paper, [this, paper] {
         QImage proxy = ResolutionProxy(paper.dpiY);
         CFontMeasurer measurer(&proxy);
@@ -226,11 +173,6 @@ void CKorvoPrintDialog::UpdatePaper() {
                              QSize(paper.widthPixels, paper.heightPixels), paper.dpiX, paper.dpiY, measurer);
         return layout.height;
     });
-}
-
-void CKorvoPrintDialog::OnProperties() {
-    QPageSetupDialog setup(m_printer.get(), this);
-    if (setup.exec() == QDialog::Accepted) Recompute();
 }
 
 void CKorvoPrintDialog::OnTitleblock() {
@@ -271,12 +213,12 @@ void CKorvoPrintDialog::accept() {
 }
 
 bool CKorvoPrintDialog::EnsureOutputFile() {
-    if (m_printer->outputFormat() != QPrinter::PdfFormat || !m_printer->outputFileName().isEmpty())
-        return true;
+    QPrinter& printer = GetPrinter();
+    if (printer.outputFormat() != QPrinter::PdfFormat || !printer.outputFileName().isEmpty()) return true;
     const QString path = QFileDialog::getSaveFileName(this, ResourceText(kSavePdfCaption), QString(),
                                                       ResourceText(kPdfFilter));
     if (path.isEmpty()) return false;
-    m_printer->setOutputFileName(path);
+    printer.setOutputFileName(path);
     return true;
 }
 

@@ -1,11 +1,13 @@
 // The print dialog's widgets over its model: every control by its id, the preview's caption, the
-// default printer of a print-to start, the custom scale typed into the fields, Exclude5000 kept after Cancel,
-// the printer metrics read once, and the titleblock drawn on a page with the page's texts.
+// default printer of a print-to start and of File / Print Setup, the custom scale typed into the fields,
+// Exclude5000 kept after Cancel, the printer metrics read once, and the titleblock drawn on a page with the
+// page's texts.
 #include "shell/CKorvoPrintDialog.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -18,6 +20,8 @@
 #include "kernel/MemoryProfile.h"
 #include "kernel/StringTable.h"
 #include "shell/CFilterEdit.h"
+#include "shell/CPrintSetupDlg.h"
+#include "shell/CPrinterChoice.h"
 #include "ui_testing/QtTestEnvironment.h"
 
 namespace {
@@ -58,6 +62,8 @@ TEST_F(PrintDialogTest, EveryControlCarriesItsId) {
     EXPECT_NE(Control<CFilterEdit>(1207), nullptr);
     EXPECT_NE(Control<QListWidget>(1203), nullptr);
     EXPECT_NE(Control<QPushButton>(1005), nullptr);
+    EXPECT_NE(Control<QPushButton>(1025), nullptr);
+    EXPECT_NE(Control<QComboBox>(1139), nullptr);
     EXPECT_NE(Control<QPushButton>(57670), nullptr);
     EXPECT_TRUE(Control<QRadioButton>(1200)->isChecked());
     EXPECT_FALSE(Control<QRadioButton>(1201)->isEnabled());
@@ -92,15 +98,34 @@ TEST_F(PrintDialogTest, TheDefaultPrinterIsAPrinterOrAPdfFile) {
         {"relative.pdf", true}, {"nowhere", false},
         {"out.pdf.txt", false}, {QString::fromUtf8("/tmp/\u043f.pdf"), false}};  // no Windows-1252 form
     for (const auto& c : cases)
-        EXPECT_EQ(CKorvoPrintDialog::IsPrinter(c.printer), c.accepted) << c.printer.toStdString();
+        EXPECT_EQ(CPrinterChoice::IsPrinter(c.printer), c.accepted) << c.printer.toStdString();
 
     const QString pdf = ui_testing::PrivateHome() + "/default.pdf";
-    CKorvoPrintDialog::SetDefaultPrinter(pdf);
+    CPrinterChoice::SetDefaultPrinter(pdf);
     CKorvoPrintDialog opened(nullptr, profile);
-    CKorvoPrintDialog::SetDefaultPrinter(QString());
+    CPrinterChoice::ResetDefaults();
     EXPECT_EQ(opened.GetPrinter().outputFormat(), QPrinter::PdfFormat);
     EXPECT_EQ(opened.GetPrinter().outputFileName(), pdf);
     EXPECT_TRUE(opened.EnsureOutputFile());  // named already: nothing is asked
+}
+
+// File / Print Setup: its OK makes the printer and page setup the ones every print dialog opens on; its
+// Cancel leaves them.
+TEST_F(PrintDialogTest, PrintSetupChoosesWhereEveryPrintDialogOpens) {
+    for (const bool ok : {false, true}) {
+        CPrinterChoice::ResetDefaults();
+        CPrintSetupDlg setup(nullptr);
+        setup.GetPrinterChoice().GetPrinter().setPageOrientation(QPageLayout::Landscape);
+        ok ? setup.accept() : setup.reject();
+        CKorvoPrintDialog opened(nullptr, profile);
+        EXPECT_EQ(opened.GetPrinter().pageLayout().orientation(),
+                  ok ? QPageLayout::Landscape : QPageLayout::Portrait)
+            << ok;
+        // The paper the arithmetic works with turned with the page.
+        const PrintablePaper& paper = opened.GetModel().GetPages().GetPaper();
+        EXPECT_EQ(paper.widthPixels > paper.heightPixels, ok) << ok;
+    }
+    CPrinterChoice::ResetDefaults();
 }
 
 TEST_F(PrintDialogTest, TypedCustomScaleShowsTheFactorOrDisablesOk) {

@@ -17,8 +17,8 @@
 #include "shell/CTitleBlockDlg.h"
 
 class CFilterEdit;
+class CPrinterChoice;
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -52,19 +52,12 @@ class CKorvoPrintDialog : public QDialog {
     static constexpr int kPaperText = 1209, kGroundText = 1207;
     static constexpr int kPageCount = 1130, kActualScale = 1142, kPrintArea = 1143;
     static constexpr int kTitleblock = 1005, kExclude5000 = 1007, kForceBW = 1008, kClip = 1229;
-    static constexpr int kPrinterList = 1139, kProperties = 1025;
     static constexpr uint32_t kPreviewCaption = 33624;  // "Print Preview"
     static constexpr uint32_t kPreviewButton = 33625;   // "Preview"
 
     // `profile` keeps the two options and the titleblock's settings. The dialog opens on the
-    // application's default printer.
+    // application's default printer settings (CPrinterChoice).
     CKorvoPrintDialog(QWidget* parent, std::shared_ptr<kernel::Profile> profile);
-
-    // The application's default printer, as a print-to start names it: an installed printer's name or
-    // the path of a PDF file (a name ending in ".pdf"); empty for the system's default printer.
-    static void SetDefaultPrinter(const QString& printer);
-    // Whether `printer` names an installed printer or a PDF file.
-    static bool IsPrinter(const QString& printer);
     ~CKorvoPrintDialog() override;
 
     // ---- Filled by the map view before the dialog opens -------------------------------------------------
@@ -90,7 +83,7 @@ class CKorvoPrintDialog : public QDialog {
     bool EnsureOutputFile();
 
     // ---- Read by the print -------------------------------------------------------------------------------
-    QPrinter& GetPrinter() { return *m_printer; }
+    QPrinter& GetPrinter();
     const CKorvoPrintModel& GetModel() const { return m_model; }
     CKorvoPrintModel& GetModel() { return m_model; }
     CTitleBlockDlg& GetTitleBlock() { return *m_titleBlock; }
@@ -104,9 +97,6 @@ class CKorvoPrintDialog : public QDialog {
 
   private:
     void BuildControls();
-    // The printer of the combo's entry `index` (the last entry is the PDF file).
-    void ChoosePrinter(int index);
-    void OnProperties();
     void OnTitleblock();
     // The printer's paper and titleblock measure into the model.
     void UpdatePaper();
@@ -118,12 +108,10 @@ class CKorvoPrintDialog : public QDialog {
     std::shared_ptr<kernel::Profile> m_profile;
     CKorvoPrintModel m_model;
     std::unique_ptr<CTitleBlockDlg> m_titleBlock;
-    std::unique_ptr<QPrinter> m_printer;
     CPrinterMetricsCache m_metrics;
-    std::string m_pdfPath;
     bool m_showing = false;  // ShowValues is writing the controls
 
-    QComboBox* m_printers = nullptr;
+    CPrinterChoice* m_printerChoice = nullptr;
     QRadioButton* m_sources[4] = {};
     QListWidget* m_polygonList = nullptr;
     QCheckBox* m_clip = nullptr;
