@@ -2,7 +2,8 @@
 // pan requests only its strip, a zoom renders once, a line step at the edge does nothing, the right
 // button's popup and zoom window, Ctrl and Shift, the swallowed dismissing click, the double click,
 // a zoom window zooming only its own view and a select area marking every view, a zoom click in the
-// middle of a polyline, Esc during a zoom drag, two rubber bands over a render, and a pick.
+// middle of a polyline, Esc during a zoom drag, two rubber bands over a render, the measure totals and
+// commands, and a pick.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -350,6 +351,46 @@ TEST_F(KorvoViewInputTest, TwoBandsSurviveARendersRepaintAndTheirEraseRestoresTh
     view->repaint();
     EXPECT_EQ(view->GrabWindowImage(), before);
     EXPECT_EQ(view->GetRubberBandCount(), 0u);
+}
+
+// The measure totals reach the frame's prompt in the configuration's unit, and the measure commands
+// start the drawing tool with labels 10 pixels high at the current zoom.
+TEST_F(KorvoViewInputTest, MeasureTotalsAndTheMeasureCommands) {
+    CKorvoView* view = OpenPlan();
+    ASSERT_NE(view, nullptr);
+    CTrackerEvent event;
+    event.type = TrackerEventType::ShowPolyline;
+    event.mode = TrackerMode::MeasureDistance;
+    event.length = 12.345;
+    event.area = 7.5;
+    event.points = {CPoint(0, 0), CPoint(1000, 0)};
+    view->HandleTrackerEvent(event);
+    event.mode = TrackerMode::MeasureArea;
+    view->HandleTrackerEvent(event);
+    const char* feet = view->GetConfiguration().Unit == 0 ? "ft" : "m";
+    const char* square = view->GetConfiguration().Unit == 0 ? "sq. ft" : "sq. m";
+    ASSERT_EQ(frame.prompts.size(), 2u);
+    EXPECT_EQ(frame.prompts[0], std::string("Total Length: 12.35") + feet);
+    EXPECT_EQ(frame.prompts[1], std::string("Total Area: 7.50") + square + "    Total Length: 12.35" + feet);
+    // Two bands were drawn and are still listed: the events carried no erase.
+    EXPECT_EQ(view->GetRubberBandCount(), 2u);
+
+    const ui::CCmdTarget::Handler* measure = view->FindHandler(MapViewCommand::kMeasureArea);
+    ASSERT_NE(measure, nullptr);
+    (*measure)(MapViewCommand::kMeasureArea);
+    EXPECT_EQ(frame.mode, InteractionMode::MeasureArea);
+    EXPECT_EQ(draw.GetMode(), TrackerMode::MeasureArea);
+    EXPECT_EQ(draw.GetState(), TrackerState::Active);
+    CPoint tenPixels(10, 10);
+    {
+        const CDeviceLock lock(*view);
+        view->DeviceToWorldSize(tenPixels);
+    }
+    CTrackerSettings settings;
+    draw.GetSettings(&settings);
+    EXPECT_DOUBLE_EQ(settings.textSize[0], tenPixels.x);
+    EXPECT_DOUBLE_EQ(settings.textSize[1], tenPixels.x);
+    EXPECT_DOUBLE_EQ(settings.symbolSize, tenPixels.x);
 }
 
 }  // namespace
