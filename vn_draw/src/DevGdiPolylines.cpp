@@ -70,10 +70,11 @@ void CDevGDI::DrawPolyline(int count, const CPoint* points) {
     }
     if (allInside) {
         // Every segment lies in the clip box: one piece, the first and last vertex always kept and the
-        // ones between dropped where they fall on the pixel before them. The piece is written in place
-        // (at most `total` points), each point stored and kept only when it differs from the last.
-        v.resize(p0 + total);
-        CPoint* const first = v.data() + p0;
+        // ones between dropped where they fall on the pixel before them. The piece is written into the
+        // scratch piece (at most `total` points), each point stored and kept only when it differs from
+        // the last, and then joins the batch in one copy.
+        if (m_piece.size() < total) m_piece.resize(total);
+        CPoint* const first = m_piece.data();
         CPoint* out = first;
         CPoint last = device(points[0]);  // the point kept last, held in registers
         *out++ = last;
@@ -84,7 +85,7 @@ void CDevGDI::DrawPolyline(int count, const CPoint* points) {
             last = d;
         }
         *out++ = device(points[total - 1]);
-        v.resize(static_cast<size_t>(out - v.data()));
+        v.insert(v.end(), first, out);
         n.push_back(static_cast<int32_t>(out - first));
     } else {
         int32_t run = 0;

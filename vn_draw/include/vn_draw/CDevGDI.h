@@ -204,6 +204,7 @@ class CDevGDI : public CDrawDevice, public CRenderDevice {
     uint32_t m_colorCount = 256;
     std::vector<std::vector<CPoint>> m_pointBatches;
     std::vector<std::vector<int32_t>> m_countBatches;
+    std::vector<CPoint> m_piece;  // a polyline's pixels before they join its batch; keeps its size
     gdi::Dib8 m_image;
     bool m_imageChanged = false;
     std::vector<int32_t> m_blinkIndices;
