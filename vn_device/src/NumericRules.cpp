@@ -5,28 +5,29 @@
 
 namespace {
 
-// Newton steps from n / 2 while the estimate decreases; the last decreasing estimate is the floor of the
-// root. The sum x + n / x stays below 2x for every x above the root, so it fits in the type.
+// The floor of the root: the floating-point root, corrected by whole steps until r * r <= n < (r + 1)^2
+// (exact on 64 bits unsigned: r stays below 2^32). The same answer as Newton's steps from n / 2, which
+// take a division each, a score of them for the squared lengths of a dashed line's segments.
 template <typename Int>
-Int NewtonSqrt(Int n) {
+Int FloorSqrt(Int n) {
     if (n <= 1) return n;
-    Int x = n >> 1;
-    Int prev;
-    do {
-        prev = x;
-        x = (x + n / x) >> 1;
-    } while (x < prev);
-    return prev;
+    const auto u = static_cast<uint64_t>(n);
+    auto r = static_cast<uint64_t>(std::sqrt(static_cast<double>(n)));
+    while (r * r > u)
+        --r;
+    while ((r + 1) * (r + 1) <= u)
+        ++r;
+    return static_cast<Int>(r);
 }
 
 }  // namespace
 
 int32_t IntSqrt(int32_t n) {
-    return NewtonSqrt<int32_t>(n);
+    return FloorSqrt<int32_t>(n);
 }
 
 int64_t IntSqrtWide(int64_t n) {
-    return NewtonSqrt<int64_t>(n);
+    return FloorSqrt<int64_t>(n);
 }
 
 double LineAngle(const CPoint& from, const CPoint& to) {

@@ -58,6 +58,17 @@ TEST(IntSqrt, WideFormAgreesAndReachesBeyond32Bits) {
     EXPECT_EQ(IntSqrtWide(std::numeric_limits<int64_t>::max()), 3037000499);
 }
 
+// Around every square, where a floating-point root is most likely off by one, up to the largest root.
+TEST(IntSqrt, WideFormIsTheFloorOfTheRootAroundSquares) {
+    for (uint64_t k = 2; k <= 3037000499u; k += 1 + k / 7) {
+        for (const uint64_t n : {k * k - 1, k * k, k * k + 1}) {
+            const auto r = static_cast<uint64_t>(IntSqrtWide(static_cast<int64_t>(n)));
+            ASSERT_LE(r * r, n) << n;
+            ASSERT_GT((r + 1) * (r + 1), n) << n;
+        }
+    }
+}
+
 TEST(LineAngle, QuadrantsUseTheTenDigitConstants) {
     struct Case {
         CPoint from, to;

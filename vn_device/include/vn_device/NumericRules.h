@@ -23,9 +23,9 @@ inline int32_t RoundToInt(double v) {
     return Trunc(v <= 0.0 ? v - 0.5 : v + 0.5);
 }
 
-// Floor of the square root by Newton steps; n <= 1 (negative numbers included) returns n unchanged.
+// Floor of the square root; n <= 1 (negative numbers included) returns n unchanged.
 int32_t IntSqrt(int32_t n);
-// The same steps on 64 bits, for squared lengths that do not fit in 32; equal to IntSqrt where both apply.
+// The same on 64 bits, for squared lengths that do not fit in 32; equal to IntSqrt where both apply.
 int64_t IntSqrtWide(int64_t n);
 
 // Angle of the vector to - from in radians, 0 <= a < kAngleTwoPi; equal points give 0.0.
