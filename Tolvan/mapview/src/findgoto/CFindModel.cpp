@@ -46,6 +46,7 @@ void CFindModel::LoadHistory() {
 }
 
 void CFindModel::SetText(const std::string& text) {
+    if (text == m_text) return;
     m_text = text;
     m_newSearch = true;
 }

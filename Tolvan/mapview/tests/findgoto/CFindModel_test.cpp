@@ -48,6 +48,7 @@ TEST_F(FindModelTest, RequestFlagsFollowTheOptionsTheNewSearchFlagAndTheDirectio
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         model.Options() = c.options;
+        model.MarkNewSearch();  // as an option's click does
         model.SetText("Main St");
         const CFindRequest request = model.Search(c.backward);
         EXPECT_EQ(Bits(request), c.bits);
