@@ -22,6 +22,8 @@
 #include "kernel/StringTable.h"
 #include "mapview/CKorvoView.h"
 #include "mapview/CViewTracker.h"
+#include "mapview/findgoto/CFindGotoBar.h"
+#include "mapview/findgoto/CMapViewFindGotoHost.h"
 #include "query/CQueryFile.h"
 #include "query/CReportBar.h"
 #include "query/browse/CBrowseBar.h"
@@ -205,7 +207,10 @@ bool CKorvoApp::InitInstance(const QStringList& arguments) {
         m_exitCode = 1;
         return false;
     }
-    auto* reportBar = new CReportBar;  // the Report dock's from here on
+    m_findHost = std::make_unique<CMapViewFindGotoHost>();
+    auto* findGoto = new CFindGotoBar(*m_findHost, m_findStores, m_profile);
+    m_frame->SetFindGotoBar(findGoto, findGoto);  // the dock owns it from here on
+    auto* reportBar = new CReportBar;             // the Report dock's from here on
     m_frame->SetReportBar(reportBar, reportBar);
     SetMainFrame(m_frame.get());
     CWorkspaceBar::Options workspaceOptions;

@@ -111,6 +111,7 @@ CKorvoView::CKorvoView(CKorvoDoc& /*document*/, QWidget* frame)
     RegisterNavigationCommands();
     RegisterInputCommands();
     RegisterSelectionCommands();
+    RegisterFindCommands();
 }
 
 CKorvoView::~CKorvoView() {
@@ -280,7 +281,14 @@ void CKorvoView::resizeEvent(QResizeEvent* event) {
 intptr_t CKorvoView::OnMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     switch (message) {
         case WM_GET_PROGRESS:
-            return m_printProgress >= 0 ? m_printProgress : m_scans.GetRenderProgress();
+            if (m_printProgress >= 0) return m_printProgress;
+            return GetFindProgress().value_or(m_scans.GetRenderProgress());
+        case WM_FIND_REQUEST:
+            if (wParam != 0) ExecuteFind(*reinterpret_cast<const CFindRequest*>(wParam), nullptr);
+            return 1;
+        case WM_FIND_RESET:
+            OnFindReset();
+            return 1;
         case WM_ATTACH_OVERLAY:
             OnAttachOverlay(reinterpret_cast<COverlayItem*>(wParam), lParam == 1);
             return 1;

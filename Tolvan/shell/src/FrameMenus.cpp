@@ -23,6 +23,8 @@ const std::map<uint32_t, uint32_t>& MenuTextIds() {
         {ID_FILE_OPEN, 35010},
         {ID_FILE_CLOSE, 35011},
         {ID_SAVE_OVERLAY, 35012},
+        {ID_OPEN_OVERLAY, 36750},
+        {ID_OVERLAY_MANAGER, 36751},
         {ID_FILE_SAVE_REPORT_AS, 35013},
         {ID_FILE_SAVE_BROWSE_AS, 35014},
         {ID_FILE_PRINT, 35015},
@@ -334,6 +336,10 @@ QKeySequence CommandShortcut(uint32_t id) {
             return QKeySequence(Qt::CTRL | Qt::Key_N);
         case ID_FILE_PRINT:
             return QKeySequence(Qt::CTRL | Qt::Key_P);
+        case ID_SAVE_OVERLAY:
+            return QKeySequence(Qt::CTRL | Qt::Key_S);
+        case ID_OVERLAY_MANAGER:
+            return QKeySequence(Qt::CTRL | Qt::Key_M);
         case ID_EDIT_COPY:
             return QKeySequence(Qt::CTRL | Qt::Key_C);
         case ID_EDIT_FIND:
@@ -436,12 +442,13 @@ void BuildFrameMenus(ui::CMDIFrameWnd& frame) {
     QMenu* zoom = MakeMenu(frame, 35007, {ID_ZOOM_IN, ID_ZOOM_OUT}, viewMenu);
     viewMenu->insertMenu(viewMenu->actions().value(0), zoom);
     QList<QMenu*> withChild = {
-        MakeMenu(frame, 35000,
-                 withRecent({ui::ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, 0, ID_SAVE_OVERLAY,
-                             ID_FILE_SAVE_REPORT_AS, ID_FILE_SAVE_BROWSE_AS, 0, ID_FILE_PRINT,
-                             ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP},
-                            {ID_APP_EXIT}),
-                 &frame),
+        MakeMenu(
+            frame, 35000,
+            withRecent({ui::ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, 0, ID_OPEN_OVERLAY, ID_SAVE_OVERLAY,
+                        ID_OVERLAY_MANAGER, 0, ID_FILE_SAVE_REPORT_AS, ID_FILE_SAVE_BROWSE_AS, 0,
+                        ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP},
+                       {ID_APP_EXIT}),
+            &frame),
         MakeMenu(frame, 35001,
                  {ID_EDIT_COPY, 0, ID_EDIT_FIND, ID_EDIT_GOTO, 0, ID_SELECT_ITEM, ID_SELECT_AREA}, &frame),
         viewMenu,

@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "mapview/findgoto/CFindStores.h"
 #include "ui/CWinApp.h"
 
 class CAutomationServer;
+class CFindGotoHost;
 class CMainFrame;
 class CSingleInstance;
 class CUnattendedServices;
@@ -108,5 +110,8 @@ class CKorvoApp : public ui::CWinApp {
     std::unique_ptr<CSingleInstance> m_instance;
     std::unique_ptr<CUnattendedServices> m_unattended;
     std::unique_ptr<CAutomationServer> m_automation;
+    // The Find / Goto bar's stores and active view, which outlive the frame that holds the bar.
+    CFindStores m_findStores;
+    std::unique_ptr<CFindGotoHost> m_findHost;
     std::unique_ptr<CMainFrame> m_frame;
 };

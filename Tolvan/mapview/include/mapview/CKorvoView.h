@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "config/CConfiguration.h"
 #include "mapview/CMapViewFrame.h"
@@ -181,6 +182,24 @@ class CKorvoView : public CView_DevGDI, public ui::CView, public COverlayView, p
     // Tools / Recent Queries (32934 to 32938): an entry that fails to start leaves the list, one that
     // starts moves to its top.
     void OnRecentQuery(size_t index);
+    // ---- Find, polygons and overlay commands (KorvoViewFind.cpp) ------------------------------------
+    // WM_FIND_REQUEST for `document` (null: the own drawing): by Gr# or Ngr# the element or record is
+    // highlighted and zoomed to; a text search drops the document's renders and is posted to the
+    // render thread with a scan of its own, at the current scale, leaving out the request's record types.
+    int32_t ExecuteFind(const CFindRequest& request, VN_Document* document);
+    // WM_FIND_RESET: stops this view's running search.
+    void OnFindReset();
+    // The progress of the running search in percent; nothing while no search runs.
+    std::optional<int32_t> GetFindProgress() const;
+    // To the drawing's polygon of that exact name (1), 0 for none; without a name, the Goto tab of the
+    // Find / Goto bar where the user picks one, after offering to build a missing polygon index.
+    int32_t ZoomToPolygon(const std::string& name);
+    // The names of the drawing's polygons as the Goto dialog lists them; false when it has none to give.
+    bool GetPolygonNames(std::vector<std::string>& names);
+    // File / Open Overlay (32926): an overlay opened from the configuration's "RedlineDocDir".
+    void OnOpenOverlay();
+    // File / Save Redline Overlay (32924): false, after showing the error stack, when the save failed.
+    bool SaveRedlineOverlayCommand();
 
     // ---- Redlining (KorvoViewRedline.cpp) ----------------------------------------------------------
     static constexpr uint32_t kNoRedlineOverlayText = 33642;  // "Unable to commit.  No overlay file ..."
@@ -283,6 +302,8 @@ class CKorvoView : public CView_DevGDI, public ui::CView, public COverlayView, p
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // "Find complete." or the not-found text, through the view's services.
+    void ShowFindOutcome(uint32_t stringId) override;
 
   private:
     friend class CMapViewWindow;
@@ -328,6 +349,7 @@ class CKorvoView : public CView_DevGDI, public ui::CView, public COverlayView, p
     CMapCommandState CommandState();
     // The screen point of a device point.
     QPoint ScreenOf(CPoint device) const;
+    void RegisterFindCommands();
     std::unique_ptr<CMapPrintJob> MakePrintJob(const CKorvoPrintDialog& dialog);
     // The redline overlay, asked for until one comes or the user cancels (null); `opened` tells that
     // it came now.
@@ -361,4 +383,5 @@ class CKorvoView : public CView_DevGDI, public ui::CView, public COverlayView, p
     std::unique_ptr<CKorvoPrintDialog> m_pendingPrint;  // the preview's Print hands it back
     int32_t m_printProgress = -1;                       // while printing: the percent WM_GET_PROGRESS answers
     bool m_printing = false;
+    std::shared_ptr<CScanProgress> m_findScan;  // of the latest search, for its progress
 };

@@ -91,6 +91,8 @@ inline constexpr uint32_t ID_WINDOW_CASCADE = 57650;
 inline constexpr uint32_t ID_WINDOW_TILE_HORZ = 57651;
 // Commands of the map view that the frame's menus and toolbars show.
 inline constexpr uint32_t ID_SAVE_OVERLAY = 32924;
+inline constexpr uint32_t ID_OPEN_OVERLAY = 32926;
+inline constexpr uint32_t ID_OVERLAY_MANAGER = 32928;
 inline constexpr uint32_t ID_ZOOM_CURRENT_ITEM = 32898;
 inline constexpr uint32_t ID_ZOOM_POLYGON = 32808;
 inline constexpr uint32_t ID_ZOOM_FIT = 32929;
