@@ -7,6 +7,7 @@
 #include "VN_Doc/VN_Document.h"
 #include "mapview/CKorvoView.h"
 #include "mapview/CMapViewServices.h"
+#include "mapview/COverlayManagerDlg.h"
 #include "mapview/ConfigurationDevice.h"
 #include "mapview/findgoto/CMapViewFindGotoHost.h"
 #include "shell/FrameHooks.h"
@@ -142,7 +143,15 @@ bool CKorvoView::SaveRedlineOverlayCommand() {
     return false;
 }
 
+void CKorvoView::RunOverlayManager() {
+    m_overlays.SetOverlayFolder(m_configuration.RedlineDocDir.GetString());
+    CApplicationOverlayViews views(*this);
+    COverlayManagerDlg dialog(m_overlays, views, this);
+    dialog.exec();
+}
+
 void CKorvoView::RegisterFindCommands() {
+    OnCommand(ID_OVERLAY_MANAGER, [this](uint32_t) { RunOverlayManager(); });
     OnCommand(ID_OPEN_OVERLAY, [this](uint32_t) { OnOpenOverlay(); });
     OnCommand(ID_SAVE_OVERLAY, [this](uint32_t) { SaveRedlineOverlayCommand(); });
     CCmdTarget::OnUpdate(ID_SAVE_OVERLAY,

@@ -200,6 +200,9 @@ class CKorvoView : public CView_DevGDI, public ui::CView, public COverlayView, p
     void OnOpenOverlay();
     // File / Save Redline Overlay (32924): false, after showing the error stack, when the save failed.
     bool SaveRedlineOverlayCommand();
+    // File / Overlay Manager (32928, Ctrl+M): the dialog, modal, on this view's overlay list with the
+    // configuration's "RedlineDocDir" as the overlay folder.
+    void RunOverlayManager();
 
     // ---- Redlining (KorvoViewRedline.cpp) ----------------------------------------------------------
     static constexpr uint32_t kNoRedlineOverlayText = 33642;  // "Unable to commit.  No overlay file ..."
