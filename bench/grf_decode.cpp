@@ -76,9 +76,9 @@ const LineFile& TheFile() {
 void ReportRates(benchmark::State& state, const LineFile& file) {
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["elements/s"] =
-        benchmark::Counter(iterations * file.elements, benchmark::Counter::kIsRate);
+        benchmark::Counter(iterations * static_cast<double>(file.elements), benchmark::Counter::kIsRate);
     state.counters["vertices/s"] =
-        benchmark::Counter(iterations * file.vertices, benchmark::Counter::kIsRate);
+        benchmark::Counter(iterations * static_cast<double>(file.vertices), benchmark::Counter::kIsRate);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.bytes.size()));
 }
 

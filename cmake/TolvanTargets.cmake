@@ -3,6 +3,10 @@
 
 set(TOLVAN_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
                     -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough
+                    # Implicit narrowing (64 to 32 bits, integers to floating point and back). clang's
+                    # -Wconversion also reports every signed index of an unsigned size, which g++'s does
+                    # not; both compilers check the same narrowing with that part left out.
+                    -Wconversion $<$<CXX_COMPILER_ID:Clang>:-Wno-sign-conversion>
                     # g++ 12 reports std::string concatenation inlined at -O2/-O3 as overlapping memcpy
                     # (a known false positive of its -Wrestrict); clang has no such warning.
                     $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)

@@ -5,6 +5,7 @@
 // Results are dropped with (void): here only a crash, a hang or a sanitizer report counts.
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,7 +31,7 @@ namespace {
 VN_DbFormat MakeFormat() {
     tolvan_testing::DbSchemaBuilder schema(7);
     schema.Table("Pole", 12);
-    for (const std::uint8_t type : {1, 2, 3, 4, 5, 6, 7, 8, 9})
+    for (const std::uint8_t type : std::initializer_list<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9})
         schema.Field(type, type == 1 ? 6 : type == 7 ? 1 : 4, "F");
     VN_DbFormat format;
     if (format.LoadFromBytes(schema.TableFile(), schema.FieldFile()) != vn_ret::Success) std::abort();

@@ -4,6 +4,7 @@
 // Results are dropped with (void): here only a crash, a hang or a sanitizer report counts.
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ namespace {
 VN_DbFormat MakeFormat() {
     tolvan_testing::DbSchemaBuilder schema(7);
     schema.Table("All", 1);
-    for (const std::uint8_t t : {1, 2, 3, 4, 5, 6, 7, 8, 9})
+    for (const std::uint8_t t : std::initializer_list<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9})
         schema.Field(t, t == 1 ? 6 : t == 7 ? 1 : 4, "F");
     schema.LinkField(129, "Link");
     schema.Table("Small", 2).Field(1, 3, "S");

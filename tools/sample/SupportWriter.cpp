@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 #include <vector>
 
 #include "SampleFiles.h"
@@ -147,7 +148,7 @@ void NameLayers(VN_LayerHandler& levels, VN_LayerHandler& fcodes) {
     for (const auto& [number, name] : levelNames)
         levels.SetName(number, name);
     levels.AddTheme("Electric");
-    for (const int16_t n : {10, 11, 13, 30, 31, 32})
+    for (const int16_t n : std::initializer_list<int16_t>{10, 11, 13, 30, 31, 32})
         levels.AddThemeLayer("Electric", n);
     levels.AddTheme("Streets");
     levels.AddThemeLayer("Streets", 2);

@@ -169,7 +169,11 @@ int32_t CDrawDevice::MeasureString(std::string_view text) {
         x += glyph.TransformedAdvance().x;
         y += glyph.TransformedAdvance().y;
     }
-    return Trunc(std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y));
+    // The advance as a length: a double holds any such sum of 32-bit advances exactly below 2^53, and the
+    // root is rounded anyway.
+    const double dx = static_cast<double>(x);
+    const double dy = static_cast<double>(y);
+    return Trunc(std::sqrt(dx * dx + dy * dy));
 }
 
 void CDrawDevice::ReplayDashes(std::vector<CPoint>& points, size_t firstPoint, std::vector<int32_t>& counts,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,8 @@ TEST(AnsiCase, LetterPairs) {
 
 TEST(AnsiCase, CharactersWithoutPartnerKeepTheirCase) {
     // multiplication and division signs, sharp s, micro sign, f hook, ordinals, '@', '[', '_', '`', '{'
-    for (const unsigned char c : {0xD7, 0xF7, 0xDF, 0xB5, 0x83, 0xAA, 0xBA, 0x40, 0x5B, 0x5F, 0x60, 0x7B}) {
+    for (const unsigned char c : std::initializer_list<unsigned char>{0xD7, 0xF7, 0xDF, 0xB5, 0x83, 0xAA,
+                                                                      0xBA, 0x40, 0x5B, 0x5F, 0x60, 0x7B}) {
         EXPECT_EQ(AnsiToUpper(c), c) << std::hex << int{c};
         EXPECT_EQ(AnsiToLower(c), c) << std::hex << int{c};
     }
