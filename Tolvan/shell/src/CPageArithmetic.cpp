@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr double kMaxSteps = static_cast<double>(std::numeric_limits<int32_t>::max());
+constexpr int64_t kMaxStepCount = std::numeric_limits<int32_t>::max();
+constexpr double kMaxSteps = static_cast<double>(kMaxStepCount);
 // Floating-point noise allowed where an exact product is rounded to whole steps or hundredths.
 constexpr double kSlack = 1e-6;
 // The unit factors are stored to eight or nine digits, so a length converted there and back is off by
@@ -145,7 +146,8 @@ void CPageArithmetic::FitToPage() {
         const double w = GroundMm(region.extent.Width()), h = GroundMm(region.extent.Height());
         const bool byWidth = W / w < H / h;
         const double paperMm = byWidth ? W : H;
-        double groundLength = (byWidth ? region.extent.Width() : region.extent.Height()) / m_scale;
+        double groundLength =
+            static_cast<double>(byWidth ? region.extent.Width() : region.extent.Height()) / m_scale;
         if (m_regions.size() != 1) {
             double paperInUnit = paperMm;
             ConvertLength(&paperInUnit, kUnitMillimetre, m_unit);
@@ -184,11 +186,11 @@ bool CPageArithmetic::ComputeCustomScale(double paperValue, int32_t paperUnit, d
         const int64_t across = (region.extent.Width() + *width - 1) / *width;
         const int64_t down = (region.extent.Height() + *height - 1) / *height;
         // The grid's far edges and the page count must stay within 32 bits.
-        if (region.extent.left + across * *width > kMaxSteps ||
-            region.extent.top + down * *height > kMaxSteps)
+        if (region.extent.left + across * *width > kMaxStepCount ||
+            region.extent.top + down * *height > kMaxStepCount)
             return false;
         total += across * down;
-        if (total > kMaxSteps) return false;
+        if (total > kMaxStepCount) return false;
         region.pageWidth = *width;
         region.pageHeight = *height;
         region.pagesAcross = static_cast<int32_t>(across);

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <functional>
+#include <initializer_list>
 
 #include "config/CConfiguration.h"
 #include "kernel_testing/TempFolder.h"
@@ -47,10 +48,10 @@ std::vector<int16_t> WalkRows(VN_LayerHandler& layers, bool on, bool usedOnly, b
 
 TEST(CLayerRows, AgreeWithTheLayerSetsOwnWalk) {
     VN_LayerHandler layers;
-    for (int16_t n : {-32768, -7, 0, 12, 400, 32767})
+    for (const int16_t n : std::initializer_list<int16_t>{-32768, -7, 0, 12, 400, 32767})
         layers.SetOff(n);
     layers.SetAllUnused();
-    for (int16_t n : {-7, 3, 12, 100, 400, 32767})
+    for (const int16_t n : std::initializer_list<int16_t>{-7, 3, 12, 100, 400, 32767})
         layers.SetUsed(n);
     layers.SetName(12, "Poles");
     layers.SetName(3, "Cables");
