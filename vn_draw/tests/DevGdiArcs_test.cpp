@@ -48,10 +48,11 @@ TEST(DevGdiArcs, ArcsAndCirclesAroundOnePixelDrawWhatTheSubdivisionDraws) {
         CBox clip;
         fast.GetClipRect(&clip);
         std::mt19937 rng(7);
-        std::uniform_real_distribution<double> fx(clip.x1 - 0.01 * clip.Width(),
-                                                  clip.x2 + 0.01 * clip.Width());
-        std::uniform_real_distribution<double> fy(clip.y1 - 0.01 * clip.Height(),
-                                                  clip.y2 + 0.01 * clip.Height());
+        // Centres up to a hundredth of the clip box outside it.
+        const double marginX = 0.01 * static_cast<double>(clip.Width());
+        const double marginY = 0.01 * static_cast<double>(clip.Height());
+        std::uniform_real_distribution<double> fx(clip.x1 - marginX, clip.x2 + marginX);
+        std::uniform_real_distribution<double> fy(clip.y1 - marginY, clip.y2 + marginY);
         std::uniform_real_distribution<double> angle(0.0, 6.283185307179586);
         int shapes = 0;
         for (const double pixels : radiiInPixels) {

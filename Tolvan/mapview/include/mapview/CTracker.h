@@ -64,9 +64,9 @@ class CTracker : public CTrackerTool {
                                   const TrackPoint& p4);
 
   protected:
-    // The callbacks, in their slot order. Each runs synchronously and may call back into the tool
-    // (read its settings, write textWidth, run a command). Point arrays are copies that stay valid for
-    // the call only; a placement points into the tool.
+    // The callbacks, in the order of their virtual slots. Each runs synchronously and may call back
+    // into the tool (read its settings, write textWidth, run a command). Point arrays are copies that
+    // stay valid for the call only; a placement points into the tool.
     virtual void ShowPrompt(int index) = 0;
     virtual void DrawPolyline(int count, const TrackPoint* points) = 0;
     // reset 1: forget what was drawn last before removing; 0: spare the shape drawn just before.
