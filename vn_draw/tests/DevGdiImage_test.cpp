@@ -263,7 +263,7 @@ TEST(DevGdiImage, BandsStayTogetherOverTheImageAndAnEraseRestoresItExactly) {
     f.device->Flush(&f.window.surface, false, true);
     const std::vector<uint32_t> image = WindowPixels(f);
 
-    auto band = [&](TargetMode mode, int32_t color, std::vector<CPoint> points) {
+    auto band = [&](TargetMode mode, uint8_t color, std::vector<CPoint> points) {
         f.device->SetTargetMode(mode);
         f.Draw(color, points);
         f.device->Flush(&f.window.surface, false, true);
