@@ -156,11 +156,11 @@ TEST_F(KorvoViewInputTest, ARightClickOpensThePopupAndARightDragZoomsInstead) {
 TEST_F(KorvoViewInputTest, CtrlAndShiftWithTheRightButtonZoomWithoutThePopup) {
     CKorvoView* view = OpenPlan();
     ASSERT_NE(view, nullptr);
-    const int64_t width = ViewBox(view).Width();
+    const double width = static_cast<double>(ViewBox(view).Width());
     Click(view, Qt::RightButton, Centre(view), Qt::ShiftModifier);
     EXPECT_NEAR(static_cast<double>(ViewBox(view).Width()), width / 2.0, width * 0.01);
     Click(view, Qt::RightButton, Centre(view), Qt::ControlModifier);
-    EXPECT_NEAR(static_cast<double>(ViewBox(view).Width()), static_cast<double>(width), width * 0.01);
+    EXPECT_NEAR(static_cast<double>(ViewBox(view).Width()), width, width * 0.01);
     EXPECT_TRUE(frame.popups.empty());
 }
 
@@ -174,9 +174,10 @@ TEST_F(KorvoViewInputTest, TheClickThatDismissesThePopupIsSwallowedAndADoubleCli
     Click(view, Qt::LeftButton, Centre(view));
     EXPECT_EQ(ViewBox(view).Width(), width) << "the dismissing click zoomed";
     Click(view, Qt::LeftButton, Centre(view));
-    EXPECT_NEAR(static_cast<double>(ViewBox(view).Width()), width / 2.0, width * 0.01);
+    EXPECT_NEAR(static_cast<double>(ViewBox(view).Width()), static_cast<double>(width) / 2.0,
+                static_cast<double>(width) * 0.01);
     // Press, release, double click, release: two zoom steps.
-    const int64_t half = ViewBox(view).Width();
+    const double half = static_cast<double>(ViewBox(view).Width());
     Click(view, Qt::LeftButton, Centre(view));
     Mouse(view, QEvent::MouseButtonDblClick, Qt::LeftButton, Centre(view), Qt::LeftButton);
     Mouse(view, QEvent::MouseButtonRelease, Qt::LeftButton, Centre(view));
@@ -269,7 +270,7 @@ TEST_F(KorvoViewInputTest, AZoomClickMidPolylineZoomsOnceAndTheLineGoesOn) {
     frame.mode = InteractionMode::Polyline;
     frame.SetMode(InteractionMode::ZoomIn);
     line.log.clear();
-    const int64_t width = ViewBox(view).Width();
+    const double width = static_cast<double>(ViewBox(view).Width());
     Click(view, Qt::LeftButton, Centre(view));
     EXPECT_NEAR(static_cast<double>(ViewBox(view).Width()), width / 2.0, width * 0.01);
     EXPECT_EQ(line.state, TrackerState::Active);
