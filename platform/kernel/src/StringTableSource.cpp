@@ -35,13 +35,16 @@ bool DecodeText(std::string_view text, std::string& out, std::string& reason) {
             const char next = pos + 1 < text.size() ? text[pos + 1] : '\0';
             if (next == 'n') {
                 out.push_back('\n');
+            } else if (next == 'r') {
+                out.push_back('\r');
             } else if (next == 't') {
                 out.push_back('\t');
             } else if (next == '\\') {
                 out.push_back('\\');
             } else {
-                reason = next == '\0' ? "backslash at the end of a text"
-                                      : std::string("unknown escape \\") + next + " (use \\n, \\t or \\\\)";
+                reason = next == '\0'
+                             ? "backslash at the end of a text"
+                             : std::string("unknown escape \\") + next + " (use \\n, \\r, \\t or \\\\)";
                 return false;
             }
             pos += 2;

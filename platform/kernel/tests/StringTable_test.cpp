@@ -105,7 +105,7 @@ TEST(StringTableSource, ReadsLinesCommentsEscapesAndFrench) {
         "\xEF\xBB\xBF# comment\n"
         "\n"
         "10\tOne\tUn\r\n"
-        "20\tLine\\nbreak\\tand \\\\ slash\n"
+        "20\tLine\\nbreak\\tand \\\\ slash\\r\\n\n"
         "30\tCaf\xC3\xA9 \xE2\x82\xAC\t\n"
         "65535\tLast";
     std::vector<SourceString> strings;
@@ -116,7 +116,7 @@ TEST(StringTableSource, ReadsLinesCommentsEscapesAndFrench) {
     EXPECT_EQ(strings[0].english, "One");
     EXPECT_EQ(strings[0].french, "Un");
     EXPECT_EQ(strings[0].origin, "core.tsv:3");
-    EXPECT_EQ(strings[1].english, "Line\nbreak\tand \\ slash");
+    EXPECT_EQ(strings[1].english, "Line\nbreak\tand \\ slash\r\n");
     EXPECT_EQ(strings[1].french, "");
     EXPECT_EQ(strings[2].english, "Caf\xE9 \x80");  // converted to Windows-1252
     EXPECT_EQ(strings[3].id, 65535);
@@ -135,7 +135,7 @@ TEST(StringTableSource, RejectsFaultyLines) {
         {"-1\tA\n", "core.tsv:1: id '-1' is not a number from 0 to 65535"},
         {"\tA\n", "core.tsv:1: id '' is not a number from 0 to 65535"},
         {"1\t\tFrench\n", "core.tsv:1: string 1 has no English text"},
-        {"1\tA\\qB\n", "core.tsv:1: unknown escape \\q (use \\n, \\t or \\\\)"},
+        {"1\tA\\qB\n", "core.tsv:1: unknown escape \\q (use \\n, \\r, \\t or \\\\)"},
         {"1\tAB\\\n", "core.tsv:1: backslash at the end of a text"},
         {"1\tA\t\xC5\x81\xC3\xB3"
          "d\xC5\xBA\n",
