@@ -16,6 +16,7 @@
 #include "app/automation/CAutomationServer.h"
 #include "app/automation/CTolvanAuto.h"
 #include "app/automation/CUnattendedServices.h"
+#include "config/CConfiguration.h"
 #include "config/ConfigSupportData.h"
 #include "kernel/NumberText.h"
 #include "kernel/Profile.h"
@@ -27,6 +28,7 @@
 #include "query/CQueryFile.h"
 #include "query/CReportBar.h"
 #include "query/browse/CBrowseBar.h"
+#include "query/wizard/CQueryWizard.h"
 #include "query/workspace/CWorkspaceBar.h"
 #include "shell/CChildFrame.h"
 #include "shell/CDocumentPath.h"
@@ -198,6 +200,13 @@ bool CKorvoApp::InitInstance(const QStringList& arguments) {
     CFrameHooks hooks;
     hooks.runConfigurationDialog = [this](QWidget* parent) {
         RunConfigurationDialog(parent ? parent : m_frame.get(), m_profile);
+    };
+    hooks.runQueryWizard = [this](QWidget* parent, CKorvoViewInterface* view, const std::string& queryPath) {
+        const CConfiguration* configuration = view ? &view->GetConfiguration() : nullptr;
+        RunQueryWizard(parent ? parent : m_frame.get(),
+                       configuration ? configuration->QueryDocDir.GetString() : "",
+                       configuration ? configuration->DatabaseFormatFile.GetString() : "", queryPath,
+                       &m_frame->GetUserTools());
     };
     hooks.queryLastDocument = [](const std::string& queryPath) {
         return std::string(CQueryFile::GetLastDocument(CZEB_String(queryPath.c_str())).GetString());
