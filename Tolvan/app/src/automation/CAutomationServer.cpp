@@ -38,6 +38,7 @@ CAutomationServer::~CAutomationServer() {
 }
 
 bool CAutomationServer::Start() {
+    if (!m_bus.isConnected()) return false;  // the start says so already
     m_application = std::make_unique<CTolvanAuto>(*this);
     if (!m_application->Export()) {
         qCWarning(lcAutomation) << "cannot export" << kApplicationPath << m_bus.lastError().message();
