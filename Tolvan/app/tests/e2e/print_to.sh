@@ -8,15 +8,7 @@
 set -euo pipefail
 tolvan=${1:?tolvan binary}
 sample_tool=${2:?tolvan-sample binary}
-work=$(mktemp -d)
-first_pid=""
-cleanup() {
-    if [ -n "$first_pid" ]; then kill "$first_pid" 2>/dev/null || true; wait "$first_pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; for log in "$work"/*.log; do echo "--- $log:"; cat "$log"; done; exit 1; }
-
+source "$(dirname "$0")/tolvan_process.sh"
 source "$(dirname "$0")/sample_session.sh"
 sample_session 2000
 export QT_LOGGING_RULES="tolvan.document.info=true;tolvan.instance.info=true"
@@ -63,17 +55,13 @@ python3 -c "import sys; sys.exit(0 if $map > 0.005 else 1)" || fail "the map is 
 grep -qF "opened $sample/plan.grf, Sample Network" "$work/print.log" || fail "the drawing was not opened"
 
 # While an instance runs, a print start prints by itself.
-(cd "$sample" && exec "$tolvan" plan.grf) >"$work/first.log" 2>&1 &
-first_pid=$!
-for _ in $(seq 1 300); do
-    grep -qF "opened $sample/plan.grf" "$work/first.log" && break
-    kill -0 "$first_pid" 2>/dev/null || fail "the first instance ended"
-    sleep 0.1
-done
+(cd "$sample" && exec "$tolvan" plan.grf) >"$work/tolvan.log" 2>&1 &
+pid=$!
+wait_for 'grep -qF "opened $sample/plan.grf" "$work/tolvan.log"'
 print "$work/second.pdf" "$work/second.log" || fail "print-to beside a running instance: exit $?"
 [ -s "$work/second.pdf" ] || fail "no PDF beside a running instance"
 if grep -q "handed over" "$work/second.log"; then fail "the print was handed over"; fi
-if grep -qE "^(Open|Activate)" "$work/first.log"; then fail "the running instance was asked to take the print"; fi
+if grep -qE "^(Open|Activate)" "$work/tolvan.log"; then fail "the running instance was asked to take the print"; fi
 
 code=0
 print nowhere "$work/nowhere.log" || code=$?

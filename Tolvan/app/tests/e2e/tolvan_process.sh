@@ -1,6 +1,7 @@
-# Sourced by the end-to-end scripts that start one tolvan process at a time: a scratch folder $work that
-# goes at the exit with the process ($pid) if it still runs, the failure that shows its log
-# ($work/tolvan.log), the wait for a condition while it runs, and its end on SIGTERM.
+# Sourced by the end-to-end scripts that keep one tolvan process running at a time: a scratch folder $work
+# that goes at the exit with the process ($pid) if it still runs, the failure that shows every log in
+# $work (the running process's is $work/tolvan.log), the wait for a condition while it runs, and its end
+# on SIGTERM.
 work=$(mktemp -d)
 pid=""
 cleanup() {
@@ -8,7 +9,16 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; echo "--- log:"; cat "$work/tolvan.log" || true; exit 1; }
+fail() {
+    echo "FAIL: $*"
+    local log
+    for log in "$work"/*.log; do
+        [ -e "$log" ] || continue
+        echo "--- $(basename "$log"):"
+        cat "$log" || true
+    done
+    exit 1
+}
 wait_for() {  # a condition (a shell command), up to 60 s, while tolvan runs
     for _ in $(seq 1 600); do
         eval "$1" && return 0
