@@ -5,14 +5,7 @@
 # Usage: single_instance.sh /path/to/tolvan
 set -euo pipefail
 tolvan=${1:?tolvan binary}
-work=$(mktemp -d)
-first_pid=""
-cleanup() {
-    if [ -n "$first_pid" ]; then kill "$first_pid" 2>/dev/null || true; wait "$first_pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; echo "--- first instance log:"; cat "$work/first.log" || true; exit 1; }
+source "$(dirname "$0")/tolvan_process.sh"
 
 export QT_QPA_PLATFORM=offscreen HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 export XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/runtime
@@ -26,32 +19,26 @@ owner() {
         org.freedesktop.DBus.GetNameOwner string:Tolvan.Application 2>/dev/null | sed -n 's/.*string "\(.*\)"/\1/p'
 }
 
-QT_LOGGING_RULES="tolvan.instance.info=true" "$tolvan" >"$work/first.log" 2>&1 &
-first_pid=$!
-for _ in $(seq 1 200); do
-    [ -n "$(owner)" ] && break
-    kill -0 "$first_pid" 2>/dev/null || fail "the first instance ended"
-    sleep 0.1
-done
+QT_LOGGING_RULES="tolvan.instance.info=true" "$tolvan" >"$work/tolvan.log" 2>&1 &
+pid=$!
+wait_for '[ -n "$(owner)" ]'
 first_owner=$(owner)
 [ -n "$first_owner" ] || fail "the first instance never took the name"
 
 # A second start without a file: Activate.
 QT_LOGGING_RULES="tolvan.instance.info=true" timeout 20 "$tolvan" >"$work/second.log" 2>&1 || fail "second start: exit $?"
 grep -q "handed over" "$work/second.log" || fail "the second start did not hand over: $(cat "$work/second.log")"
-for _ in $(seq 1 50); do grep -q "Activate" "$work/first.log" && break; sleep 0.1; done
-grep -q "Activate" "$work/first.log" || fail "the first instance was not activated"
+wait_for 'grep -q "Activate" "$work/tolvan.log"'
 
 # A relative file with a configuration, from another folder: Open with the absolute path.
 (cd "$work/other" && timeout 20 "$tolvan" "rel.grf, Sample Network" >"$work/third.log" 2>&1) || fail "third start: exit $?"
-for _ in $(seq 1 50); do grep -qF "Open $work/other/rel.grf, Sample Network" "$work/first.log" && break; sleep 0.1; done
-grep -qF "Open $work/other/rel.grf, Sample Network" "$work/first.log" || fail "no absolute path in the first log"
+wait_for 'grep -qF "Open $work/other/rel.grf, Sample Network" "$work/tolvan.log"'
 
 # The later starts showed nothing of their own: no frame, so no splash either.
 for log in second third; do
     if grep -q "propagateSizeHints\|raise()" "$work/$log.log"; then fail "the $log start showed a window"; fi
 done
 [ "$(owner)" = "$first_owner" ] || fail "the name changed hands"
-kill -0 "$first_pid" || fail "the first instance ended"
+kill -0 "$pid" || fail "the first instance ended"
 echo "single instance: the later starts handed over"
 exit 0
