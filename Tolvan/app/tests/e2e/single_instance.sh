@@ -6,11 +6,9 @@
 set -euo pipefail
 tolvan=${1:?tolvan binary}
 source "$(dirname "$0")/tolvan_process.sh"
-
-export QT_QPA_PLATFORM=offscreen HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-export XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$HOME" "$XDG_CONFIG_HOME/ZEB" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR" "$work/other"
-chmod 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/sample_session.sh"
+private_session
+mkdir -p "$work/other"
 # A configuration exists and tips are off, so the first start asks nothing.
 printf '[Tolvan]\nConfiguration Names=Test\n\n[Tip]\nStartUp=1\n' >"$XDG_CONFIG_HOME/ZEB/Tolvan.ini"
 
