@@ -6,6 +6,7 @@
 #include "config/ConfigSupportData.h"
 #include "config_testing/ConfigTestFiles.h"
 #include "kernel/MemoryProfile.h"
+#include "kernel_testing/FlushFailingProfile.h"
 #include "kernel_testing/TempFolder.h"
 
 namespace {
@@ -312,33 +313,9 @@ TEST_F(ConfigProfile, WriteReportsARefusedWrite) {
     EXPECT_TRUE(profile.Sections().empty());
 }
 
-// A store that takes every write into memory and fails when it is made durable, as a full disk does.
-class FailingFlushProfile : public kernel::Profile {
-  public:
-    std::optional<std::string> ReadString(std::string_view s, std::string_view k) const override {
-        return m_memory.ReadString(s, k);
-    }
-    std::optional<int32_t> ReadInt(std::string_view s, std::string_view k) const override {
-        return m_memory.ReadInt(s, k);
-    }
-    bool WriteString(std::string_view s, std::string_view k, std::string_view v) override {
-        return m_memory.WriteString(s, k, v);
-    }
-    bool WriteInt(std::string_view s, std::string_view k, int32_t v) override {
-        return m_memory.WriteInt(s, k, v);
-    }
-    bool DeleteValue(std::string_view s, std::string_view k) override { return m_memory.DeleteValue(s, k); }
-    bool DeleteSection(std::string_view s) override { return m_memory.DeleteSection(s); }
-    std::vector<std::string> Sections() const override { return m_memory.Sections(); }
-    std::vector<std::string> Keys(std::string_view s) const override { return m_memory.Keys(s); }
-    bool Flush() override { return false; }
-
-  private:
-    kernel::MemoryProfile m_memory;
-};
-
 TEST_F(ConfigProfile, WriteReportsAFailedFlush) {
-    FailingFlushProfile failing;
+    tolvan_testing::FlushFailingProfile failing;
+    failing.failFlush = true;
     EXPECT_FALSE(EditedConfiguration("F").WriteProfile(failing));
 }
 

@@ -10,6 +10,7 @@
 
 #include "config_testing/ConfigTestFiles.h"
 #include "kernel/MemoryProfile.h"
+#include "kernel_testing/FlushFailingProfile.h"
 #include "kernel_testing/TempFolder.h"
 #include "shell_testing/ConfigDialogFakes.h"
 
@@ -18,6 +19,7 @@ namespace {
 using shell_testing::FakeConfigPrompts;
 using shell_testing::FakeConfigView;
 using shell_testing::FakeDocumentViews;
+using tolvan_testing::FlushFailingProfile;
 using tolvan_testing::MessageRecorder;
 using tolvan_testing::TempFolder;
 
@@ -223,31 +225,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, SharedLayerFile,
                          ::testing::Values(SharedFileCase{"LeavingTheTab", true},
                                            SharedFileCase{"AtOk", false}),
                          [](const auto& tp) { return std::string(tp.param.name); });
-
-// A profile that takes every write but fails to make them durable.
-class FlushFailingProfile final : public kernel::Profile {
-  public:
-    std::optional<std::string> ReadString(std::string_view s, std::string_view k) const override {
-        return inner.ReadString(s, k);
-    }
-    std::optional<int32_t> ReadInt(std::string_view s, std::string_view k) const override {
-        return inner.ReadInt(s, k);
-    }
-    bool WriteString(std::string_view s, std::string_view k, std::string_view v) override {
-        return inner.WriteString(s, k, v);
-    }
-    bool WriteInt(std::string_view s, std::string_view k, int32_t v) override {
-        return inner.WriteInt(s, k, v);
-    }
-    bool DeleteValue(std::string_view s, std::string_view k) override { return inner.DeleteValue(s, k); }
-    bool DeleteSection(std::string_view s) override { return inner.DeleteSection(s); }
-    std::vector<std::string> Sections() const override { return inner.Sections(); }
-    std::vector<std::string> Keys(std::string_view s) const override { return inner.Keys(s); }
-    bool Flush() override { return !failFlush; }
-
-    kernel::MemoryProfile inner;
-    bool failFlush = false;
-};
 
 struct RefusalCase {
     const char* name;
