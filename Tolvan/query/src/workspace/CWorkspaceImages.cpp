@@ -9,6 +9,8 @@
 #include <QPixmap>
 #include <QStyle>
 
+#include <initializer_list>
+
 #include "ui/AnsiText.h"
 
 namespace {
@@ -43,18 +45,19 @@ void PaintRoot(QPainter& p) {
     p.drawRect(QRectF(5.5, 13.5, 5, 1.5));
 }
 
+// The closed outline through the corners, in their order.
+QPainterPath Outline(std::initializer_list<QPointF> corners) {
+    QPainterPath path(*corners.begin());
+    for (auto corner = corners.begin() + 1; corner != corners.end(); ++corner)
+        path.lineTo(*corner);
+    path.closeSubpath();
+    return path;
+}
+
 void PaintFolderBack(QPainter& p) {
     p.setPen(QPen(kOutline, 1));
     p.setBrush(kFolder);
-    QPainterPath back;
-    back.moveTo(1.5, 3.5);
-    back.lineTo(6, 3.5);
-    back.lineTo(7.5, 5);
-    back.lineTo(14.5, 5);
-    back.lineTo(14.5, 13.5);
-    back.lineTo(1.5, 13.5);
-    back.closeSubpath();
-    p.drawPath(back);
+    p.drawPath(Outline({{1.5, 3.5}, {6, 3.5}, {7.5, 5}, {14.5, 5}, {14.5, 13.5}, {1.5, 13.5}}));
 }
 
 void PaintCollapsedFolder(QPainter& p) {
@@ -66,13 +69,8 @@ void PaintCollapsedFolder(QPainter& p) {
 void PaintExpandedFolder(QPainter& p) {
     PaintFolderBack(p);
     p.setBrush(kFolderFront);
-    QPainterPath front;  // the open flap, tilted towards the viewer
-    front.moveTo(4, 7.5);
-    front.lineTo(15.5, 7.5);
-    front.lineTo(13, 13.5);
-    front.lineTo(1.5, 13.5);
-    front.closeSubpath();
-    p.drawPath(front);
+    // The open flap, tilted towards the viewer.
+    p.drawPath(Outline({{4, 7.5}, {15.5, 7.5}, {13, 13.5}, {1.5, 13.5}}));
 }
 
 // A sheet of paper, the base of the query and the drawing.
