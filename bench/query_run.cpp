@@ -5,7 +5,9 @@
 // make, by a full scan, and by CREATE INDEX then SELECT. The prompt's live list (every distinct text
 // value) is set against SELECT DISTINCT. Every engine's answer must agree before anything is timed, and
 // each iteration runs every engine in turn, so a noisy machine moves them alike; counters give each
-// engine's time per run and the ratios.
+// engine's time per run and the ratios. The report of a run (its table of the Ngr#, MATERIAL and HEIGHT of
+// every record found by the long range) is set against SQLite reading the same columns of the same rows
+// into the same table; the two tables' cells must agree.
 //
 // SQLite is configured as its users would: one table keyed by ngr (the rowid), text compared without
 // regard to case as ours is (COLLATE NOCASE, on the index too), an index per queried column with ANALYZE
@@ -23,6 +25,8 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -37,6 +41,7 @@
 #include "VN_Doc/VN_Document.h"
 #include "kernel_testing/TempFolder.h"
 #include "query/CQueryInputModel.h"
+#include "query/CQueryReport.h"
 #include "query/CQuerySearch.h"
 
 namespace {
@@ -144,6 +149,27 @@ class Ours {
         return values;
     }
     std::uint32_t NgrOf(std::size_t record) const { return m_ngr[record]; }
+    // The run's report of the records (ascending): Ngr#, MATERIAL and HEIGHT.
+    std::unique_ptr<CReportTable> Report(const List& records) {
+        const CQueryReport report(m_doc, m_format, false);
+        return report.Build("poles", ReportColumns(), records, nullptr);
+    }
+    static const std::vector<VN_Field>& ReportColumns() {
+        static const std::vector<VN_Field> columns = [] {
+            std::vector<VN_Field> all;
+            for (const auto& [field, name] :
+                 {std::pair<std::uint32_t, const char*>{CQueryReport::kNgrColumn, "Ngr#"},
+                  {kMaterial, "Material"},
+                  {kHeight, "Height"}}) {
+                VN_Field column(static_cast<std::uint32_t>(VN_FieldKind::String));
+                column.SetIndex(field);
+                (void)column.SetText(name);
+                all.push_back(column);
+            }
+            return all;
+        }();
+        return columns;
+    }
 
   private:
     CQuerySearch& SearchOf(const Query& query) {
@@ -194,12 +220,14 @@ class Sqlite {
             m_scan[q.name] = Prepare(scan.c_str());
         }
         m_distinct = Prepare("SELECT DISTINCT material FROM poles");
+        m_rows = Prepare("SELECT ngr, material, height FROM poles WHERE height >= ?1 ORDER BY ngr");
     }
     ~Sqlite() {
         for (auto* statements : {&m_select, &m_scan})
             for (auto& [name, statement] : *statements)
                 sqlite3_finalize(statement);
         sqlite3_finalize(m_distinct);
+        sqlite3_finalize(m_rows);
         sqlite3_close(m_db);
         std::remove(m_path.c_str());
     }
@@ -225,6 +253,24 @@ class Sqlite {
             values.insert(reinterpret_cast<const char*>(sqlite3_column_text(m_distinct, 0)));
         sqlite3_reset(m_distinct);
         return values;
+    }
+
+    // The long range's rows as the same table: the Ngr#, MATERIAL and HEIGHT of each, by ngr.
+    std::unique_ptr<CReportTable> Report(std::int32_t minimumHeight) {
+        auto table = std::make_unique<CReportTable>();
+        table->SetTitle("poles");
+        for (const char* name : {"Ngr#", "Material", "Height"})
+            table->AddColumn({name, false}, -1);
+        sqlite3_bind_int(m_rows, 1, minimumHeight);
+        while (sqlite3_step(m_rows) == SQLITE_ROW) {
+            const auto ngr = static_cast<std::uint32_t>(sqlite3_column_int64(m_rows, 0));
+            table->AddRow({{reinterpret_cast<const char*>(sqlite3_column_text(m_rows, 0)), true},
+                           {reinterpret_cast<const char*>(sqlite3_column_text(m_rows, 1)), false},
+                           {reinterpret_cast<const char*>(sqlite3_column_text(m_rows, 2)), true}},
+                          ngr);
+        }
+        sqlite3_reset(m_rows);
+        return table;
     }
 
   private:
@@ -255,8 +301,21 @@ class Sqlite {
     std::map<std::string, sqlite3_stmt*> m_select;
     std::map<std::string, sqlite3_stmt*> m_scan;
     sqlite3_stmt* m_distinct = nullptr;
+    sqlite3_stmt* m_rows = nullptr;
     List m_found;
 };
+
+// Whether the two reports hold the same rows and cells (record texts without their padding blanks).
+bool SameReport(const CReportTable& a, const CReportTable& b) {
+    if (a.GetRowCount() != b.GetRowCount() || a.GetColumnCount() != b.GetColumnCount()) return false;
+    const auto trimmed = [](std::string_view text) { return text.substr(0, text.find_last_not_of(' ') + 1); };
+    for (std::size_t row = 0; row < a.GetRowCount(); ++row) {
+        if (a.GetRowId(row) != b.GetRowId(row)) return false;
+        for (std::size_t column = 0; column < a.GetColumnCount(); ++column)
+            if (trimmed(a.CellText(row, column)) != trimmed(b.CellText(row, column))) return false;
+    }
+    return true;
+}
 
 // Both engines over one record count, checked to agree on every query before any timing.
 struct Engines {
@@ -277,6 +336,9 @@ struct Engines {
         }
         if (ours->Distinct() != sqlite->Distinct() || ours->Distinct().size() != 100)
             Fail("the distinct values disagree");
+        const List& range = ours->Run(kQueries[1]);
+        if (!SameReport(*ours->Report(range), *sqlite->Report(std::atoi(kQueries[1].parameter))))
+            Fail("the reports disagree");
     }
     ~Engines() {
         ours.reset();
@@ -357,6 +419,23 @@ void BM_PromptList(benchmark::State& state) {
     Report(state, total, "ours");
 }
 
+// The report of the long range's records against SQLite reading the same rows into the same table.
+void BM_Report(benchmark::State& state) {
+    Engines& e = EnginesOf(static_cast<std::uint32_t>(state.range(0)));
+    e.sqlite->CreateIndexes();
+    const List records = e.ours->Run(kQueries[1]);
+    const std::int32_t minimum = std::atoi(kQueries[1].parameter);
+    std::map<std::string, double> total;
+    for (auto _ : state) {
+        const double ours = Millis([&] { return e.ours->Report(records)->GetRowCount(); });
+        total["ours"] += ours;
+        total["sqlite_rows"] += Millis([&] { return e.sqlite->Report(minimum)->GetRowCount(); });
+        state.SetIterationTime(ours / 1000.0);
+    }
+    Report(state, total, "ours");
+    state.counters["rows"] = static_cast<double>(records.size());
+}
+
 }  // namespace
 
 BENCHMARK(BM_Search)
@@ -369,3 +448,4 @@ BENCHMARK(BM_FirstRun)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(BM_PromptList)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Report)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);

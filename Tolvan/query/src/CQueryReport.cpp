@@ -64,8 +64,16 @@ ReportCell CQueryReport::Cell(std::uint32_t ngr, std::uint32_t column) const {
     if (m_document.GetNgrField(ngr, column, value, &m_format) != vn_ret::Success) return {};
     CZEB_String plain;
     (void)value.Format(plain, false);
-    CZEB_String shown = plain;
-    if (m_applyDataEdit) (void)value.Format(shown, true);
-    const bool numeric = IsNumericKind(value.GetKind()) || IsDigits(plain.GetString());
-    return {m_codePage.AnsiFromRecord(shown).GetString(), numeric};
+    ReportCell cell;
+    cell.numeric = IsNumericKind(value.GetKind()) || IsDigits(plain.GetString());
+    // Without a template the shown text is the plain one.
+    if (m_applyDataEdit && !value.GetDisplayTemplate().IsEmpty()) {
+        CZEB_String shown;
+        (void)value.Format(shown, true);
+        cell.text = shown.GetString();
+    } else {
+        cell.text = plain.GetString();
+    }
+    m_codePage.AnsiFromRecordInPlace(cell.text);
+    return cell;
 }

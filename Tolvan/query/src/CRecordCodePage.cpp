@@ -1,7 +1,8 @@
-// The conversions of CRecordCodePage, through the fixed code page tables of the core string.
+// The conversions of CRecordCodePage, through the fixed code page tables of the kernel.
 #include "query/CRecordCodePage.h"
 
 #include "VN_Doc/VN_Document.h"
+#include "kernel/CodePage.h"
 
 CRecordCodePage CRecordCodePage::Of(VN_Document& document) {
     return CRecordCodePage(document.GetNgfFile().GetAnsiTexts());
@@ -17,4 +18,10 @@ CZEB_String CRecordCodePage::AnsiFromRecord(const CZEB_String& record) const {
     CZEB_String text(record.GetString() != nullptr ? record.GetString() : "");
     if (!m_ansi) text.OemToAnsi();
     return text;
+}
+
+void CRecordCodePage::AnsiFromRecordInPlace(std::string& record) const {
+    if (m_ansi) return;
+    for (char& c : record)
+        c = static_cast<char>(kernel::OemToAnsiChar(static_cast<unsigned char>(c)));
 }

@@ -5,6 +5,8 @@
 // search, the input prompt, the report cells and the browse windows share it.
 #pragma once
 
+#include <string>
+
 #include "TolvanCore/CZEB_String.h"
 
 class VN_Document;
@@ -21,6 +23,8 @@ class CRecordCodePage {
     CZEB_String KeyFromAnsi(const CZEB_String& ansi) const;
     // An ANSI text for display from a decoded record text.
     CZEB_String AnsiFromRecord(const CZEB_String& record) const;
+    // The same, in place.
+    void AnsiFromRecordInPlace(std::string& record) const;
 
   private:
     bool m_ansi;
