@@ -335,10 +335,14 @@ vn_ret VN_QudIndex::WalkWindow(VN_QudCursor* cursor, const CBox& window, std::ui
         if (!VN_QudFormat::BucketEntries(file, bucket, entries, entryCount)) return false;
         cursor->m_runs.push_back(count);
         std::uint32_t* const run = buffer + count;
+        // Each entry compared with the one before it held in a register, not read back from the run.
         bool sorted = true;
+        std::uint32_t last = 0;
         for (std::uint32_t e = 0; e < entryCount; ++e) {
-            run[e] = LoadU32(entries.data() + 4 * e);
-            sorted &= e == 0 || run[e - 1] <= run[e];
+            const std::uint32_t entry = LoadU32(entries.data() + 4 * e);
+            run[e] = entry;
+            sorted &= last <= entry;
+            last = entry;
         }
         if (!sorted) std::sort(run, run + entryCount);  // a bucket is usually stored sorted
         count += entryCount;
