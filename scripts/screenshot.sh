@@ -4,7 +4,9 @@
 #   docs/map-view.png              the main window on the sample drawing, drawn in its map view;
 #   docs/configuration-dialog.png  Tools/Options with no drawing open, at the Levels tab, by names
 #                                  (keys and clicks typed through XTest by scripts/xkeys.py);
-#   docs/print-preview.png         File/Print Preview of the sample drawing, fitted to the page.
+#   docs/print-preview.png         File/Print Preview of the sample drawing, fitted to the page;
+#   docs/query-wizard.png          Tools/Query Wizard on the sample's "Wooden Poles" query, at its
+#                                  expression page over the Pole fields.
 # Run after scripts/run.sh has built the release preset and written the sample.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -47,3 +49,7 @@ shoot docs/configuration-dialog.png 4 click:600,400 Alt+t sleep:0.5 o sleep:2 cl
     click:415,175 sleep:1.5 --
 # File/Print Preview (Alt+F, V), the print dialog's Preview button (Enter).
 shoot docs/print-preview.png 5 click:600,400 Alt+f sleep:0.5 v sleep:2 Return sleep:6 -- sample/plan.grf
+# Tools/Query Wizard (Alt+T, Q): the sample query named on the first page is loaded; Next (Enter) through
+# the record type and the scope to the expression, valid (green).
+shoot docs/query-wizard.png 5 click:600,400 Alt+t sleep:0.5 q sleep:2 Shift+w o o d e n space Shift+p o l e s \
+    sleep:0.5 Return sleep:1.5 Return sleep:1.5 Return sleep:2 -- sample/plan.grf

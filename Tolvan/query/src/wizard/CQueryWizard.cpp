@@ -66,6 +66,7 @@ CQueryWizard::CQueryWizard(QWidget* parent, const std::string& defaultFolder, co
     setWindowTitle(ui::FromAnsi(kernel::LoadResString(QueryWizardStrings::kTitle)));
     setWizardStyle(QWizard::ClassicStyle);
     setOption(QWizard::NoBackButtonOnStartPage);
+    resize(660, 480);  // room for the lists of the expression and columns pages
     query_keys::SetText(m_query, CQueryFile::kInitialQuery, initialQuery);
     query_keys::SetText(m_query, CQueryFile::kDefaultDir, defaultFolder);
     query_keys::SetText(m_query, CQueryFile::kDefaultDbf, formatFile);

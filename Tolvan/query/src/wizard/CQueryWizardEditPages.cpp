@@ -52,9 +52,9 @@ CQW_3::CQW_3(CQueryWizard& wizard)
     lists->addLayout(operandColumn);
     lists->addLayout(operatorColumn);
     auto* layout = new QVBoxLayout(Body());
-    layout->addLayout(lists, 1);
+    layout->addLayout(lists, 3);
     layout->addWidget(m_label);
-    layout->addWidget(m_expression);
+    layout->addWidget(m_expression, 2);
     m_expression->setTabChangesFocus(true);
 
     connect(m_expression, &QPlainTextEdit::textChanged, this, [this] {

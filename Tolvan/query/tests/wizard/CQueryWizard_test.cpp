@@ -166,6 +166,28 @@ TEST_F(QueryWizardTest, PagesAreTheirDialogsAndRefillFromTheQueryFileOnTheWayBac
     EXPECT_EQ(Control<QLineEdit>(*wizard, 1015)->text(), ui::FromAnsi(dbf));
 }
 
+TEST_F(QueryWizardTest, AMissingFormatListsNothingAndTypingWaitsForTheEditToBeLeft) {
+    const std::string real = dbf;
+    dbf = folder / "missing.fmt";
+    auto wizard = Open();
+    FillAndNext(*wizard, true, false);
+    ASSERT_EQ(wizard->currentId(), 2);
+    auto* list = Control<QTreeWidget>(*wizard, 1014);
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+    EXPECT_FALSE(NextEnabled(*wizard));
+
+    QLineEdit* path = Control<QLineEdit>(*wizard, 1015);
+    path->setText(ui::FromAnsi(real));
+    emit path->textEdited(path->text());
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+    emit path->editingFinished();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(1), "Pole");  // id 10 before 20
+    EXPECT_FALSE(NextEnabled(*wizard));
+    list->setCurrentItem(list->topLevelItem(1));
+    EXPECT_TRUE(NextEnabled(*wizard));
+}
+
 TEST_F(QueryWizardTest, NoCheckedActionLeavesOnlyBack) {
     auto wizard = Open();
     Forward(*wizard, true, false);
