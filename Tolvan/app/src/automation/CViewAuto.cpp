@@ -154,31 +154,26 @@ int CViewAuto::ZoomToPolygon(const QString& name) {
     return 0;
 }
 
-int CViewAuto::HighlightGr(int gr, int colour) {
+int CViewAuto::Highlight(int number, int colour, HighlightOn on, HighlightOff off) {
     if (!m_view) return 0;
     if (colour > kHighestHighlightColour)
         return Refuse(CAutomationServer::kInvalidArgumentError, Text(kColourRangeText));
-    // The view's own drawing, whose Gr# the client names (not the document at the overlay cursor).
+    // The view's own drawing, whose numbers the client names (not the document at the overlay cursor).
     VN_Document* drawing = m_view->GetDrawing();
-    if (drawing == nullptr || gr <= 0) return 1;
+    if (drawing == nullptr || number <= 0) return 1;
     if (colour >= 0)
-        m_view->HighlightGrOn(static_cast<uint32_t>(gr), colour, drawing);
+        (m_view->*on)(static_cast<uint32_t>(number), colour, drawing);
     else
-        m_view->HighlightGrOff(static_cast<uint32_t>(gr), drawing);
+        (m_view->*off)(static_cast<uint32_t>(number), drawing);
     return 1;
 }
 
+int CViewAuto::HighlightGr(int gr, int colour) {
+    return Highlight(gr, colour, &CKorvoView::HighlightGrOn, &CKorvoView::HighlightGrOff);
+}
+
 int CViewAuto::HighlightNgr(int ngr, int colour) {
-    if (!m_view) return 0;
-    if (colour > kHighestHighlightColour)
-        return Refuse(CAutomationServer::kInvalidArgumentError, Text(kColourRangeText));
-    VN_Document* drawing = m_view->GetDrawing();
-    if (drawing == nullptr || ngr <= 0) return 1;
-    if (colour >= 0)
-        m_view->HighlightNgrOn(static_cast<uint32_t>(ngr), colour, drawing);
-    else
-        m_view->HighlightNgrOff(static_cast<uint32_t>(ngr), drawing);
-    return 1;
+    return Highlight(ngr, colour, &CKorvoView::HighlightNgrOn, &CKorvoView::HighlightNgrOff);
 }
 
 int CViewAuto::SetLayer(int number, bool level, bool visible, bool refresh) {

@@ -5,9 +5,12 @@
 
 #include <QPointer>
 
+#include <cstdint>
+
 #include "app/automation/CAutomationObject.h"
 
 class CKorvoView;
+class VN_Document;
 
 class CViewAuto : public CAutomationObject {
     Q_OBJECT
@@ -50,6 +53,10 @@ class CViewAuto : public CAutomationObject {
         int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     };
     WorldRect Visible() const;
+    // HighlightGr and HighlightNgr: `on` with a colour of 0 or more, `off` with a negative one.
+    using HighlightOn = void (CKorvoView::*)(uint32_t, int32_t, VN_Document*);
+    using HighlightOff = void (CKorvoView::*)(uint32_t, VN_Document*);
+    int Highlight(int number, int colour, HighlightOn on, HighlightOff off);
     // Replies with `name` and `text` instead of a result.
     int Refuse(const char* name, const QString& text);
 
