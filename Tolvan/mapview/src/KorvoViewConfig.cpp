@@ -126,7 +126,9 @@ void CKorvoView::UpdateAttributeBar(bool deactivating, bool force) {
 void CKorvoView::RegisterCommands() {
     // The settings commands open the View Configuration dialog at their tab; the ids without one are off.
     OnCommandRange(kFirstSettingsCommand, kLastSettingsCommand, [this](uint32_t id) {
-        if (ViewSettingsTab(id)) MapViewServices().RunViewSettings(*this, id);
+        if (!ViewSettingsTab(id)) return;
+        MapViewServices().RunViewSettings(*this, id);
+        m_drags.ReleaseGuard();  // the click that closed the dialog was not the map's
     });
     CCmdTarget::OnUpdateRange(kFirstSettingsCommand, kLastSettingsCommand, [](ui::CCmdUI& cmdUI) {
         cmdUI.Enable(ViewSettingsTab(cmdUI.GetId()).has_value());

@@ -40,6 +40,20 @@ std::unique_ptr<QMenu> MakeCommandMenu() {
                      {ID_CENTER, 37307},
                      {MapViewCommand::kMeasureDistance, 37308},
                      {MapViewCommand::kMeasureArea, 37309}});
+    // The View / Settings commands, each opening the configuration dialog at its tab.
+    QMenu* settings = menu->addMenu(ui::FromAnsi(kernel::LoadResString(37323)));
+    AddItems(*settings, {{33691, 37324},
+                         {33692, 37325},
+                         {33693, 37326},
+                         {33694, 37327},
+                         {33695, 37328},
+                         {33696, 37329},
+                         {33698, 37330},
+                         {33699, 37331},
+                         {33700, 37332},
+                         {33702, 37333},
+                         {33703, 37334},
+                         {33704, 37335}});
     return menu;
 }
 

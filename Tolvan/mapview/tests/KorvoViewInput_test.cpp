@@ -394,4 +394,26 @@ TEST_F(KorvoViewInputTest, MeasureTotalsAndTheMeasureCommands) {
     EXPECT_DOUBLE_EQ(settings.symbolSize, tenPixels.x);
 }
 
+// The "Command" popup offers the View / Settings items; their dialog lets presses act on the map again.
+TEST_F(KorvoViewInputTest, TheCommandPopupOffersTheSettingsAndTheirDialogReleasesTheClickGuard) {
+    CKorvoView* view = OpenPlan();
+    ASSERT_NE(view, nullptr);
+    std::vector<std::string> items;
+    frame.whilePopupOpen = [&](QMenu& menu) {
+        for (const QAction* action : menu.findChildren<QAction*>())
+            items.push_back(action->objectName().toStdString());
+    };
+    frame.mode = InteractionMode::ZoomIn;
+    Click(view, Qt::RightButton, Centre(view));  // dismissed: the next press in this mode is swallowed
+    EXPECT_NE(std::find(items.begin(), items.end(), "33691"), items.end());
+    EXPECT_NE(std::find(items.begin(), items.end(), "33704"), items.end());
+    EXPECT_EQ(std::find(items.begin(), items.end(), "33697"), items.end());
+    EXPECT_EQ(view->GetDragState().GetGuard(), 0);
+    const ui::CCmdTarget::Handler* levels = view->FindHandler(33695);
+    ASSERT_NE(levels, nullptr);
+    (*levels)(33695);
+    EXPECT_EQ(world.services.settingsCommands, std::vector<uint32_t>{33695});
+    EXPECT_EQ(view->GetDragState().GetGuard(), 1);
+}
+
 }  // namespace
