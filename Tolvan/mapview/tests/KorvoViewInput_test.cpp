@@ -315,8 +315,20 @@ TEST_F(KorvoViewInputTest, EscDuringAZoomDragKeepsTheDrawingToolsShape) {
 TEST_F(KorvoViewInputTest, TwoBandsSurviveARendersRepaintAndTheirEraseRestoresThePixels) {
     CKorvoView* view = OpenPlan();
     ASSERT_NE(view, nullptr);
-    view->repaint();
-    const QImage before = view->GrabWindowImage();
+    // The window's pixels that differ from the image's, each through the colour table.
+    auto differing = [&](int x0, int y0, int x1, int y1) {
+        const QImage shown = view->GrabWindowImage();
+        const CDeviceLock lock(*view);
+        const gdi::Dib8& image = view->GetImage();
+        int count = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const gdi::Rgbq colour = image.Colors()[image.Pixel(x, y)];
+                count += (shown.pixel(x, y) & 0xFFFFFFu) !=
+                         (qRgb(colour.red, colour.green, colour.blue) & 0xFFFFFFu);
+            }
+        return count;
+    };
     auto band = [&](bool erase, std::vector<CPoint> points) {
         CTrackerEvent event;
         event.type = erase ? TrackerEventType::ErasePolyline : TrackerEventType::ShowPolyline;
@@ -334,24 +346,17 @@ TEST_F(KorvoViewInputTest, TwoBandsSurviveARendersRepaintAndTheirEraseRestoresTh
     const std::vector<CPoint> across = {{60, 5}, {60, 160}};
     band(false, outline);
     band(false, across);
+    // A render of the whole view and its repaint: the image is drawn again, the bands are painted over it.
     view->Refresh(true);
     ASSERT_TRUE(world.WaitRendered(*view));
     view->repaint();
-    const QImage banded = view->GrabWindowImage();
-    auto changed = [&](const QImage& image, int x0, int y0, int x1, int y1) {
-        int count = 0;
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x)
-                count += image.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
-        return count;
-    };
-    EXPECT_GT(changed(banded, 100, 20, 200, 20), 50) << "the outline's top";
-    EXPECT_GT(changed(banded, 60, 130, 60, 155), 15) << "the line below the outline";
+    EXPECT_GT(differing(100, 20, 200, 20), 50) << "the outline's top";
+    EXPECT_GT(differing(60, 130, 60, 155), 15) << "the line below the outline";
+    // The erase alone, with no repaint, brings back the image's pixels everywhere.
     band(true, across);
     band(true, outline);
-    view->repaint();
-    EXPECT_EQ(view->GrabWindowImage(), before);
     EXPECT_EQ(view->GetRubberBandCount(), 0u);
+    EXPECT_EQ(differing(0, 0, view->width() - 1, view->height() - 1), 0);
 }
 
 // The measure totals reach the frame's prompt in the configuration's unit, and the measure commands
