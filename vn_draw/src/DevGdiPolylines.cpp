@@ -43,6 +43,11 @@ struct ClipTest {
     }
 };
 
+// True when `run` (n points) stands somewhere in `points` as consecutive points.
+bool HoldsRun(const std::vector<CPoint>& points, const CPoint* run, size_t n) {
+    return n > 0 && std::search(points.begin(), points.end(), run, run + n) != points.end();
+}
+
 }  // namespace
 
 // Runs on the render thread (or the interface thread for rubber bands) under the device lock.
@@ -204,6 +209,14 @@ bool CDevGDI::RubberBand(const CPoint* points, const int32_t* counts, size_t pol
                   color};
         gdi::FillRegion(*surface, band.outline, PaletteIndexColor(color));
         changed = band.outline.Bounds();
+        // A shorter line band whose points all run on in this one is covered by it: the shape reported
+        // whole again after a vertex was fixed. (The same band drawn twice stays listed twice.)
+        if (polylines == 1) {
+            std::erase_if(m_bands, [&](const Band& old) {
+                return old.color == color && old.counts.size() == 1 && old.points.size() < pointCount &&
+                       HoldsRun(band.points, old.points.data(), old.points.size());
+            });
+        }
         m_bands.push_back(std::move(band));
     } else {
         // The newest band drawn with exactly these points goes; its pixels come back from the image,
@@ -219,10 +232,23 @@ bool CDevGDI::RubberBand(const CPoint* points, const int32_t* counts, size_t pol
             restore = std::move(found->outline);
             m_bands.erase(std::next(found).base());
         } else {
-            // A band this device never drew (or no longer lists): the window under it is restored all
-            // the same.
+            // Points no band was drawn with: the window under them is restored all the same. They are
+            // the changed part of a band the tool has since reported whole again (its previous shape:
+            // the band before the newest when the new shape came first, else the newest), or a shape
+            // drawn piece by piece: that band, and every band wholly among these points, is superseded
+            // and must not be painted again, or the bands of every move would pile up.
             restore = gdi::PixelRegion::FromPolyPolyline(points, counts, polylines, pointCount, width,
                                                          surface->Bounds());
+            const size_t n = m_bands.size();
+            for (const size_t k : {n - 2, n - 1}) {
+                if (k >= n || !HoldsRun(m_bands[k].points, points, pointCount)) continue;
+                m_bands.erase(m_bands.begin() + static_cast<std::ptrdiff_t>(k));
+                break;
+            }
+            const std::vector<CPoint> erased(points, points + pointCount);
+            std::erase_if(m_bands, [&](const Band& band) {
+                return HoldsRun(erased, band.points.data(), band.points.size());
+            });
         }
         if (!restore.IsEmpty()) {
             const gdi::Rect b = restore.Bounds();

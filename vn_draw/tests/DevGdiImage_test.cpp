@@ -298,6 +298,40 @@ TEST(DevGdiImage, BandsStayTogetherOverTheImageAndAnEraseRestoresItExactly) {
     EXPECT_EQ(f.device->GetImage().Pixel(7, 1), 0);
 }
 
+// A line reported whole at every move, then the changed part of its previous shape erased: the previous
+// band goes with that erase, a band whose points run on in a new one goes when the new one comes, and
+// an erase of a whole line drawn piece by piece takes every piece. The window keeps one band per shape.
+TEST(DevGdiImage, ABandReportedWholeAgainSupersedesItsPreviousShape) {
+    Fixture f(12, 10);
+    f.device->Flush(&f.window.surface, false, true);
+    const std::vector<uint32_t> image = WindowPixels(f);
+    auto band = [&](TargetMode mode, std::vector<CPoint> points) {
+        f.device->SetTargetMode(mode);
+        f.Draw(2, points);
+        f.device->Flush(&f.window.surface, false, true);
+        f.device->SetTargetMode(TargetMode::Image);
+    };
+    band(TargetMode::RubberBand, {{1, 1}, {5, 1}, {5, 4}});
+    // The move: the new whole shape, then its previous last segment erased.
+    band(TargetMode::RubberBand, {{1, 1}, {5, 1}, {8, 6}});
+    band(TargetMode::EraseRubberBand, {{5, 1}, {5, 4}});
+    EXPECT_EQ(f.device->GetRubberBandCount(), 1u);
+    EXPECT_EQ(f.window.surface.Pixel(5, 3), kWhite);
+    EXPECT_EQ(f.window.surface.Pixel(3, 1), kRed);
+    // A vertex fixed at the pointer, then the next move: the old band runs on in the new one.
+    band(TargetMode::RubberBand, {{1, 1}, {5, 1}, {8, 6}, {10, 8}});
+    band(TargetMode::EraseRubberBand, {{8, 6}, {8, 6}});
+    EXPECT_EQ(f.device->GetRubberBandCount(), 1u);
+    // A freehand line drawn piece by piece and erased whole.
+    band(TargetMode::EraseRubberBand, {{1, 1}, {5, 1}, {8, 6}, {10, 8}});
+    band(TargetMode::RubberBand, {{1, 8}, {4, 8}});
+    band(TargetMode::RubberBand, {{4, 8}, {6, 9}});
+    EXPECT_EQ(f.device->GetRubberBandCount(), 2u);
+    band(TargetMode::EraseRubberBand, {{1, 8}, {4, 8}, {6, 9}});
+    EXPECT_EQ(f.device->GetRubberBandCount(), 0u);
+    EXPECT_EQ(WindowPixels(f), image);
+}
+
 TEST(DevGdiImage, ScrollMovesImageAndWindowAndPaintsWhatItUncovers) {
     Fixture f(20, 12);
     f.Draw(2, {{10, 0}, {10, 12}});

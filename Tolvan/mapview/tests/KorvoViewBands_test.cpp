@@ -127,6 +127,21 @@ TEST_F(BandTest, AMovePostsNoRenderLeavesTheImageAndRepaintsOnlyTheOldAndNewBand
     EXPECT_LT(area, int64_t{view->width()} * view->height() / 4) << "not the whole window";
 }
 
+TEST_F(BandTest, AMovingBandLeavesOnlyItselfOnTheWindow) {
+    Begin(TrackerMode::Polyline);
+    Press(QPoint(100, 100));
+    Move(QPoint(150, 100));
+    for (int x = 200; x < 400; x += 50) {
+        Move(QPoint(x, 150));
+        Press(QPoint(x, 150));
+    }
+    for (int i = 0; i < 50; ++i)
+        Move(QPoint(500 + i, 300));
+    ui_testing::Pump();
+    const CDeviceLock lock(*view);
+    EXPECT_LE(view->GetRubberBandCount(), 2u) << "the bands of earlier moves are gone";
+}
+
 TEST_F(BandTest, AMeasuredLineWithItsLabelsSurvivesARendersRepaint) {
     const QImage bare = view->GrabWindowImage();
     Begin(TrackerMode::MeasureDistance);

@@ -181,7 +181,8 @@ class CDevGDI : public CDrawDevice, public CRenderDevice {
         uint32_t color = 0;
     };
     // The rubber-band branch of PolyPolyline: a draw adds a band, an erase removes the band drawn with
-    // exactly these points and restores the window under it from the image.
+    // exactly these points (else the band these points are the changed part of, and the bands wholly
+    // among them) and restores the window under it from the image.
     bool RubberBand(const CPoint* points, const int32_t* counts, size_t polylines, size_t pointCount,
                     uint32_t color, int32_t width);
     // Steps 3-7 of a copy to the window, restricted to `within` when given.
