@@ -22,6 +22,7 @@
 #include <sstream>
 #include <string>
 
+#include "MapViewWorld.h"
 #include "QtBench.h"
 #include "config/CConfigScan.h"
 #include "kernel/Profile.h"
@@ -38,8 +39,8 @@
 namespace {
 
 using mapview_testing::MapViewHarness;
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
+constexpr int kWidth = tolvan_bench::kMapWidth;
+constexpr int kHeight = tolvan_bench::kMapHeight;
 
 double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -67,37 +68,7 @@ int64_t DrawnPixels(const CDevGDI& device) {
 }
 
 // One sample per size, with a main frame sized so that a lone map view's device is 1920 x 1080.
-class SizedWorld {
-  public:
-    explicit SizedWorld(uint64_t elements) : m_world(elements) {
-        // The benchmark's opens and closes must not move the drawing's stored view rectangle.
-        m_world.Profile().WriteInt("Sample Network", "SaveZoom", 0);
-        // The frame grows by what the view lacks, until a view opened anew has the size.
-        for (int attempt = 0; attempt < 4; ++attempt) {
-            CKorvoView* view = Open();
-            m_world.WaitRendered(*view);
-            const QSize lacking = QSize(kWidth, kHeight) - view->size();
-            m_world.CloseAll();
-            if (lacking.isNull()) return;
-            m_world.Frame().resize(m_world.Frame().size() + lacking);
-        }
-        std::fprintf(stderr, "no frame size gives the view %dx%d\n", kWidth, kHeight);
-        std::exit(1);
-    }
-    CKorvoView* Open() {
-        CKorvoDoc* document = m_world.Open(m_world.Sample("plan.grf") + ", Sample Network");
-        CKorvoView* view = MapViewHarness::FirstView(document);
-        if (view == nullptr) {
-            std::fprintf(stderr, "the sample did not open in a map view\n");
-            std::exit(1);
-        }
-        return view;
-    }
-    MapViewHarness& World() { return m_world; }
-
-  private:
-    MapViewHarness m_world;
-};
+using SizedWorld = tolvan_bench::MapViewWorld;
 
 SizedWorld& WorldOf(uint64_t elements) {
     static std::map<uint64_t, std::unique_ptr<SizedWorld>> worlds;
