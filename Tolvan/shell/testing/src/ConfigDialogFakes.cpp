@@ -43,8 +43,9 @@ bool FakeConfigPrompts::Confirm(const std::string& text, const std::string& /*ca
     return Next(confirms);
 }
 
-void FakeConfigPrompts::Inform(const std::string& text, Icon /*icon*/) {
+void FakeConfigPrompts::Inform(const std::string& text, Icon icon) {
     log.push_back("inform: " + text);
+    informIcons.push_back(icon);
 }
 
 bool FakeConfigPrompts::ShowErrorStack() {

@@ -1,14 +1,20 @@
 // The XML layer data: a round trip is the identity; a file that is no XML, a wrong root and a malformed
-// fcode part change nothing; a failed save leaves the file as it was.
+// fcode part change nothing; a failed save leaves the file as it was; the dialog's Export and Import ask
+// for an XML file and say how it went.
 #include "shell/configdlg/CXmlLayerDataDlg.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "TolvanCore/CZEB_FaultFileSystem.h"
 #include "config/CConfiguration.h"
 #include "kernel_testing/TempFolder.h"
+#include "shell_testing/ConfigDialogFakes.h"
+#include "ui_testing/QtTestEnvironment.h"
 
 namespace {
 
@@ -84,6 +90,53 @@ TEST(CXmlLayerData, AFailedExportLeavesTheFileAsItWas) {
         EXPECT_EQ(folder.Read("layers.xml"), std::vector<uint8_t>({'o', 'l', 'd'}));
     }
     EXPECT_EQ(folder.Files(), std::vector<std::string>{"layers.xml"});
+}
+
+TEST(CXmlLayerDataDlg, ExportAndImportAskForAnXmlFileAndSayHowItWent) {
+    TempFolder folder;
+    const std::string path = folder.Path("layers.xml");
+    shell_testing::FakeConfigPrompts prompts;
+    prompts.paths = {path, std::nullopt, path, folder.Path("missing.xml")};
+    CConfiguration source = Named();
+    CXmlLayerDataDlg exporting(source, prompts, nullptr);
+    exporting.OnExport();
+    exporting.OnExport();  // cancelled: nothing written, nothing said
+    CConfiguration target;
+    CXmlLayerDataDlg importing(target, prompts, nullptr);
+    importing.OnImport();
+    EXPECT_TRUE(importing.Imported());
+    EXPECT_STREQ(target.FcodeLayers.GetName(500), "Transformer");
+    importing.OnImport();  // a file that is not there
+    EXPECT_TRUE(importing.Imported()) << "the earlier import still counts";
+
+    const std::vector<std::string> expected = {"save: Export XML Layer Data...",
+                                               "inform: XML Layer data successfully exported.",
+                                               "save: Export XML Layer Data...",
+                                               "open: Import XML Layer Data...",
+                                               "inform: XML Layer data successfully imported.",
+                                               "open: Import XML Layer Data...",
+                                               "inform: There was an error importing layer data from XML."};
+    EXPECT_EQ(prompts.log, expected);
+    using Icon = CConfigPrompts::Icon;
+    EXPECT_EQ(prompts.informIcons, (std::vector<Icon>{Icon::Information, Icon::Information, Icon::Warning}));
+    ASSERT_EQ(prompts.fileQuestions.size(), 4u);
+    for (const CFileQuestion& question : prompts.fileQuestions) {
+        EXPECT_EQ(question.defaultSuffix, "xml");
+        EXPECT_EQ(question.filter, prompts.fileQuestions.front().filter);
+    }
+    EXPECT_NE(prompts.fileQuestions.front().filter.find("*.xml"), std::string::npos);
+}
+
+TEST(CXmlLayerDataDlg, AFailedExportSaysSoWithAWarning) {
+    TempFolder folder;
+    shell_testing::FakeConfigPrompts prompts;
+    prompts.paths = {folder.Path("no/such/folder/layers.xml")};
+    CConfiguration source = Named();
+    CXmlLayerDataDlg dialog(source, prompts, nullptr);
+    dialog.OnExport();
+    ASSERT_EQ(prompts.log.size(), 2u);
+    EXPECT_EQ(prompts.log.back(), "inform: There was an error exporting layer data to XML.");
+    EXPECT_EQ(prompts.informIcons, std::vector<CConfigPrompts::Icon>{CConfigPrompts::Icon::Warning});
 }
 
 }  // namespace

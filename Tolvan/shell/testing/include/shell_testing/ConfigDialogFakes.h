@@ -41,6 +41,7 @@ class FakeConfigPrompts final : public CConfigPrompts {
     std::deque<std::optional<std::string>> paths;  // open, save and folder answers; nullopt: Cancel
     std::deque<std::optional<COLORREF>> colors;
     std::vector<std::string> log;
+    std::vector<Icon> informIcons;  // one per "inform" in the log
     std::vector<CFileQuestion> fileQuestions;
     std::array<COLORREF, 16> lastCustomColors{};
 };
