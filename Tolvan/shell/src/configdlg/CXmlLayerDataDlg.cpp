@@ -33,6 +33,21 @@ QString Text(uint32_t id) {
     return ui::FromAnsi(kernel::LoadResString(id));
 }
 
+// What Import and Export ask for: an XML file, under the button's title.
+CFileQuestion XmlFileQuestion(uint32_t titleId) {
+    CFileQuestion question;
+    question.title = ui::ToAnsi(Text(titleId));
+    question.filter = QtFileFilter(kernel::LoadResString(kFilterId));
+    question.defaultSuffix = "xml";
+    return question;
+}
+
+// Information when it worked, a warning when not.
+void ReportOutcome(CConfigPrompts& prompts, bool done, uint32_t doneId, uint32_t failedId) {
+    prompts.Inform(kernel::LoadResString(done ? doneId : failedId),
+                   done ? CConfigPrompts::Icon::Information : CConfigPrompts::Icon::Warning);
+}
+
 }  // namespace
 
 bool CXmlLayerData::Export(const CConfiguration& configuration, const std::string& path) {
@@ -97,26 +112,15 @@ CXmlLayerDataDlg::CXmlLayerDataDlg(CConfiguration& configuration, CConfigPrompts
 }
 
 void CXmlLayerDataDlg::OnExport() {
-    CFileQuestion question;
-    question.title = ui::ToAnsi(Text(36123));
-    question.filter = QtFileFilter(kernel::LoadResString(kFilterId));
-    question.defaultSuffix = "xml";
     std::string path;
-    if (!m_prompts.ChooseSaveFile(question, path)) return;
-    const bool done = CXmlLayerData::Export(m_configuration, path);
-    m_prompts.Inform(kernel::LoadResString(done ? kExportedId : kExportFailedId),
-                     done ? CConfigPrompts::Icon::Information : CConfigPrompts::Icon::Warning);
+    if (!m_prompts.ChooseSaveFile(XmlFileQuestion(36123), path)) return;
+    ReportOutcome(m_prompts, CXmlLayerData::Export(m_configuration, path), kExportedId, kExportFailedId);
 }
 
 void CXmlLayerDataDlg::OnImport() {
-    CFileQuestion question;
-    question.title = ui::ToAnsi(Text(36122));
-    question.filter = QtFileFilter(kernel::LoadResString(kFilterId));
-    question.defaultSuffix = "xml";
     std::string path;
-    if (!m_prompts.ChooseOpenFile(question, path)) return;
+    if (!m_prompts.ChooseOpenFile(XmlFileQuestion(36122), path)) return;
     const bool done = CXmlLayerData::Import(m_configuration, path);
     m_imported = m_imported || done;
-    m_prompts.Inform(kernel::LoadResString(done ? kImportedId : kImportFailedId),
-                     done ? CConfigPrompts::Icon::Information : CConfigPrompts::Icon::Warning);
+    ReportOutcome(m_prompts, done, kImportedId, kImportFailedId);
 }
