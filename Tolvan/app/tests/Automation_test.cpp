@@ -10,7 +10,6 @@
 
 #include <memory>
 
-#include "SampleBundle.h"
 #include "app/CKorvoApp.h"
 #include "app/automation/CAutomationServer.h"
 #include "app/automation/CTolvanAuto.h"
@@ -22,8 +21,8 @@
 #include "shell/CMainFrame.h"
 #include "shell/CSelectExternalDialog.h"
 #include "support/PrivateBus.h"
+#include "support/SampleProfile.h"
 #include "ui/CMDIChildWnd.h"
-#include "ui/QSettingsProfile.h"
 #include "ui_testing/QtTestEnvironment.h"
 
 namespace {
@@ -33,16 +32,8 @@ PrivateBus* theBus = static_cast<PrivateBus*>(::testing::AddGlobalTestEnvironmen
 class AutomationTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        tolvan_sample::SampleOptions options;
-        options.outDir = folder.Path("sample");
-        options.elements = 400;
-        tolvan_sample::SampleBundleReport report;
-        ASSERT_EQ(tolvan_sample::WriteSampleBundle(options, &report), vn_ret::Success);
-        profile = std::make_shared<ui::QSettingsProfile>(report.iniPath);
-        profile->WriteInt("Tip", "StartUp", 1);
-        previous = kernel::ApplicationProfile();
-        kernel::SetApplicationProfile(profile);
-        app = std::make_unique<CKorvoApp>(*profile);
+        ASSERT_TRUE(sample.Install(folder.Path("sample"), 400));
+        app = std::make_unique<CKorvoApp>(*sample.profile);
         ASSERT_TRUE(app->InitInstance({"tolvan", "--automation"}));
         ASSERT_NE(app->GetAutomation(), nullptr);
         document = dynamic_cast<CKorvoDoc*>(app->OpenDocumentText(
@@ -52,7 +43,6 @@ class AutomationTest : public ::testing::Test {
     void TearDown() override {
         app.reset();
         ui_testing::PumpOnce();
-        kernel::SetApplicationProfile(previous);
     }
     CMainFrame& Frame() { return *app->GetFrame(); }
     static QPushButton* CancelOf(CSelectExternalDialog* prompt) {
@@ -62,8 +52,7 @@ class AutomationTest : public ::testing::Test {
     }
 
     tolvan_testing::TempFolder folder{tolvan_testing::TempFolder::Tmpdir::Inside};
-    std::shared_ptr<ui::QSettingsProfile> profile;
-    std::shared_ptr<kernel::Profile> previous;
+    SampleProfile sample;
     std::unique_ptr<CKorvoApp> app;
     CKorvoDoc* document = nullptr;
 };

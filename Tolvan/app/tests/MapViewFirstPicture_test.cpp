@@ -7,14 +7,13 @@
 #include <QImage>
 #include <QProcess>
 
-#include "SampleBundle.h"
 #include "app/CKorvoApp.h"
 #include "gdi_qt/Dib8Image.h"
 #include "kernel_testing/TempFolder.h"
 #include "mapview/CKorvoView.h"
 #include "shell/CKorvoDoc.h"
 #include "shell/CMainFrame.h"
-#include "ui/QSettingsProfile.h"
+#include "support/SampleProfile.h"
 #include "ui_testing/QtTestEnvironment.h"
 
 namespace {
@@ -22,29 +21,15 @@ namespace {
 class MapViewFirstPicture : public ::testing::Test {
   protected:
     void SetUp() override {
-        tolvan_sample::SampleOptions options;
-        options.outDir = folder.Path("sample");
-        options.elements = 2000;
-        tolvan_sample::SampleBundleReport report;
-        ASSERT_EQ(tolvan_sample::WriteSampleBundle(options, &report), vn_ret::Success);
-        iniPath = report.iniPath;
-        profile = std::make_shared<ui::QSettingsProfile>(iniPath);
-        profile->WriteInt("Tip", "StartUp", 1);  // no tip of the day
-        previous = kernel::ApplicationProfile();
-        kernel::SetApplicationProfile(profile);
-        app = std::make_unique<CKorvoApp>(*profile);
+        ASSERT_TRUE(sample.Install(folder.Path("sample"), 2000));
+        app = std::make_unique<CKorvoApp>(*sample.profile);
         app->SetUseSessionBus(false);
         ASSERT_TRUE(app->InitInstance({"tolvan"}));
     }
-    void TearDown() override {
-        app.reset();
-        kernel::SetApplicationProfile(previous);
-    }
+    void TearDown() override { app.reset(); }
 
     tolvan_testing::TempFolder folder{tolvan_testing::TempFolder::Tmpdir::Inside};
-    std::string iniPath;
-    std::shared_ptr<ui::QSettingsProfile> profile;
-    std::shared_ptr<kernel::Profile> previous;
+    SampleProfile sample;
     std::unique_ptr<CKorvoApp> app;
 };
 
@@ -70,12 +55,12 @@ TEST_F(MapViewFirstPicture, TheViewShowsWhatTolvanRenderDraws) {
     const QString picture = QString::fromStdString(folder.Path("render.png"));
     QProcess render;
     render.setProcessChannelMode(QProcess::ForwardedChannels);
-    render.start(
-        TOLVAN_RENDER,
-        {QString::fromStdString(plan), "--out", picture, "--size",
-         QString("%1x%2").arg(shown.width()).arg(shown.height()), "--window",
-         QString("%1,%2,%3,%4").arg(window.x1).arg(window.y1).arg(window.x2).arg(window.y2), "--profile",
-         QString::fromStdString(iniPath), "--config", "Sample Network", "--scale", QString::number(scale)});
+    render.start(TOLVAN_RENDER,
+                 {QString::fromStdString(plan), "--out", picture, "--size",
+                  QString("%1x%2").arg(shown.width()).arg(shown.height()), "--window",
+                  QString("%1,%2,%3,%4").arg(window.x1).arg(window.y1).arg(window.x2).arg(window.y2),
+                  "--profile", QString::fromStdString(sample.report.iniPath), "--config", "Sample Network",
+                  "--scale", QString::number(scale)});
     ASSERT_TRUE(render.waitForFinished(120000));
     ASSERT_EQ(render.exitCode(), 0);
     const QImage expected(picture);
