@@ -34,9 +34,9 @@
 #include "shell/FrameIds.h"
 #include "shell/ShellHelpers.h"
 #include "shell/ShellMessages.h"
+#include "support/SampleProfile.h"
 #include "ui/CDocTemplate.h"
 #include "ui/CRecentFileList.h"
-#include "ui/QSettingsProfile.h"
 #include "ui_testing/QtTestEnvironment.h"
 
 namespace {
@@ -63,18 +63,11 @@ class QueryRunApp : public ::testing::Test {
   protected:
     void SetUp() override {
         kernel::SetResourceLanguage(kernel::ResourceLanguage::English);
-        tolvan_sample::SampleOptions options;
-        options.outDir = folder.Path("sample");
-        options.elements = 2000;
-        ASSERT_EQ(tolvan_sample::WriteSampleBundle(options, &report), vn_ret::Success);
-        ASSERT_EQ(report.queryPaths.size(), 2u);
-        profile = std::make_shared<ui::QSettingsProfile>(report.iniPath);
-        profile->WriteInt("Tip", "StartUp", 1);  // no tip of the day
-        previous = kernel::ApplicationProfile();
-        kernel::SetApplicationProfile(profile);
+        ASSERT_TRUE(sample.Install(folder.Path("sample"), 2000));
+        ASSERT_EQ(sample.report.queryPaths.size(), 2u);
         previousServices = SetMapViewServices(&mapServices);
         queries.realReportView = true;
-        app = std::make_unique<CKorvoApp>(*profile);
+        app = std::make_unique<CKorvoApp>(*sample.profile);
         app->SetUseSessionBus(false);
         ASSERT_TRUE(app->InitInstance({"tolvan"}));
     }
@@ -83,7 +76,6 @@ class QueryRunApp : public ::testing::Test {
             delete dialog;
         app.reset();
         SetMapViewServices(previousServices);
-        kernel::SetApplicationProfile(previous);
     }
     CKorvoView* Open(const std::string& configuration) {
         auto* document = dynamic_cast<CKorvoDoc*>(app->OpenDocumentText(
@@ -112,7 +104,7 @@ class QueryRunApp : public ::testing::Test {
     // The wooden poles of 15 m and more, read record by record from the records file itself.
     std::vector<uint32_t> ScanWoodenPoles() {
         VN_DbFormat format;
-        EXPECT_EQ(format.Load((report.sets.schemaBase + ".fmt").c_str()), vn_ret::Success);
+        EXPECT_EQ(format.Load((sample.report.sets.schemaBase + ".fmt").c_str()), vn_ret::Success);
         VN_NgfFile records;
         EXPECT_EQ(records.Open(folder.Path("sample/plan.ngf").c_str(),
                                CZEB_File_w32::kModeRead | CZEB_File_w32::kModeOpenExisting),
@@ -140,9 +132,7 @@ class QueryRunApp : public ::testing::Test {
     }
 
     tolvan_testing::TempFolder folder{tolvan_testing::TempFolder::Tmpdir::Inside};
-    tolvan_sample::SampleBundleReport report;
-    std::shared_ptr<ui::QSettingsProfile> profile;
-    std::shared_ptr<kernel::Profile> previous;
+    SampleProfile sample;
     mapview_testing::RecordingMapViewServices mapServices;
     CMapViewServices* previousServices = nullptr;
     query_testing::RecordingQueryServices queries;
@@ -155,7 +145,7 @@ TEST_F(QueryRunApp, ASampleQueryReportsAndHighlightsWhatAScanOfTheRecordsFinds) 
     ASSERT_TRUE(ui_testing::PumpUntil([&] { return view->IsReady(); }, 30000));
     HighlightRecorder recorder;
     view->installEventFilter(&recorder);
-    const std::string woodenPoles = report.queryPaths[0];
+    const std::string woodenPoles = sample.report.queryPaths[0];
     ASSERT_NE(woodenPoles.find("Wooden Poles"), std::string::npos);
 
     EXPECT_EQ(ui::SendMessage(view, WM_RUN_QUERY, reinterpret_cast<uintptr_t>(woodenPoles.c_str()), 0), 1);
@@ -189,7 +179,7 @@ TEST_F(QueryRunApp, ExecuteQueryAndTheRecentQueriesKeepTheList) {
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(ui_testing::PumpUntil([&] { return view->IsReady(); }, 30000));
     CMainFrame& frame = *app->GetFrame();
-    const std::string woodenPoles = report.queryPaths[0];
+    const std::string woodenPoles = sample.report.queryPaths[0];
     const std::string gone = folder.Path("sample/Gone.QRY");
     ASSERT_TRUE(QFile::copy(QString::fromStdString(woodenPoles), QString::fromStdString(gone)));
 
@@ -215,10 +205,10 @@ TEST_F(QueryRunApp, ExecuteQueryAndTheRecentQueriesKeepTheList) {
 
     // In a view whose configuration has no records format an entry cannot start and leaves the list.
     CConfiguration noFormat;
-    ASSERT_TRUE(noFormat.ReadProfile(*profile, "Sample Network"));
+    ASSERT_TRUE(noFormat.ReadProfile(*sample.profile, "Sample Network"));
     noFormat.ConfigurationName = "No Format";
     noFormat.DatabaseFormatFile = folder.Path("sample/missing.fmt").c_str();
-    ASSERT_TRUE(noFormat.WriteProfile(*profile));
+    ASSERT_TRUE(noFormat.WriteProfile(*sample.profile));
     CKorvoView* bare = Open("No Format");
     ASSERT_NE(bare, nullptr);
     ASSERT_TRUE(ui_testing::PumpUntil([&] { return bare->IsReady(); }, 30000));
@@ -233,7 +223,7 @@ TEST_F(QueryRunApp, AQueryToolWithoutAMapWindowOpensTheQuerysLastDocument) {
     CKorvoView* view = Open("Sample Network");
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(ui_testing::PumpUntil([&] { return view->IsReady(); }, 30000));
-    const std::string woodenPoles = report.queryPaths[0];
+    const std::string woodenPoles = sample.report.queryPaths[0];
     const std::string document = view->GetDocument()->GetPathName();
     ui::SendMessage(view, WM_RUN_QUERY, reinterpret_cast<uintptr_t>(woodenPoles.c_str()), 0);
     ASSERT_TRUE(RunsDone());
