@@ -10,22 +10,7 @@ set -euo pipefail
 tolvan=${1:?tolvan binary}
 sample_tool=${2:?tolvan-sample binary}
 xkeys=${3:?xkeys.py}
-work=$(mktemp -d)
-pid=""
-cleanup() {
-    if [ -n "$pid" ]; then kill -KILL "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; echo "--- log:"; cat "$work/tolvan.log" || true; exit 1; }
-wait_for() {  # a condition, up to 60 s, while tolvan runs
-    for _ in $(seq 1 600); do
-        eval "$1" && return 0
-        kill -0 "$pid" 2>/dev/null || fail "tolvan ended while waiting for: $1"
-        sleep 0.1
-    done
-    fail "never true: $1"
-}
+source "$(dirname "$0")/tolvan_process.sh"
 count() { grep -c -- "$1" "$work/tolvan.log" || true; }
 # The width of the view after the last zoom or pan: "zoomed to l,b,r,t" or "panned to l,b,r,t".
 last_extent() { grep -oE "(zoomed|panned) to -?[0-9]+,-?[0-9]+,-?[0-9]+,-?[0-9]+" "$work/tolvan.log" | tail -1 | sed 's/.* to //'; }
