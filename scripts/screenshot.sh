@@ -6,7 +6,9 @@
 #                                  (keys and clicks typed through XTest by scripts/xkeys.py);
 #   docs/print-preview.png         File/Print Preview of the sample drawing, fitted to the page;
 #   docs/query-wizard.png          Tools/Query Wizard on the sample's "Wooden Poles" query, at its
-#                                  expression page over the Pole fields.
+#                                  expression page over the Pole fields;
+#   docs/query-run.png             Tools/Recent Queries on the sample's "Wooden Poles" query: the query
+#                                  dialog and the report in the Report bar.
 # Run after scripts/run.sh has built the release preset and written the sample.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,7 +20,7 @@ trap 'rm -rf "$work"' EXIT
 unset QT_QPA_PLATFORM
 
 # shoot <picture> <seconds to settle> <xkeys arguments> -- <tolvan arguments>: one start with a fresh
-# copy of the sample profile.
+# copy of the sample profile, followed by $profile_extra when set.
 shoot() {
     local picture=$1 settle=$2
     shift 2
@@ -28,7 +30,7 @@ shoot() {
     rm -rf "$work/config"
     mkdir -p "$work/config/ZEB"
     cp sample/Tolvan.ini "$work/config/ZEB/Tolvan.ini"
-    printf '\n[Tip]\nStartUp=1\n' >>"$work/config/ZEB/Tolvan.ini"
+    printf '\n[Tip]\nStartUp=1\n%s' "${profile_extra:-}" >>"$work/config/ZEB/Tolvan.ini"
     XDG_CONFIG_HOME="$work/config" xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- bash -c '
         picture=$1 settle=$2 tolvan=$3 keys=$4
         shift 4
@@ -53,3 +55,6 @@ shoot docs/print-preview.png 5 click:600,400 Alt+f sleep:0.5 v sleep:2 Return sl
 # the record type and the scope to the expression, valid (green).
 shoot docs/query-wizard.png 5 click:600,400 Alt+t sleep:0.5 q sleep:2 Shift+w o o d e n space Shift+p o l e s \
     sleep:0.5 Return sleep:1.5 Return sleep:1.5 Return sleep:2 -- sample/plan.grf
+# Tools/Recent Queries (Alt+T, 1) with the sample's "Wooden Poles" query as the first recent query.
+profile_extra=$(printf '\n[Query%%20Wizard]\n1=%s\n' "$PWD/sample/Wooden Poles.QRY")
+shoot docs/query-run.png 5 click:700,8 Alt+t sleep:0.5 1 sleep:5 -- sample/plan.grf
