@@ -208,7 +208,11 @@ bool CDevGDI::RubberBand(const CPoint* points, const int32_t* counts, size_t pol
                                                      surface->Bounds()),
                   color};
         gdi::FillRegion(*surface, band.outline, PaletteIndexColor(color));
-        changed = band.outline.Bounds();
+        // Only what the window does not show yet needs painting: a shape reported whole again over the
+        // newest band, in its colour, differs from it only near the pointer.
+        changed = !m_bands.empty() && m_bands.back().color == color
+                      ? band.outline.Minus(m_bands.back().outline).Bounds()
+                      : band.outline.Bounds();
         // A shorter line band whose points all run on in this one is covered by it: the shape reported
         // whole again after a vertex was fixed. (The same band drawn twice stays listed twice.)
         if (polylines == 1) {

@@ -300,7 +300,8 @@ TEST(DevGdiImage, BandsStayTogetherOverTheImageAndAnEraseRestoresItExactly) {
 
 // A line reported whole at every move, then the changed part of its previous shape erased: the previous
 // band goes with that erase, a band whose points run on in a new one goes when the new one comes, and
-// an erase of a whole line drawn piece by piece takes every piece. The window keeps one band per shape.
+// an erase of a whole line drawn piece by piece takes every piece. The window keeps one band per shape,
+// and a shape drawn whole again paints only what it adds.
 TEST(DevGdiImage, ABandReportedWholeAgainSupersedesItsPreviousShape) {
     Fixture f(12, 10);
     f.device->Flush(&f.window.surface, false, true);
@@ -314,6 +315,7 @@ TEST(DevGdiImage, ABandReportedWholeAgainSupersedesItsPreviousShape) {
     band(TargetMode::RubberBand, {{1, 1}, {5, 1}, {5, 4}});
     // The move: the new whole shape, then its previous last segment erased.
     band(TargetMode::RubberBand, {{1, 1}, {5, 1}, {8, 6}});
+    EXPECT_GE(f.window.lastChanged.left, 5) << "only the new segment's pixels are painted";
     band(TargetMode::EraseRubberBand, {{5, 1}, {5, 4}});
     EXPECT_EQ(f.device->GetRubberBandCount(), 1u);
     EXPECT_EQ(f.window.surface.Pixel(5, 3), kWhite);
