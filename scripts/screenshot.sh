@@ -8,7 +8,9 @@
 #   docs/query-wizard.png          Tools/Query Wizard on the sample's "Wooden Poles" query, at its
 #                                  expression page over the Pole fields;
 #   docs/query-run.png             Tools/Recent Queries on the sample's "Wooden Poles" query: the query
-#                                  dialog and the report in the Report bar.
+#                                  dialog and the report in the Report bar;
+#   docs/overlay-manager.png       File/Overlay Manager (Ctrl+M) of the sample drawing;
+#   docs/find-goto.png             Edit/Find (Ctrl+F): the Find / Goto bar with a street name typed.
 # Run after scripts/run.sh has built the release preset and written the sample.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -55,6 +57,11 @@ shoot docs/print-preview.png 5 click:600,400 Alt+f sleep:0.5 v sleep:2 Return sl
 # the record type and the scope to the expression, valid (green).
 shoot docs/query-wizard.png 5 click:600,400 Alt+t sleep:0.5 q sleep:2 Shift+w o o d e n space Shift+p o l e s \
     sleep:0.5 Return sleep:1.5 Return sleep:1.5 Return sleep:2 -- sample/plan.grf
+# Ctrl+M in the map view: the Overlay Manager.
+shoot docs/overlay-manager.png 4 click:600,400 Ctrl+m sleep:2 -- sample/plan.grf
+# Ctrl+F: the Find / Goto bar, its find text typed.
+shoot docs/find-goto.png 4 click:600,400 Ctrl+f sleep:1 Shift+b i r c h space Shift+s t r e e t sleep:1 -- \
+    sample/plan.grf
 # Tools/Recent Queries (Alt+T, 1) with the sample's "Wooden Poles" query as the first recent query.
 profile_extra=$(printf '\n[Query%%20Wizard]\n1=%s\n' "$PWD/sample/Wooden Poles.QRY")
 shoot docs/query-run.png 5 click:700,8 Alt+t sleep:0.5 1 sleep:5 -- sample/plan.grf

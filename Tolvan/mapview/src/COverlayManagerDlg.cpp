@@ -17,7 +17,6 @@
 #include "ui/CDocTemplate.h"
 #include "ui/CDocument.h"
 #include "ui/CMDIChildWnd.h"
-#include "ui/CWinApp.h"
 #include "ui/Messages.h"
 
 namespace {
@@ -143,17 +142,8 @@ void COverlayManagerDlg::ApplyButtons() {
 std::vector<COverlayView*> CApplicationOverlayViews::MapViews() {
     std::vector<COverlayView*> views;
     CKorvoView* owner = MapView(&m_owner);
-    ui::CDocument* ownDocument = owner != nullptr ? owner->GetDocument() : nullptr;
-    ui::CDocTemplate* own = ownDocument != nullptr ? ownDocument->GetDocTemplate() : nullptr;
-    ui::CWinApp* app = own != nullptr ? own->GetApp() : nullptr;
-    std::vector<ui::CDocTemplate*> templates;
-    if (app != nullptr) {
-        for (const auto& docTemplate : app->GetDocTemplates())
-            templates.push_back(docTemplate.get());
-    } else if (own != nullptr) {
-        templates.push_back(own);
-    }
-    for (ui::CDocTemplate* docTemplate : templates)
+    if (owner == nullptr) return views;
+    for (ui::CDocTemplate* docTemplate : owner->GetApplicationTemplates())
         for (ui::CDocument* document : docTemplate->GetDocuments())
             for (ui::CView* view : document->GetViews())
                 if (auto* mapView = dynamic_cast<CKorvoView*>(view)) views.push_back(mapView);

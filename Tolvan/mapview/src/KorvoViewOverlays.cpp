@@ -21,7 +21,7 @@ VN_Document* CKorvoView::GetOverlayDocument() {
     return items.empty() ? nullptr : &items[m_overlayCursor]->GetDocument();
 }
 
-void CKorvoView::ShareRedlineOverlays() {
+std::vector<ui::CDocTemplate*> CKorvoView::GetApplicationTemplates() const {
     ui::CDocTemplate* own = GetDocument() != nullptr ? GetDocument()->GetDocTemplate() : nullptr;
     ui::CWinApp* app = own != nullptr ? own->GetApp() : nullptr;
     std::vector<ui::CDocTemplate*> templates;
@@ -31,7 +31,11 @@ void CKorvoView::ShareRedlineOverlays() {
     } else if (own != nullptr) {
         templates.push_back(own);
     }
-    for (ui::CDocTemplate* docTemplate : templates) {
+    return templates;
+}
+
+void CKorvoView::ShareRedlineOverlays() {
+    for (ui::CDocTemplate* docTemplate : GetApplicationTemplates()) {
         for (ui::CDocument* document : docTemplate->GetDocuments()) {
             std::vector<CKorvoView*> views;
             for (ui::CView* view : document->GetViews())

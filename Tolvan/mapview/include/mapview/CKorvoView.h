@@ -39,6 +39,9 @@ struct CTrackerEvent;
 class QMdiSubWindow;
 class QMenu;
 class QScrollBar;
+namespace ui {
+class CDocTemplate;
+}
 
 // The attributes of the redline attribute bar that a view's configuration may hide.
 inline constexpr uint32_t kAttributeSymbol = 0x01;
@@ -167,6 +170,9 @@ class CKorvoView : public CView_DevGDI, public ui::CView, public COverlayView, p
     VN_Document* GetOverlayDocument();
     // Every view of every document shares the redline overlay of the document's first view that has one.
     void ShareRedlineOverlays();
+    // The document templates of the view's application (only its own template when it has no
+    // application), whose documents hold every map view.
+    std::vector<ui::CDocTemplate*> GetApplicationTemplates() const;
     // WM_ATTACH_OVERLAY: no item shares redlines; lParam 1 adds the item, else removes it.
     void OnAttachOverlay(COverlayItem* item, bool add);
     // Asks (unless `noPrompt`) and saves a modified redline overlay; a failed save is shown.
