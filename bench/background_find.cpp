@@ -95,12 +95,16 @@ struct FindWorld {
     CKorvoView* view = nullptr;
 };
 
+// One world at a time: each installs its own map view services, which receive the outcome messages of
+// every view, so a second world alive at once would take the first's.
 FindWorld& WorldOf(uint64_t elements) {
-    static std::map<uint64_t, std::unique_ptr<FindWorld>> worlds;
-    std::unique_ptr<FindWorld>& world = worlds[elements];
-    if (!world) {
+    static std::unique_ptr<FindWorld> world;
+    static uint64_t size = 0;
+    if (!world || size != elements) {
+        world.reset();
         world = std::make_unique<FindWorld>(elements);
-        tolvan_bench::AtBenchmarksEnd([] { worlds.clear(); });
+        size = elements;
+        tolvan_bench::AtBenchmarksEnd([] { world.reset(); });
     }
     return *world;
 }
@@ -149,17 +153,21 @@ void BM_FloorBackgroundFind(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(graphics.Size() + records.Size());
 }
 
-void Sizes(benchmark::internal::Benchmark* b) {
+// Each size's floor and view benchmarks one after the other, so each sample is written once.
+const bool kRegistered = [] {
     const char* list = std::getenv("TOLVAN_BENCH_SIZES");
     std::stringstream in(list != nullptr ? list : "100000,1000000");
-    for (std::string item; std::getline(in, item, ',');)
-        if (!item.empty()) b->Arg(std::strtoll(item.c_str(), nullptr, 10));
-}
-
-BENCHMARK(BM_FloorBackgroundFind)->Name("Floor_BackgroundFind")->Apply(Sizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MapViewBackgroundFind)
-    ->Name("MapView_BackgroundFind")
-    ->Apply(Sizes)
-    ->Unit(benchmark::kMillisecond);
+    for (std::string item; std::getline(in, item, ',');) {
+        if (item.empty()) continue;
+        const int64_t size = std::strtoll(item.c_str(), nullptr, 10);
+        benchmark::RegisterBenchmark("Floor_BackgroundFind", BM_FloorBackgroundFind)
+            ->Arg(size)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("MapView_BackgroundFind", BM_MapViewBackgroundFind)
+            ->Arg(size)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 }  // namespace

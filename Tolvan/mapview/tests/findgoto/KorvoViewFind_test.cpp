@@ -103,6 +103,14 @@ TEST_F(KorvoViewFindTest, TheEndOfASearchShowsOnTheUserInterfaceThread) {
     }
 }
 
+TEST_F(KorvoViewFindTest, ATextFoundNowhereUnderTheNetworkConfigurationSaysSo) {
+    CKorvoView* view = OpenPlan(true, "Sample Network");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(FindToTheEnd(*view, TextRequest("no such text anywhere",
+                                              VN_FindFlags::Graphics | VN_FindFlags::Records)),
+              kNothingFoundText);
+}
+
 TEST_F(KorvoViewFindTest, AFindByGrHighlightsInColour16AndAnUnknownNumberIsInvalid) {
     CKorvoView* view = OpenPlan();
     ASSERT_NE(view, nullptr);
