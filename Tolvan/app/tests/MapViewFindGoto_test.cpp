@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "SampleBundle.h"
 #include "TolvanCore/CScanProgress.h"
 #include "VN_Doc/VN_Document.h"
 #include "app/CKorvoApp.h"
@@ -25,7 +24,7 @@
 #include "shell/CKorvoDoc.h"
 #include "shell/CMainFrame.h"
 #include "shell/FrameIds.h"
-#include "ui/QSettingsProfile.h"
+#include "support/SampleProfile.h"
 #include "ui_testing/QtTestEnvironment.h"
 #include "vn_device/CDeviceLock.h"
 #include "vn_draw/CKorvoViewInterface.h"
@@ -35,17 +34,9 @@ namespace {
 class MapViewFindGoto : public ::testing::Test {
   protected:
     void SetUp() override {
-        tolvan_sample::SampleOptions options;
-        options.outDir = folder.Path("sample");
-        options.elements = 2000;
-        tolvan_sample::SampleBundleReport report;
-        ASSERT_EQ(tolvan_sample::WriteSampleBundle(options, &report), vn_ret::Success);
-        profile = std::make_shared<ui::QSettingsProfile>(report.iniPath);
-        profile->WriteInt("Tip", "StartUp", 1);  // no tip of the day
-        previous = kernel::ApplicationProfile();
-        kernel::SetApplicationProfile(profile);
+        ASSERT_TRUE(sample.Install(folder.Path("sample"), 2000));
         previousServices = SetMapViewServices(&services);
-        app = std::make_unique<CKorvoApp>(*profile);
+        app = std::make_unique<CKorvoApp>(*sample.profile);
         app->SetUseSessionBus(false);
         ASSERT_TRUE(app->InitInstance({"tolvan"}));
         // Every layer on, and the records database.
@@ -63,7 +54,6 @@ class MapViewFindGoto : public ::testing::Test {
     void TearDown() override {
         app.reset();
         SetMapViewServices(previousServices);
-        kernel::SetApplicationProfile(previous);
     }
 
     template <class Widget>
@@ -118,8 +108,7 @@ class MapViewFindGoto : public ::testing::Test {
     }
 
     tolvan_testing::TempFolder folder{tolvan_testing::TempFolder::Tmpdir::Inside};
-    std::shared_ptr<ui::QSettingsProfile> profile;
-    std::shared_ptr<kernel::Profile> previous;
+    SampleProfile sample;
     mapview_testing::RecordingMapViewServices services;
     CMapViewServices* previousServices = nullptr;
     std::unique_ptr<CKorvoApp> app;
