@@ -2,14 +2,24 @@
 // automation start: the pick of a Select prompt and its Cancel reach every object of the document and
 // always close the prompt, a new Select closes the old prompt silently, Close sends nothing, the record
 // walk by type, the main window that only hides while a client holds an object, and the view of a
-// window that never showed, sized so that it zooms; ViewActivated on the application object.
+// window that never showed, sized so that it zooms; ViewActivated on the application object; the view's
+// ZoomToPolygon without a name, answered over the bus once its question is answered, Busy meanwhile.
 #include <gtest/gtest.h>
 
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusPendingReply>
+#include <QDockWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
 
+#include "SampleBundle.h"
+#include "VN_Doc/VN_Document.h"
 #include "app/CKorvoApp.h"
 #include "app/automation/CAutomationServer.h"
 #include "app/automation/CTolvanAuto.h"
@@ -17,9 +27,12 @@
 #include "app/automation/CViewAuto.h"
 #include "kernel_testing/TempFolder.h"
 #include "mapview/CKorvoView.h"
+#include "mapview/findgoto/CFindGotoBar.h"
+#include "mapview_testing/MapViewHarness.h"
 #include "shell/CKorvoDoc.h"
 #include "shell/CMainFrame.h"
 #include "shell/CSelectExternalDialog.h"
+#include "shell/FrameIds.h"
 #include "support/PrivateBus.h"
 #include "support/SampleProfile.h"
 #include "ui/CMDIChildWnd.h"
@@ -58,6 +71,43 @@ class AutomationTest : public ::testing::Test {
 };
 
 using Selected = QList<QVariant>;
+
+constexpr int kBusTimeoutMs = 120000;  // a bound for failures only: every wait is for a reply
+
+// A client of its own on the private bus: its calls reach the application's connection through the bus
+// daemon, as another process's do, and come back while the test's event loop runs.
+class BusClient {
+  public:
+    explicit BusClient(QString service)
+        : m_service(std::move(service)),
+          m_bus(QDBusConnection::connectToBus(theBus->address, QStringLiteral("automation-test-client"))) {}
+    ~BusClient() { QDBusConnection::disconnectFromBus(m_bus.name()); }
+    bool IsConnected() const { return m_bus.isConnected(); }
+    QDBusPendingCall Call(const QString& path, const QString& interface, const QString& method,
+                          const QVariantList& arguments = {}) {
+        QDBusMessage call = QDBusMessage::createMethodCall(m_service, path, interface, method);
+        call.setArguments(arguments);
+        return m_bus.asyncCall(call, kBusTimeoutMs);
+    }
+
+  private:
+    QString m_service;
+    QDBusConnection m_bus;
+};
+
+// Answers the view's questions as recorded services do, running `whileAsked` while one is open.
+class AskingServices : public mapview_testing::RecordingMapViewServices {
+  public:
+    bool AskYesNo(QWidget* parent, uint32_t stringId) override {
+        if (whileAsked) whileAsked();
+        return RecordingMapViewServices::AskYesNo(parent, stringId);
+    }
+    std::function<void()> whileAsked;
+};
+
+bool Answered(QDBusPendingCall& call) {
+    return ui_testing::PumpUntil([&] { return call.isFinished(); }, kBusTimeoutMs);
+}
 
 TEST_F(AutomationTest, ThePickAndCancelReachEveryObjectOfTheDocumentAndEndThePrompt) {
     CTolvanAutoDoc first(*app->GetAutomation(), *document);
@@ -228,6 +278,87 @@ TEST_F(AutomationTest, AViewThatNeverShowedIsSizedSoItsZoomsAreNotRefused) {
     EXPECT_LE(object->Bottom(), 0);
     EXPECT_GT(object->Top(), object->Bottom());  // Top is the larger y
     EXPECT_LT(object->Right() - object->Left(), 4000);
+}
+
+TEST_F(AutomationTest, ZoomToPolygonWithoutANameAnswersOnceItsQuestionIsAnsweredAndIsBusyMeanwhile) {
+    CAutomationServer& server = *app->GetAutomation();
+    // A drawing without its index file has no polygon list: the choice asks to build one first.
+    tolvan_sample::SampleOptions options;
+    options.outDir = folder.Path("bare");
+    options.elements = 400;
+    ASSERT_EQ(tolvan_sample::WriteSampleBundle(options), vn_ret::Success);
+    ASSERT_EQ(std::remove(folder.Path("bare/plan.idx").c_str()), 0);
+    auto* bare = dynamic_cast<CKorvoDoc*>(
+        app->OpenDocumentText(QString::fromStdString(folder.Path("bare/plan.grf") + ", Sample Network")));
+    ASSERT_NE(bare, nullptr);
+    auto* view = dynamic_cast<CKorvoView*>(bare->MapViews().front());
+    ASSERT_NE(view, nullptr);
+    CViewAuto* object = CViewAuto::Of(server, *view);
+    ASSERT_NE(object, nullptr);
+    std::vector<VN_Field> polygons;
+    ASSERT_NE(view->GetCoreDocument()->GetPolygons(polygons), vn_ret::Success);
+    BusClient client(server.Bus().baseService());
+    ASSERT_TRUE(client.IsConnected());
+    const QString viewInterface = QStringLiteral("Tolvan.View");
+    const QString choose = QStringLiteral("ZoomToPolygon");
+
+    // Nobody controls the process: the question is not put, it counts as No.
+    QDBusPendingCall unattended = client.Call(object->Path(), viewInterface, choose, {QString()});
+    ASSERT_TRUE(Answered(unattended));
+    ASSERT_FALSE(unattended.isError()) << unattended.error().message().toStdString();
+    EXPECT_EQ(QDBusPendingReply<int>(unattended).value(), 0);
+    EXPECT_NE(view->GetCoreDocument()->GetPolygons(polygons), vn_ret::Success);
+
+    app->Activate(QString());
+    ASSERT_TRUE(server.HasUserControl());
+    AskingServices services;
+    CMapViewServices* previousServices = SetMapViewServices(&services);
+    // While the question is open the bus serves other calls, and a second choice is Busy.
+    std::optional<QDBusPendingCall> first;
+    QString secondError;
+    int documentsMeanwhile = 0;
+    services.whileAsked = [&] {
+        QDBusPendingCall second = client.Call(object->Path(), viewInterface, choose, {QString()});
+        QDBusPendingCall count =
+            client.Call(QString::fromLatin1(CAutomationServer::kApplicationPath),
+                        QStringLiteral("Tolvan.Application"), QStringLiteral("DocumentCt"));
+        ASSERT_TRUE(Answered(second));
+        ASSERT_TRUE(Answered(count));
+        EXPECT_FALSE(first->isFinished());
+        secondError = second.error().name();
+        documentsMeanwhile = QDBusPendingReply<int>(count).value();
+    };
+
+    // Cancel: No to building the index.
+    services.yes = false;
+    first = client.Call(object->Path(), viewInterface, choose, {QString()});
+    ASSERT_TRUE(Answered(*first));
+    EXPECT_EQ(QDBusPendingReply<int>(*first).value(), 0);
+    EXPECT_EQ(secondError, QString::fromLatin1(CAutomationServer::kBusyError));
+    EXPECT_EQ(documentsMeanwhile, 2);
+    EXPECT_EQ(services.questions, (std::vector<uint32_t>{33587}));  // "Build polygon index?"
+
+    // The pick: Yes builds the index and the Goto tab offers the polygons; one of them is zoomed to.
+    services.yes = true;
+    secondError.clear();
+    first = client.Call(object->Path(), viewInterface, choose, {QString()});
+    ASSERT_TRUE(Answered(*first));
+    EXPECT_EQ(QDBusPendingReply<int>(*first).value(), 1);
+    EXPECT_EQ(secondError, QString::fromLatin1(CAutomationServer::kBusyError));
+    auto* dock = Frame().findChild<QDockWidget*>(QString::number(kFindGotoBarId));
+    ASSERT_NE(dock, nullptr);
+    EXPECT_TRUE(dock->isVisibleTo(&Frame()));
+    auto* bar = dynamic_cast<CFindGotoBar*>(dock->widget());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->SelectedTab(), CFindGotoBar::kGotoTab);
+    std::vector<std::string> names;
+    ASSERT_TRUE(view->GetPolygonNames(names));
+    ASSERT_FALSE(names.empty());
+    QDBusPendingCall named =
+        client.Call(object->Path(), viewInterface, choose, {QString::fromStdString(names.front())});
+    ASSERT_TRUE(Answered(named));
+    EXPECT_EQ(QDBusPendingReply<int>(named).value(), 1);
+    SetMapViewServices(previousServices);
 }
 
 }  // namespace

@@ -8,10 +8,18 @@
 #include "app/automation/CAutomationObject.h"
 #include "app/automation/CTolvanAuto.h"
 #include "app/automation/CViewAuto.h"
+#include "kernel/StringTable.h"
 #include "mapview/CKorvoView.h"
 #include "shell/CMainFrame.h"
+#include "ui/AnsiText.h"
 
 Q_LOGGING_CATEGORY(lcAutomation, "tolvan.automation", QtWarningMsg)
+
+namespace {
+
+constexpr uint32_t kBusyText = 35488;  // another call is waiting for a dialog to close
+
+}  // namespace
 
 CAutomationServer::CAutomationServer(QDBusConnection bus, Host host, bool userControl)
     : m_bus(std::move(bus)), m_host(std::move(host)), m_userControl(userControl) {
@@ -163,4 +171,21 @@ void CAutomationServer::QuitWhenUnused() {
         qCInfo(lcAutomation) << "nothing is held and no document is open: the process ends";
         if (m_host.quit) m_host.quit();
     });
+}
+
+bool CAutomationServer::BeginDialogCall(const QDBusMessage& call) {
+    if (m_dialogCall) {
+        m_bus.send(call.createErrorReply(QString::fromLatin1(kBusyError),
+                                         ui::FromAnsi(kernel::LoadResString(kBusyText))));
+        return false;
+    }
+    m_dialogCall = call;
+    return true;
+}
+
+void CAutomationServer::FinishDialogCall(const QVariant& result) {
+    if (!m_dialogCall) return;
+    const QDBusMessage call = *m_dialogCall;
+    m_dialogCall.reset();
+    m_bus.send(call.createReply(result));
 }

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr uint32_t kUnmappableText = 35487;  // the path has no ANSI form
-constexpr uint32_t kBusyText = 35488;        // another OpenDocument is being served
 
 QString Text(uint32_t id) {
     return ui::FromAnsi(kernel::LoadResString(id));
@@ -109,10 +108,6 @@ int CTolvanAuto::OpenDocument(const QString& path) {
         CKorvoDoc* document = Server()->GetHost().open(ui::ToAnsi(path));
         return NumberOf(document);
     }
-    if (m_openCall) {
-        sendErrorReply(QString::fromLatin1(CAutomationServer::kBusyError), Text(kBusyText));
-        return 0;
-    }
     bool exact = false;
     const std::string ansi = ui::ToAnsi(path, &exact);
     if (!exact) {
@@ -122,16 +117,15 @@ int CTolvanAuto::OpenDocument(const QString& path) {
     // The open may show dialogs (the analysis, "Select Configuration", errors): the reply waits for
     // it, and the bus serves other calls meanwhile.
     setDelayedReply(true);
-    m_openCall = message();
-    QTimer::singleShot(0, this, [this, call = message(), ansi] { FinishOpen(call, ansi); });
+    if (!Server()->BeginDialogCall(message())) return 0;
+    QTimer::singleShot(0, this, [this, ansi] { FinishOpen(ansi); });
     return 0;
 }
 
-void CTolvanAuto::FinishOpen(const QDBusMessage& call, const std::string& pathName) {
-    CKorvoDoc* document = Server() != nullptr ? Server()->GetHost().open(pathName) : nullptr;
-    m_openCall.reset();
+void CTolvanAuto::FinishOpen(const std::string& pathName) {
+    CKorvoDoc* document = Server()->GetHost().open(pathName);
     // The document opened or activated, found by its number now (0 when nothing opened).
-    Server()->Bus().send(call.createReply(NumberOf(document)));
+    Server()->FinishDialogCall(NumberOf(document));
 }
 
 QDBusObjectPath CTolvanAuto::Document(int index) {

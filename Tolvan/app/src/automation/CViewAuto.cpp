@@ -5,6 +5,7 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QResizeEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,7 +28,6 @@ constexpr uint32_t kInvalidGrText = 35482;    // "Invalid Gr#"
 constexpr uint32_t kInvalidNgrText = 35483;   // "Invalid Ngr#"
 constexpr uint32_t kLayerRangeText = 35484;   // "A layer number lies within -32768..32767."
 constexpr uint32_t kColourRangeText = 35485;  // "A highlight colour lies within 0..23, ..."
-constexpr uint32_t kPolygonBarText = 35486;   // "The Find / Goto bar ..."
 constexpr int kHighestHighlightColour = 23;   // the palette has 24 entries
 constexpr const char* kNamePrefix = "CKorvoView ";
 constexpr const char* kSizedProperty = "tolvanAutomationSize";  // the size its last resize announced
@@ -136,7 +136,7 @@ int CViewAuto::ZoomFit() {
 
 int CViewAuto::ZoomToPolygon(const QString& name) {
     if (!m_view) return 0;
-    if (name.isEmpty()) return Refuse("org.freedesktop.DBus.Error.NotSupported", Text(kPolygonBarText));
+    if (name.isEmpty()) return ChoosePolygon();
     VN_Document* drawing = m_view->GetDrawing();
     std::vector<VN_Field> polygons;
     if (drawing == nullptr || drawing->GetPolygons(polygons) != vn_ret::Success) return 0;
@@ -151,6 +151,19 @@ int CViewAuto::ZoomToPolygon(const QString& name) {
         if (drawing->GetGrExtents(polygon.GetIndex(), extent) != vn_ret::Success) return 0;
         return m_view->DoZoomToGr(polygon.GetIndex(), true, drawing) ? 1 : 0;
     }
+    return 0;
+}
+
+int CViewAuto::ChoosePolygon() {
+    if (!calledFromDBus()) return m_view->ZoomToPolygon(std::string());
+    // The view's own choice may ask first (no polygon index: build one?): the reply waits for that
+    // answer, and the bus serves other calls meanwhile.
+    setDelayedReply(true);
+    if (!Server()->BeginDialogCall(message())) return 0;
+    // The server outlives the view, whose window may close before the event loop gets here.
+    QTimer::singleShot(0, Server(), [server = Server(), view = m_view] {
+        server->FinishDialogCall(view ? view->ZoomToPolygon(std::string()) : 0);
+    });
     return 0;
 }
 

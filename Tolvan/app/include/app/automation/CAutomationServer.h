@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
 #include <QLoggingCategory>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -86,6 +88,13 @@ class CAutomationServer : public QObject {
     // controls it.
     void QuitWhenUnused();
 
+    // A call that may open a modal dialog (OpenDocument, ZoomToPolygon("")) answers once the dialog
+    // closed, and one waits at a time: false, with `call` answered Tolvan.Error.Busy, while another waits.
+    // The caller has set its delayed reply.
+    bool BeginDialogCall(const QDBusMessage& call);
+    // Answers the waiting call with `result`.
+    void FinishDialogCall(const QVariant& result);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -102,6 +111,7 @@ class CAutomationServer : public QObject {
     uint64_t m_nextDocument = 1;
     uint64_t m_nextRecord = 1;
     std::unique_ptr<CTolvanAuto> m_application;
+    std::optional<QDBusMessage> m_dialogCall;  // the call waiting for its dialog to close
 
     friend class CAutomationObject;
     void Forget(CAutomationObject* object);  // the object is being destroyed

@@ -3,11 +3,9 @@
 // because opening may show dialogs. ViewActivated follows the active map view.
 #pragma once
 
-#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QMetaObject>
 
-#include <optional>
 #include <string>
 
 #include "app/automation/CAutomationObject.h"
@@ -45,8 +43,7 @@ class CTolvanAuto : public CAutomationObject {
   private:
     QDBusObjectPath NewDocumentObject(CKorvoDoc* document);
     void OnSubWindowActivated(QMdiSubWindow* window);
-    void FinishOpen(const QDBusMessage& call, const std::string& pathName);
+    void FinishOpen(const std::string& pathName);
 
-    std::optional<QDBusMessage> m_openCall;  // the OpenDocument waiting for its reply
     QMetaObject::Connection m_activation;
 };

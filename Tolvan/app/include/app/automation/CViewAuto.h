@@ -33,6 +33,8 @@ class CViewAuto : public CAutomationObject {
     // Frame order: left, top (the larger y), right, bottom.
     int ZoomToRect(int left, int top, int right, int bottom);
     int ZoomFit();
+    // With a name the view zooms to that polygon; without one it offers the user its polygon choice
+    // (the Goto tab of the Find / Goto bar), answering once any question on the way is answered.
     int ZoomToPolygon(const QString& name);
     int HighlightGr(int gr, int colour);
     int HighlightNgr(int ngr, int colour);
@@ -56,6 +58,7 @@ class CViewAuto : public CAutomationObject {
     // HighlightGr and HighlightNgr: `on` with a colour of 0 or more, `off` with a negative one.
     using HighlightOn = void (CKorvoView::*)(uint32_t, int32_t, VN_Document*);
     using HighlightOff = void (CKorvoView::*)(uint32_t, VN_Document*);
+    int ChoosePolygon();
     int Highlight(int number, int colour, HighlightOn on, HighlightOff off);
     // Replies with `name` and `text` instead of a result.
     int Refuse(const char* name, const QString& text);
