@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -315,6 +316,9 @@ TEST_F(KorvoViewInputTest, EscDuringAZoomDragKeepsTheDrawingToolsShape) {
 TEST_F(KorvoViewInputTest, TwoBandsSurviveARendersRepaintAndTheirEraseRestoresThePixels) {
     CKorvoView* view = OpenPlan();
     ASSERT_NE(view, nullptr);
+    // Until its top-level window is exposed a repaint paints nothing, and the window would keep its blank
+    // backing image under the bands.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window(), 30000));
     // The window's pixels that differ from the image's, each through the colour table.
     auto differing = [&](int x0, int y0, int x1, int y1) {
         const QImage shown = view->GrabWindowImage();
