@@ -137,21 +137,11 @@ int CViewAuto::ZoomFit() {
 int CViewAuto::ZoomToPolygon(const QString& name) {
     if (!m_view) return 0;
     if (name.isEmpty()) return ChoosePolygon();
-    VN_Document* drawing = m_view->GetDrawing();
-    std::vector<VN_Field> polygons;
-    if (drawing == nullptr || drawing->GetPolygons(polygons) != vn_ret::Success) return 0;
     bool exact = false;
     const std::string wanted = ui::ToAnsi(name, &exact);
     if (!exact) return 0;
-    for (VN_Field& polygon : polygons) {
-        const char* text = polygon.GetText().GetString();
-        if (text == nullptr || wanted != text) continue;
-        // The view zooms to the polygon's extent, as the Goto bar's pick does.
-        CBox extent;
-        if (drawing->GetGrExtents(polygon.GetIndex(), extent) != vn_ret::Success) return 0;
-        return m_view->DoZoomToGr(polygon.GetIndex(), true, drawing) ? 1 : 0;
-    }
-    return 0;
+    // The view's own zoom: a name matches as the Goto bar lists it.
+    return m_view->ZoomToPolygon(wanted);
 }
 
 int CViewAuto::ChoosePolygon() {
