@@ -192,6 +192,12 @@ void CKorvoView::SetBar(bool horizontal) {
 }
 
 void CKorvoView::OnScrollAction(bool horizontal, int action) {
+    QScrollBar* moved = horizontal ? Window()->HorizontalBar() : Window()->VerticalBar();
+    // The wheel over a bar moves its thumb without a drag: the view goes there at once.
+    if (action == QAbstractSlider::SliderMove && !moved->isSliderDown()) {
+        OnThumbReleased(horizontal);
+        return;
+    }
     if (const std::optional<ScrollStep> step = StepOfAction(action)) {
         const int32_t code = m_scroll.PanCode(horizontal, *step);
         if (code >= 0) {

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -348,6 +349,9 @@ TEST_F(KorvoViewInputTest, TwoBandsSurviveARendersRepaintAndTheirEraseRestoresTh
     };
     const std::vector<CPoint> outline = {{20, 20}, {220, 20}, {220, 120}, {20, 120}, {20, 20}};
     const std::vector<CPoint> across = {{60, 5}, {60, 160}};
+    // Once exposed, the window shows the image before any band is drawn.
+    view->repaint();
+    ASSERT_EQ(differing(0, 0, view->width() - 1, view->height() - 1), 0);
     band(false, outline);
     band(false, across);
     // A render of the whole view and its repaint: the image is drawn again, the bands are painted over it.
@@ -423,6 +427,25 @@ TEST_F(KorvoViewInputTest, TheCommandPopupOffersTheSettingsAndTheirDialogRelease
     (*levels)(33695);
     EXPECT_EQ(world.services.settingsCommands, std::vector<uint32_t>{33695});
     EXPECT_EQ(view->GetDragState().GetGuard(), 1);
+}
+
+// The wheel over a scroll bar moves the bar's thumb without a drag, and the view with it.
+TEST_F(KorvoViewInputTest, TheWheelOverAScrollBarMovesTheView) {
+    CKorvoView* view = OpenPlan();
+    ASSERT_NE(view, nullptr);
+    view->ZoomAtPoint(CPoint(Centre(view).x(), Centre(view).y()), 4);
+    ASSERT_TRUE(world.WaitRendered(*view));
+    QScrollBar* bar = static_cast<CMapViewWindow*>(view->GetWidget())->VerticalBar();
+    ASSERT_TRUE(bar->isEnabled());
+    const CBox before = ViewBox(view);
+    const QPoint inside(bar->width() / 2, bar->height() / 2);
+    QWheelEvent wheel(QPointF(inside), QPointF(bar->mapToGlobal(inside)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar, &wheel);
+    CBox after = ViewBox(view);
+    EXPECT_LT(after.y1, before.y1) << "down the drawing";
+    EXPECT_EQ(after.Width(), ViewBox(view).Width());
+    EXPECT_EQ(after.x1, before.x1);
 }
 
 }  // namespace
