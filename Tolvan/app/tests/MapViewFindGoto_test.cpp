@@ -92,7 +92,6 @@ class MapViewFindGoto : public ::testing::Test {
                 120000));
             if (!services.messages.empty()) break;
             ++hits;
-            const CBox shown = Shown();
             for (const auto& [key, entry] : HighlightEntries()) {
                 if (before.count(key) != 0) continue;
                 CBox where;
@@ -100,7 +99,9 @@ class MapViewFindGoto : public ::testing::Test {
                 // Zoomed to: the element's centre is in view (a fit to the element may round a pixel off).
                 const CBox centre((where.x1 + where.x2) / 2, (where.y1 + where.y2) / 2,
                                   (where.x1 + where.x2) / 2, (where.y1 + where.y2) / 2);
-                EXPECT_TRUE(Inside(centre, shown)) << "hit " << hit << ", Gr# " << entry.element;
+                // The zoom is the search's second message, handled after the highlight: wait for it.
+                EXPECT_TRUE(ui_testing::PumpUntil([&] { return Inside(centre, Shown()); }, 120000))
+                    << "hit " << hit << ", Gr# " << entry.element;
                 EXPECT_EQ(entry.paletteIndex, 16);
             }
         }
