@@ -1,5 +1,5 @@
 // Shared by the map view benchmarks: a generated sample in a map view world whose main frame is sized so
-// that a lone map view's device is 1920 x 1080.
+// that a lone map view's device is 1920 x 1080, and the count of a picture's drawn pixels.
 #pragma once
 
 #include <QSize>
@@ -17,6 +17,19 @@ namespace tolvan_bench {
 
 inline constexpr int kMapWidth = 1920;
 inline constexpr int kMapHeight = 1080;
+
+// The pixels of a picture that are neither paper nor desk: the drawing is there.
+inline int64_t DrawnPixels(const CDevGDI& device) {
+    const gdi::Dib8& image = device.GetImage();
+    const uint32_t greys = device.GetColorCount() - 2;
+    int64_t drawn = 0;
+    for (int32_t y = 0; y < image.Height(); ++y) {
+        const uint8_t* row = image.Row(y);
+        for (int32_t x = 0; x < image.Width(); ++x)
+            drawn += row[x] != 0 && row[x] < greys ? 1 : 0;
+    }
+    return drawn;
+}
 
 class MapViewWorld {
   public:

@@ -54,18 +54,7 @@ CBox ZoomedAtCentre(const CBox& window) {
                 static_cast<int32_t>(cy + h));
 }
 
-// The pixels of a picture that are neither paper nor desk: the drawing is there.
-int64_t DrawnPixels(const CDevGDI& device) {
-    const gdi::Dib8& image = device.GetImage();
-    const uint32_t greys = device.GetColorCount() - 2;
-    int64_t drawn = 0;
-    for (int32_t y = 0; y < image.Height(); ++y) {
-        const uint8_t* row = image.Row(y);
-        for (int32_t x = 0; x < image.Width(); ++x)
-            drawn += row[x] != 0 && row[x] < greys ? 1 : 0;
-    }
-    return drawn;
-}
+using tolvan_bench::DrawnPixels;
 
 // One sample per size, with a main frame sized so that a lone map view's device is 1920 x 1080.
 using SizedWorld = tolvan_bench::MapViewWorld;

@@ -22,6 +22,7 @@
 #include <sstream>
 #include <string>
 
+#include "MapViewWorld.h"
 #include "QtBench.h"
 #include "config/CConfigScan.h"
 #include "kernel/Profile.h"
@@ -43,17 +44,7 @@ constexpr int kHeight = 1080;
 constexpr int32_t kLineRight = 3;
 constexpr int32_t kLineLeft = 1;
 
-int64_t DrawnPixels(const CDevGDI& device) {
-    const gdi::Dib8& image = device.GetImage();
-    const uint32_t greys = device.GetColorCount() - 2;
-    int64_t drawn = 0;
-    for (int32_t y = 0; y < image.Height(); ++y) {
-        const uint8_t* row = image.Row(y);
-        for (int32_t x = 0; x < image.Width(); ++x)
-            drawn += row[x] != 0 && row[x] < greys ? 1 : 0;
-    }
-    return drawn;
-}
+using tolvan_bench::DrawnPixels;
 
 bool SameImage(const gdi::Dib8& a, const gdi::Dib8& b) {
     if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
