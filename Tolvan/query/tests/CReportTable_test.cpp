@@ -1,4 +1,4 @@
-// The report table: its columns and their specification, rows and their ids, bounded cell copies,
+// The report table: its columns and their column text, rows and their ids, bounded cell copies,
 // deep copies, the list it fills, and the sort by a column with numbers read as numbers.
 #include "query/CReportTable.h"
 
@@ -45,7 +45,7 @@ struct RecordingList : CReportListView {
     std::string title;
 };
 
-TEST(ReportTable, ColumnsAndTheirSpecification) {
+TEST(ReportTable, ColumnsAndTheirColumnText) {
     CReportTable table;
     EXPECT_EQ(table.GetColumnSpec(), "");  // which the list turns into one untitled column
     EXPECT_TRUE(table.AddColumn({"Street", false}, 80));

@@ -1,4 +1,4 @@
-// The column specification of the report-style lists.
+// The column text of the report-style lists.
 #include "shell/ListColumns.h"
 
 #include <algorithm>

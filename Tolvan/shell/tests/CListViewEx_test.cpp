@@ -77,7 +77,7 @@ class ListViewTest : public ::testing::Test {
     std::vector<std::string> questions;
 };
 
-TEST_F(ListViewTest, ColumnsFromASpecification) {
+TEST_F(ListViewTest, ColumnsFromAColumnText) {
     EXPECT_EQ(list.GetColumnCount(), 3);
     EXPECT_EQ(list.GetColumnText(0), "Street");
     EXPECT_EQ(list.columnWidth(0), 90);

@@ -1,4 +1,4 @@
-// The report-style lists without a window: the column specification, the order of a column click, the
+// The report-style lists without a window: the column text, the order of a column click, the
 // fixed-width text, the print layout and the painting of a page.
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ namespace {
 using Columns = std::vector<CListColumn>;
 constexpr int32_t kTitle = CListColumn::kTitleWidth;
 
-TEST(ListColumns, SpecificationCases) {
+TEST(ListColumns, ColumnTextCases) {
     const struct {
         const char* spec;
         Columns columns;
@@ -306,7 +306,7 @@ TEST(ListPrintPage, HeadingRowsAndFooter) {
     EXPECT_EQ(painter.texts[0].text, "Name");
     EXPECT_EQ(painter.texts[0].rect, CRect(0, 0, 194, 10));
     EXPECT_EQ(painter.texts[1].text, "Note");
-    // Page 3: rows 50 to 99 from y = 15, one line apart; empty cells are not drawn.
+    // The third page holds rows 50 to 99, the first at y = 15, each one line below; empty cells draw nothing.
     EXPECT_EQ(painter.texts[2].text, "Street 50");
     EXPECT_EQ(painter.texts[2].rect, CRect(0, 15, 194, 25));
     EXPECT_EQ(painter.texts[3].text, "odd");

@@ -1,5 +1,5 @@
 // CListViewEx: the report-style list view that the browse list and the query report derive from. It
-// gives them columns from one specification, a click-to-sort that reads numbers as numbers, Copy and
+// gives them columns from one column text, a click-to-sort that reads numbers as numbers, Copy and
 // Save As of the rows as fixed-width text, Select All, a persistent font, and printing over as many
 // pages as the rows and columns need.
 #pragma once
@@ -70,7 +70,7 @@ class CListViewEx : public ui::CMessageReceiver<QTableView>, public ui::CView {
     // Replaces every column. A width of CListColumn::kTitleWidth is the title's width in the list's
     // font plus 15 pixels.
     void SetColumns(std::vector<CListColumn> columns);
-    // The same from a column specification (ParseColumnSpec); true.
+    // The same from a column text (ParseColumnSpec); true.
     bool SetColumns(const std::string& spec);
     // From string resource `id`; false when there is none.
     bool LoadColumns(uint32_t id);

@@ -29,7 +29,7 @@ struct CMonitorSizes {
     };
     static constexpr int kRows = 10;
     static constexpr int kCustom = 10;  // the row after the table
-    static constexpr int kLaptops = 4;  // rows 0 to 3 are laptops, the rest monitors
+    static constexpr int kLaptops = 4;  // the first four screen sizes are laptops, the rest monitors
     static constexpr std::array<Size, kRows> kTable = {{{190, 145, 95},
                                                         {210, 155, 104},
                                                         {230, 170, 113},
