@@ -521,7 +521,9 @@ vn_ret VN_GraphicsFile::WriteElement(std::uint32_t offset, VN_GrRecord& record) 
             }
         }
     }
-    m_stale = true;
+    // A record rewritten in place changes bytes the shared mapping already shows and leaves the walk's
+    // end where it was, so the snapshot stands; a record appended, or a write that failed, needs a new one.
+    if (rc != vn_ret::Success || newGr != offset) m_stale = true;
     if (rc != vn_ret::Success) return rc;
     GrfElementHeader& header = record.MutableElement().header;
     header.grNumber = newGr;

@@ -273,6 +273,11 @@ TEST_F(GraphicsFileTest, SameLengthRewritesInPlaceLongerOneRelocates) {
     ASSERT_EQ(file.WriteElement(textGr, text), vn_ret::Success);
     EXPECT_EQ(text.GetGrNumber(), textGr);
     EXPECT_EQ(file.GetFileSize(), records.Size());
+    // Read back through the file's mapping, which an in-place write keeps.
+    offset = textGr;
+    VN_GrRecord deleted;
+    ASSERT_EQ(file.ReadElement(offset, deleted, VN_GraphicsFile::kPartAll), vn_ret::Success);
+    EXPECT_EQ(deleted.GetElement().header.flags & kFlagDelete, kFlagDelete);
 
     const std::uint32_t oldSize = file.GetFileSize();
     text.SetDeleteFlag(false);
