@@ -1,4 +1,5 @@
-// Writes the sample network as a graphics element file through VN_GraphicsFile.
+// Writes the sample network as a graphics element file: its records streamed in large writes, then its
+// history of edits through VN_GraphicsFile.
 #include "GrfSampleWriter.h"
 
 #include <algorithm>
@@ -75,19 +76,47 @@ struct PendingEdit {
     VN_GrRecord record;
 };
 
-// The network's first feature starts the file: written raw, so that the drawing carries no signature.
-vn_ret StartFile(const std::string& path, const VN_GrRecord& first) {
-    std::vector<uint8_t> bytes;
-    if (const vn_ret rc = VN_GraphicsFile::EncodeRecord(first.GetElement(), 0, true, bytes);
-        rc != vn_ret::Success)
-        return rc;
-    CZEB_File_w32 file;
-    if (!file.Open(path.c_str(), CZEB_File_w32::kModeWrite | CZEB_File_w32::kModeCreateAlways))
-        return vn_ret::OpenFailed;
-    const auto count = static_cast<uint32_t>(bytes.size());
-    const bool written = file.Write(count, bytes.data()) == count;
-    return file.Close() && written ? vn_ret::Success : vn_ret::WriteFailed;
-}
+// The network's records go out raw, in large writes, as WriteElement would append them one by one: the
+// first one starts the file, so that the drawing carries no signature.
+class RawRecordFile {
+  public:
+    bool Create(const std::string& path) {
+        return m_file.Open(path.c_str(), CZEB_File_w32::kModeWrite | CZEB_File_w32::kModeCreateAlways);
+    }
+    // Encodes the record at the file's end and gives it that Gr# and its byte count, as an append does.
+    vn_ret Append(VN_GrRecord& record) {
+        const auto grNumber = static_cast<uint32_t>(m_written + m_pending.size());
+        if (const vn_ret rc = VN_GraphicsFile::EncodeRecord(record.GetElement(), grNumber, true, m_bytes);
+            rc != vn_ret::Success)
+            return rc;
+        if (uint64_t{grNumber} + m_bytes.size() > UINT32_MAX) return vn_ret::WriteFailed;
+        GrfElementHeader& header = record.MutableElement().header;
+        header.grNumber = grNumber;
+        header.byteCount = static_cast<uint16_t>(m_bytes[10] | (m_bytes[11] << 8));
+        m_pending.insert(m_pending.end(), m_bytes.begin(), m_bytes.end());
+        return m_pending.size() >= kFlushBytes ? Flush() : vn_ret::Success;
+    }
+    vn_ret Close() {
+        const vn_ret rc = Flush();
+        return m_file.Close() && rc == vn_ret::Success ? vn_ret::Success : vn_ret::WriteFailed;
+    }
+
+  private:
+    static constexpr size_t kFlushBytes = size_t{1} << 22;
+
+    vn_ret Flush() {
+        const auto count = static_cast<uint32_t>(m_pending.size());
+        if (count != 0 && m_file.Write(count, m_pending.data()) != count) return vn_ret::WriteFailed;
+        m_written += count;
+        m_pending.clear();
+        return vn_ret::Success;
+    }
+
+    CZEB_File_w32 m_file;
+    uint64_t m_written = 0;
+    std::vector<uint8_t> m_pending;
+    std::vector<uint8_t> m_bytes;
+};
 
 uint32_t RecordLength(const VN_GrRecord& record) {
     return VN_GrFormat::LayoutOf(record.GetElement().header).length;
@@ -111,14 +140,9 @@ vn_ret WriteSampleGraphics(const std::string& path, uint64_t elements, uint64_t 
         return vn_ret::Success;
     }
     ToRecord(feature, record);
-    if (const vn_ret rc = StartFile(path, record); rc != vn_ret::Success) return rc;
-
-    VN_GraphicsFile file;
-    file.SetAnsiTexts(true);  // the network's texts are ANSI; the file stores OEM
-    if (const vn_ret rc =
-            file.Open(path.c_str(), CZEB_File_w32::kModeWrite | CZEB_File_w32::kModeOpenExisting);
-        rc != vn_ret::Success)
-        return rc;
+    RawRecordFile raw;
+    if (!raw.Create(path)) return vn_ret::OpenFailed;
+    if (const vn_ret rc = raw.Append(record); rc != vn_ret::Success) return rc;
 
     const EditPlan plan(elements);
     std::vector<PendingEdit> deletions;
@@ -161,8 +185,7 @@ vn_ret WriteSampleGraphics(const std::string& path, uint64_t elements, uint64_t 
             }
         }
         for (VN_GrRecord& member : group) {
-            if (const vn_ret rc = file.WriteElement(VN_GraphicsFile::kAppend, member); rc != vn_ret::Success)
-                return rc;
+            if (const vn_ret rc = raw.Append(member); rc != vn_ret::Success) return rc;
             nextGr = member.GetGrNumber() + RecordLength(member);
             const bool isText = member.GetType() == kSampleText;
             if (plan.Deletes(index))
@@ -174,7 +197,15 @@ vn_ret WriteSampleGraphics(const std::string& path, uint64_t elements, uint64_t 
         }
     }
 
+    if (const vn_ret rc = raw.Close(); rc != vn_ret::Success) return rc;
+
     // A drawing's history: deleted elements keep their place, renamed texts move to the end.
+    VN_GraphicsFile file;
+    file.SetAnsiTexts(true);  // the network's texts are ANSI; the file stores OEM
+    if (const vn_ret rc =
+            file.Open(path.c_str(), CZEB_File_w32::kModeWrite | CZEB_File_w32::kModeOpenExisting);
+        rc != vn_ret::Success)
+        return rc;
     for (PendingEdit& edit : deletions) {
         edit.record.SetDeleteFlag(true);
         if (const vn_ret rc = file.WriteElement(edit.grNumber, edit.record); rc != vn_ret::Success) return rc;
