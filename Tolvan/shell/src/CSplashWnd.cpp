@@ -83,10 +83,10 @@ bool CSplashWnd::eventFilter(QObject* watched, QEvent* event) {
     }
     if (!IsPress(event->type())) return false;
     // The press that hides the splash goes no further. The window goes once Qt has finished with the
-    // filters it is iterating.
+    // filters it is iterating; the call is this splash's own, so it never takes a later one with it.
     m_timer.stop();
     hide();
     qApp->removeEventFilter(this);
-    QTimer::singleShot(0, [] { HideSplashScreen(); });
+    QTimer::singleShot(0, this, [] { HideSplashScreen(); });
     return true;
 }
