@@ -6,6 +6,7 @@
 #include <new>
 
 #include "VN_Doc/VN_GrFormat.h"
+#include "VN_QudRuns.h"
 
 using VN_GrFormat::LoadI32;
 using VN_GrFormat::LoadU16;
@@ -118,125 +119,6 @@ bool IsReadableBucket(std::span<const std::uint8_t> file, std::uint32_t offset) 
     std::span<const std::uint8_t> entries;
     std::uint32_t count = 0;
     return VN_QudFormat::BucketEntries(file, offset, entries, count);
-}
-
-// Merges the sorted runs [a, aEnd) and [b, bEnd) into out; returns the end of the output. Runs that do
-// not overlap (buckets of neighbouring regions often hold neighbouring Gr#) are only copied. (A merge
-// without branches on the data measured slower: overlapping runs still take long stretches from one
-// side, which the branch predicts.)
-std::uint32_t* MergeTwo(const std::uint32_t* a, const std::uint32_t* aEnd, const std::uint32_t* b,
-                        const std::uint32_t* bEnd, std::uint32_t* out) {
-    if (a != aEnd && b != bEnd) {
-        if (bEnd[-1] < *a) std::swap(a, b), std::swap(aEnd, bEnd);
-        if (!(aEnd[-1] <= *b)) {
-            while (a != aEnd && b != bEnd) {
-                const std::uint32_t x = *a;
-                const std::uint32_t y = *b;
-                const bool fromB = y < x;
-                *out++ = fromB ? y : x;
-                a += fromB ? 0 : 1;
-                b += fromB ? 1 : 0;
-            }
-        }
-    }
-    out = std::copy(a, aEnd, out);
-    return std::copy(b, bEnd, out);
-}
-
-// Appends the sorted [from, end) to out without its repeated entries, `last` being the entry written
-// last; returns the end of the output. Each entry is compared with the one before it held in a register,
-// so the stores do not wait on a load of what was just written.
-std::uint32_t* AppendDistinct(const std::uint32_t* from, const std::uint32_t* end, std::uint32_t* out,
-                              std::uint32_t last) {
-    for (; from != end; ++from) {
-        const std::uint32_t v = *from;
-        *out = v;
-        out += v != last ? 1 : 0;
-        last = v;
-    }
-    return out;
-}
-
-// MergeTwo without repeated entries (each run may repeat entries too); returns the end of the output.
-std::uint32_t* MergeDistinct(const std::uint32_t* a, const std::uint32_t* aEnd, const std::uint32_t* b,
-                             const std::uint32_t* bEnd, std::uint32_t* out) {
-    if (a == aEnd) std::swap(a, b), std::swap(aEnd, bEnd);
-    if (a == aEnd) return out;
-    if (b != bEnd && bEnd[-1] < *a) std::swap(a, b), std::swap(aEnd, bEnd);
-    const bool apart = b == bEnd || aEnd[-1] < *b;
-    // The first entry is taken as it stands, every later one only where it differs from the last: a
-    // store never runs ahead of the entries taken, so the output needs no room beyond them.
-    std::uint32_t last = !apart && *b < *a ? *b++ : *a++;
-    *out++ = last;
-    if (apart) {
-        out = AppendDistinct(a, aEnd, out, last);
-        return AppendDistinct(b, bEnd, out, out[-1]);
-    }
-    while (a != aEnd && b != bEnd) {
-        const std::uint32_t x = *a;
-        const std::uint32_t y = *b;
-        const bool fromB = y < x;
-        const std::uint32_t v = fromB ? y : x;
-        *out = v;
-        out += v != last ? 1 : 0;
-        last = v;
-        a += fromB ? 0 : 1;
-        b += fromB ? 1 : 0;
-    }
-    out = AppendDistinct(a, aEnd, out, last);
-    return AppendDistinct(b, bEnd, out, out[-1]);
-}
-
-// Sorts buffer[0, count) and removes repeated entries; returns the distinct count. The entries before
-// the first run are sorted on their own, every run is sorted already (the walk sorts a bucket stored out
-// of order), runs that already follow one another in order are joined without a copy (buckets of
-// neighbouring regions often hold neighbouring Gr#), and the rest are merged pairwise, the last merge
-// dropping the repeats.
-std::uint32_t SortRuns(std::uint32_t* buffer, std::uint32_t count, std::vector<std::uint32_t>& runs,
-                       std::vector<std::uint32_t>& scratch) {
-    if (runs.empty() || runs.front() != 0) {
-        const std::uint32_t head = runs.empty() ? count : runs.front();
-        std::sort(buffer, buffer + head);
-        runs.insert(runs.begin(), 0);
-    }
-    // Run i ends where run i + 1 begins: a boundary whose sides are in order is no boundary.
-    std::size_t kept = 1;
-    for (std::size_t i = 1; i < runs.size(); ++i) {
-        const std::uint32_t at = runs[i];
-        if (at == count) break;
-        if (at != runs[kept - 1] && buffer[at - 1] > buffer[at]) runs[kept++] = at;
-    }
-    runs.resize(kept);
-    runs.push_back(count);
-    if (scratch.size() < count) scratch.resize(count);
-    std::uint32_t* from = buffer;
-    std::uint32_t* to = scratch.data();
-    while (runs.size() > 3) {
-        kept = 0;
-        for (std::size_t i = 0; i + 1 < runs.size(); i += 2) {
-            const std::uint32_t begin = runs[i];
-            const std::uint32_t middle = runs[i + 1];
-            const std::uint32_t end = i + 2 < runs.size() ? runs[i + 2] : middle;
-            MergeTwo(from + begin, from + middle, from + middle, from + end, to + begin);
-            runs[kept++] = begin;
-        }
-        runs[kept++] = count;
-        runs.resize(kept);
-        std::swap(from, to);
-    }
-    if (runs.size() == 2 && from == buffer) {  // one run, in place: the repeats dropped where it lies
-        if (count == 0) return 0;
-        return static_cast<std::uint32_t>(AppendDistinct(buffer + 1, buffer + count, buffer + 1, buffer[0]) -
-                                          buffer);
-    }
-    // Two runs left (or one in the scratch buffer): the last pass merges them and drops the repeats, into
-    // the buffer when the runs lie in the scratch buffer, else into the scratch buffer and back.
-    const std::uint32_t middle = runs.size() > 2 ? runs[1] : count;
-    std::uint32_t* const target = from == buffer ? to : buffer;
-    const auto distinct = static_cast<std::uint32_t>(
-        MergeDistinct(from, from + middle, from + middle, from + count, target) - target);
-    if (target != buffer) std::copy(target, target + distinct, buffer);
-    return distinct;
 }
 
 }  // namespace
@@ -365,7 +247,7 @@ vn_ret VN_QudIndex::QueryWindow(VN_QudCursor* cursor, const CBox& window, std::u
     if (cursor == nullptr || buffer == nullptr || !IsLoaded()) return vn_ret::Failed;
     if (capacity < count || capacity - count < kBatchReserve) return vn_ret::Failed;
     const vn_ret rc = WalkWindow(cursor, window, buffer, capacity, count, bucketsDone);
-    count = SortRuns(buffer, count, cursor->m_runs, cursor->m_scratch);
+    count = VN_QudRuns::SortRuns(buffer, count, cursor->m_runs, cursor->m_scratch);
     return rc;
 }
 
