@@ -66,12 +66,9 @@ void CDrawDevice::SetFont(uint32_t font) {
 
 // ---- Element state --------------------------------------------------------------------------------
 
-uint8_t CDrawDevice::GetDrawColor() const {
-    if (!m_highlights.empty()) {
-        const auto it = m_highlights.find(HighlightKey{m_elementOwner, m_elementNumber});
-        if (it != m_highlights.end()) return it->second.paletteIndex;
-    }
-    return m_color;
+uint8_t CDrawDevice::HighlightedColor() const {
+    const auto it = m_highlights.find(HighlightKey{m_elementOwner, m_elementNumber});
+    return it != m_highlights.end() ? it->second.paletteIndex : m_color;
 }
 
 void CDrawDevice::EnableLineStyles(bool on) {

@@ -26,7 +26,7 @@ int64_t SegmentLength(int64_t dx, int64_t dy) {
 
 }  // namespace
 
-void CDrawDevice::Polyline(int count, const CPoint* points) {
+void CDrawDevice::PolylineByMode(int count, const CPoint* points) {
     if (count < 0 || (count > 0 && !points)) return;
     switch (RouteOf(m_mode)) {
         case Route::Draw:

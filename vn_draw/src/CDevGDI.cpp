@@ -12,9 +12,6 @@ constexpr std::array<COLORREF, 20> kDefaultPalette = {
     0xF0FBFF, 0xA4A0A0, 0x808080, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF,
 };
 
-const std::vector<CPoint> kNoPoints;
-const std::vector<int32_t> kNoCounts;
-
 }  // namespace
 
 CDevGDI::CDevGDI(uint32_t batchLimit) : m_batchLimit(batchLimit) {
@@ -69,8 +66,8 @@ bool CDevGDI::SetPalette(const CPaletteEx* palette) {
     m_colorCount = SetColorTable(palette);
     m_devicePalette = CreatePaletteFromTable(false);
     m_imageChanged = true;
-    m_pointBatches.assign(m_colorCount, {});
-    m_countBatches.assign(m_colorCount, {});
+    m_batches.clear();
+    m_batches.resize(m_colorCount);
     return true;
 }
 
@@ -113,12 +110,17 @@ bool CDevGDI::BlinkStep() {
     return true;
 }
 
-const std::vector<CPoint>& CDevGDI::GetPointBatch(size_t color) const {
-    return color < m_pointBatches.size() ? m_pointBatches[color] : kNoPoints;
+std::vector<CPoint> CDevGDI::GetPointBatch(size_t color) const {
+    return color < m_batches.size() ? m_batches[color].points.ToVector() : std::vector<CPoint>{};
 }
 
-const std::vector<int32_t>& CDevGDI::GetCountBatch(size_t color) const {
-    return color < m_countBatches.size() ? m_countBatches[color] : kNoCounts;
+std::vector<int32_t> CDevGDI::GetCountBatch(size_t color) const {
+    return color < m_batches.size() ? m_batches[color].counts.ToVector() : std::vector<int32_t>{};
+}
+
+bool CDevGDI::HasWaitingBatches() const {
+    return std::any_of(m_batches.begin(), m_batches.end(),
+                       [](const CGdiBatch& b) { return !b.counts.empty(); });
 }
 
 uint32_t CDevGDI::PaletteIndexColor(uint32_t index) const {

@@ -53,9 +53,9 @@ bool HoldsRun(const std::vector<CPoint>& points, const CPoint* run, size_t n) {
 // Runs on the render thread (or the interface thread for rubber bands) under the device lock.
 void CDevGDI::DrawPolyline(int count, const CPoint* points) {
     const uint8_t c = GetDrawColor();
-    if (c >= m_pointBatches.size() || count < 2) return;
-    std::vector<CPoint>& v = m_pointBatches[c];
-    std::vector<int32_t>& n = m_countBatches[c];
+    if (c >= m_batches.size() || count < 2) return;
+    CGdiBuffer<CPoint>& v = m_batches[c].points;
+    CGdiBuffer<int32_t>& n = m_batches[c].counts;
     const size_t p0 = v.size(), q0 = n.size();
     CBox deviceRect;
     GetDeviceRect(&deviceRect);
@@ -75,11 +75,10 @@ void CDevGDI::DrawPolyline(int count, const CPoint* points) {
     }
     if (allInside) {
         // Every segment lies in the clip box: one piece, the first and last vertex always kept and the
-        // ones between dropped where they fall on the pixel before them. The piece is written into the
-        // scratch piece (at most `total` points), each point stored and kept only when it differs from
-        // the last, and then joins the batch in one copy.
-        if (m_piece.size() < total) m_piece.resize(total);
-        CPoint* const first = m_piece.data();
+        // ones between dropped where they fall on the pixel before them. The piece is written straight
+        // into the batch (room for `total` points), each point stored and kept only when it differs
+        // from the last.
+        CPoint* const first = v.Room(total);
         CPoint* out = first;
         CPoint last = device(points[0]);  // the point kept last, held in registers
         *out++ = last;
@@ -90,7 +89,7 @@ void CDevGDI::DrawPolyline(int count, const CPoint* points) {
             last = d;
         }
         *out++ = device(points[total - 1]);
-        v.insert(v.end(), first, out);
+        v.Commit(static_cast<size_t>(out - first));
         n.push_back(static_cast<int32_t>(out - first));
     } else {
         int32_t run = 0;
@@ -135,14 +134,21 @@ void CDevGDI::DrawPolyline(int count, const CPoint* points) {
     if (v.size() == p0) return;
 
     if (GetLineStyle() > 1) {
-        ReplayDashes(v, p0, n, q0);
+        // The new pieces are re-drawn as dashes in the scratch lists, which then take their place.
+        m_dashedPoints.assign(v.data() + p0, v.data() + v.size());
+        m_dashedCounts.assign(n.data() + q0, n.data() + n.size());
+        v.Truncate(p0);
+        n.Truncate(q0);
+        ReplayDashes(m_dashedPoints, 0, m_dashedCounts, 0);
+        v.Append(m_dashedPoints.data(), m_dashedPoints.size());
+        n.Append(m_dashedCounts.data(), m_dashedCounts.size());
         if (v.size() <= p0) return;
     }
     if (GetLineWidth() > 1) {
         PolyPolyline(v.data() + p0, n.data() + q0, n.size() - q0, c, GetLineWidth());
         m_imageChanged = true;
-        v.resize(p0);
-        n.resize(q0);
+        v.Truncate(p0);
+        n.Truncate(q0);
     }
     if (!n.empty() && v.size() >= m_batchLimit) {
         PolyPolyline(v.data(), n.data(), n.size(), c, 1);
@@ -176,18 +182,18 @@ bool CDevGDI::PolyPolyline(const CPoint* points, const int32_t* counts, size_t p
 }
 
 void CDevGDI::DrawBatch(size_t color) {
-    std::vector<CPoint>& v = m_pointBatches[color];
-    std::vector<int32_t>& n = m_countBatches[color];
-    PolyPolyline(v.data(), n.data(), n.size(), static_cast<uint32_t>(color), 1);
+    CGdiBatch& batch = m_batches[color];
+    PolyPolyline(batch.points.data(), batch.counts.data(), batch.counts.size(), static_cast<uint32_t>(color),
+                 1);
     m_imageChanged = true;
 }
 
 bool CDevGDI::Flush(gdi::Rgb32Surface* context, bool discard, bool force) {
-    for (size_t i = 0; i < m_countBatches.size(); ++i) {
-        if (m_countBatches[i].empty()) continue;
+    for (size_t i = 0; i < m_batches.size(); ++i) {
+        if (m_batches[i].counts.empty()) continue;
         if (!discard) DrawBatch(i);
-        m_pointBatches[i].clear();
-        m_countBatches[i].clear();
+        m_batches[i].points.clear();
+        m_batches[i].counts.clear();
     }
     if ((!m_imageChanged && !force) || !context) return true;
     Blit(context, nullptr);

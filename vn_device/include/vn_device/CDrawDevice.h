@@ -134,7 +134,7 @@ class CDrawDevice {
     void SetColor(int32_t color) { m_color = static_cast<uint8_t>(color & 0xFF); }
     // The highlight palette index of the element (its number and its document's key) when it is in the
     // highlight map, else its colour.
-    uint8_t GetDrawColor() const;
+    uint8_t GetDrawColor() const { return m_highlights.empty() ? m_color : HighlightedColor(); }
     void EnableLineStyles(bool on);
     void EnableLineWidths(bool on);
     uint32_t GetLineStyle() const { return m_lineStyle; }
@@ -203,7 +203,13 @@ class CDrawDevice {
     const CFontDef* FindFont(int32_t number) const;
 
     // ---- Primitive front-ends: draw, hit-test or record by the mode ------------------------------------
-    void Polyline(int count, const CPoint* points);
+    // Drawing, the case of every element of a render, goes straight to DrawPolyline.
+    void Polyline(int count, const CPoint* points) {
+        if (m_mode == DeviceMode::Draw && count > 0 && points)
+            DrawPolyline(count, points);
+        else
+            PolylineByMode(count, points);
+    }
     void Circle(const CPoint* points);
     void Arc(const CPoint* points, const double* exactCentre = nullptr);
     void ArcReverse(const CPoint* points, const double* exactCentre = nullptr);
@@ -265,6 +271,8 @@ class CDrawDevice {
     // arc tolerance: kept from an arc of the same shape, or subdivided now.
     const std::vector<CDoublePoint>& ArcSteps(double radius, double sweep, double base);
 
+    // Polyline in the modes other than drawing, and its refusals.
+    void PolylineByMode(int count, const CPoint* points);
     void HitTestPolyline(int count, const CPoint* points);
     void HitTestCircle(const CPoint* points);
     void HitTestArc(const CPoint* points);
@@ -283,6 +291,7 @@ class CDrawDevice {
         uint32_t code = 0;
     };
 
+    uint8_t HighlightedColor() const;
     CSymbolDef* RecordDefinition();
     bool IsRecordTarget(const CSymbolDef* definition);
     void AfterScaleChange();

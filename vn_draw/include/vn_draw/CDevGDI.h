@@ -24,6 +24,7 @@
 #include "vn_device/CPaletteEx.h"
 #include "vn_device/CPoint.h"
 #include "vn_device/CRect.h"
+#include "vn_draw/DevGdiBatch.h"
 #include "vn_draw/DevGdiTargets.h"
 #include "vn_draw/RenderInterfaces.h"
 
@@ -100,10 +101,12 @@ class CDevGDI : public CDrawDevice, public CRenderDevice {
     void SetHighlightColor(COLORREF color) { m_highlightColor = color; }
 
     uint32_t GetColorCount() const { return m_colorCount; }
-    size_t GetBatchCount() const { return m_pointBatches.size(); }
-    // The waiting points and counts of one colour; empty beyond the batch count.
-    const std::vector<CPoint>& GetPointBatch(size_t color) const;
-    const std::vector<int32_t>& GetCountBatch(size_t color) const;
+    size_t GetBatchCount() const { return m_batches.size(); }
+    // Copies of the waiting points and counts of one colour; empty beyond the batch count.
+    std::vector<CPoint> GetPointBatch(size_t color) const;
+    std::vector<int32_t> GetCountBatch(size_t color) const;
+    // True while a batch holds a polyline not drawn yet.
+    bool HasWaitingBatches() const;
     const CPaletteEx& GetDevicePalette() const { return m_devicePalette; }
     // The print palette while the target mode is Printer, else null.
     const CPaletteEx* GetPrintPalette() const { return m_printPalette.get(); }
@@ -203,9 +206,10 @@ class CDevGDI : public CDrawDevice, public CRenderDevice {
     std::unique_ptr<CPaletteEx> m_printPalette;  // stable address while selected in the print target
     const CPaletteEx* m_savedPalette = nullptr;
     uint32_t m_colorCount = 256;
-    std::vector<std::vector<CPoint>> m_pointBatches;
-    std::vector<std::vector<int32_t>> m_countBatches;
-    std::vector<CPoint> m_piece;  // a polyline's pixels before they join its batch; keeps its size
+    std::vector<CGdiBatch> m_batches;  // one per colour
+    // A styled polyline's pieces while they are re-drawn as dashes; keep their size.
+    std::vector<CPoint> m_dashedPoints;
+    std::vector<int32_t> m_dashedCounts;
     gdi::Dib8 m_image;
     bool m_imageChanged = false;
     std::vector<int32_t> m_blinkIndices;

@@ -205,13 +205,6 @@ void CView_DevGDI::OnBlinkTimer() {
     if (swapped || drew) update();
 }
 
-bool CView_DevGDI::HasWaitingBatches() const {
-    for (size_t i = 0; i < GetBatchCount(); ++i) {
-        if (!GetCountBatch(i).empty()) return true;
-    }
-    return false;
-}
-
 void CView_DevGDI::customEvent(QEvent* event) {
     // The inbox first: taking its lock orders this thread after the poster of a wake-up event, before
     // the event itself is looked at.

@@ -118,7 +118,6 @@ class CView_DevGDI : public QWidget,
     void Deliver(const InboxItem& item);
     // The window's thread: handles every queued item.
     void TakeInbox();
-    bool HasWaitingBatches() const;
     // A repaint of the render's progress now, or when kProgressRepaintMs have passed since the last paint.
     void RepaintProgress();
 
