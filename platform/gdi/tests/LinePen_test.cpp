@@ -211,6 +211,39 @@ TEST(LinePen, RepeatedPointsChangeNothing) {
     EXPECT_EQ(PictureOf(a), PictureOf(b));
 }
 
+// Polylines of short steps (most segments of a render), some longer or leaving the clip, drawn over a
+// patterned image: every segment lights exactly the rule's pixels, and a repeated point (a segment of
+// length 0) leaves its pixel as it was, also near the image's edges and its last row and column.
+TEST(LinePen, PolylinesOfShortStepsLightTheRulesPixelsOnly) {
+    constexpr int32_t kW = 23, kH = 17;
+    const Rect clips[] = {{0, 0, kW, kH}, {3, 2, 19, 13}};
+    std::mt19937 rng(29);
+    std::uniform_int_distribution<int32_t> start(-2, kW + 1), step(-5, 5);
+    for (const Rect& clip : clips) {
+        for (int round = 0; round < 300; ++round) {
+            Dib8 image = MakeImage(kW, kH), expected = MakeImage(kW, kH);
+            for (int32_t y = 0; y < kH; ++y) {
+                for (int32_t x = 0; x < kW; ++x) {
+                    image.SetPixel(x, y, static_cast<uint8_t>(2 + (x * 7 + y * 3) % 5));
+                    expected.SetPixel(x, y, image.Pixel(x, y));
+                }
+            }
+            std::vector<Point> path{{start(rng), start(rng) % kH}};
+            for (int i = 0; i < 12; ++i) {
+                const Point last = path.back();
+                path.push_back(i % 5 == 4 ? last : Point{last.x + step(rng), last.y + step(rng)});
+            }
+            path.push_back(path.back());  // the last point, never drawn, repeated
+            LinePen(image, 1, &clip).Polyline(path.data(), path.size());
+            for (size_t i = 1; i < path.size(); ++i) {
+                for (const Point& p : Reference(path[i - 1], path[i], Intersect(clip, expected.Bounds())))
+                    expected.SetPixel(p.x, p.y, 1);
+            }
+            ASSERT_EQ(PictureOf(image), PictureOf(expected)) << Joined(PictureOf(image));
+        }
+    }
+}
+
 TEST(LinePen, PolyPolylineChecksItsCountsFirst) {
     const Point points[] = {{0, 0}, {3, 0}, {0, 2}, {3, 2}, {3, 3}};
     struct Case {
