@@ -1,5 +1,5 @@
-// The merge of a quadtree batch's sorted runs: pairwise passes, an entry at a time or, where the
-// processor has AVX2, eight at a time through a bitonic merge of two vectors.
+// The merge of a quadtree batch's sorted runs: pairwise passes, the last dropping the repeats, an entry at
+// a time or, where the processor has AVX2, eight at a time through a bitonic merge of two vectors.
 #include "VN_QudRuns.h"
 
 #include <algorithm>
@@ -50,21 +50,10 @@ std::uint32_t* AppendDistinct(const std::uint32_t* from, const std::uint32_t* en
     return out;
 }
 
-// MergeTwo without repeated entries (each run may repeat entries too); returns the end of the output.
-std::uint32_t* MergeDistinct(const std::uint32_t* a, const std::uint32_t* aEnd, const std::uint32_t* b,
-                             const std::uint32_t* bEnd, std::uint32_t* out) {
-    if (a == aEnd) std::swap(a, b), std::swap(aEnd, bEnd);
-    if (a == aEnd) return out;
-    if (b != bEnd && bEnd[-1] < *a) std::swap(a, b), std::swap(aEnd, bEnd);
-    const bool apart = b == bEnd || aEnd[-1] < *b;
-    // The first entry is taken as it stands, every later one only where it differs from the last: a
-    // store never runs ahead of the entries taken, so the output needs no room beyond them.
-    std::uint32_t last = !apart && *b < *a ? *b++ : *a++;
-    *out++ = last;
-    if (apart) {
-        out = AppendDistinct(a, aEnd, out, last);
-        return AppendDistinct(b, bEnd, out, out[-1]);
-    }
+// Merges the sorted [a, aEnd) and [b, bEnd) into out after `last`, the entry written last at out[-1],
+// without repeated entries (each run may repeat entries too); returns the end of the output.
+std::uint32_t* MergeDistinctAfter(const std::uint32_t* a, const std::uint32_t* aEnd, const std::uint32_t* b,
+                                  const std::uint32_t* bEnd, std::uint32_t* out, std::uint32_t last) {
     while (a != aEnd && b != bEnd) {
         const std::uint32_t x = *a;
         const std::uint32_t y = *b;
@@ -78,6 +67,24 @@ std::uint32_t* MergeDistinct(const std::uint32_t* a, const std::uint32_t* aEnd, 
     }
     out = AppendDistinct(a, aEnd, out, last);
     return AppendDistinct(b, bEnd, out, out[-1]);
+}
+
+// MergeTwo without repeated entries (each run may repeat entries too); returns the end of the output.
+std::uint32_t* MergeDistinct(const std::uint32_t* a, const std::uint32_t* aEnd, const std::uint32_t* b,
+                             const std::uint32_t* bEnd, std::uint32_t* out) {
+    if (a == aEnd) std::swap(a, b), std::swap(aEnd, bEnd);
+    if (a == aEnd) return out;
+    if (b != bEnd && bEnd[-1] < *a) std::swap(a, b), std::swap(aEnd, bEnd);
+    const bool apart = b == bEnd || aEnd[-1] < *b;
+    // The first entry is taken as it stands, every later one only where it differs from the last: a
+    // store never runs ahead of the entries taken, so the output needs no room beyond them.
+    const std::uint32_t first = !apart && *b < *a ? *b++ : *a++;
+    *out++ = first;
+    if (apart) {
+        out = AppendDistinct(a, aEnd, out, first);
+        return AppendDistinct(b, bEnd, out, out[-1]);
+    }
+    return MergeDistinctAfter(a, aEnd, b, bEnd, out, first);
 }
 
 // Sorts the entries before the first run on their own and makes them a run, drops the boundaries of runs
@@ -117,13 +124,15 @@ void MergePass(const std::uint32_t* from, std::uint32_t* to, std::vector<std::ui
     runs.resize(kept);
 }
 
-// Merges the prepared runs an entry at a time, the last merge dropping the repeats.
-std::uint32_t MergeScalar(std::uint32_t* buffer, std::uint32_t count, std::vector<std::uint32_t>& runs,
-                          std::uint32_t* scratch) {
+// Merges the prepared runs pairwise with `merge`, the last merge dropping the repeats with
+// `mergeDistinct`; returns the distinct count.
+template <class MergeFn, class MergeDistinctFn>
+std::uint32_t MergeAll(std::uint32_t* buffer, std::uint32_t count, std::vector<std::uint32_t>& runs,
+                       std::uint32_t* scratch, MergeFn merge, MergeDistinctFn mergeDistinct) {
     std::uint32_t* from = buffer;
     std::uint32_t* to = scratch;
     while (runs.size() > 3) {
-        MergePass(from, to, runs, MergeTwo);
+        MergePass(from, to, runs, merge);
         std::swap(from, to);
     }
     if (runs.size() == 2 && from == buffer) {  // one run, in place: the repeats dropped where it lies
@@ -136,14 +145,14 @@ std::uint32_t MergeScalar(std::uint32_t* buffer, std::uint32_t count, std::vecto
     const std::uint32_t middle = runs.size() > 2 ? runs[1] : count;
     std::uint32_t* const target = from == buffer ? to : buffer;
     const auto distinct = static_cast<std::uint32_t>(
-        MergeDistinct(from, from + middle, from + middle, from + count, target) - target);
+        mergeDistinct(from, from + middle, from + middle, from + count, target) - target);
     if (target != buffer) std::copy(target, target + distinct, buffer);
     return distinct;
 }
 
 #ifdef VN_QUD_RUNS_WIDE
 
-#define VN_QUD_AVX2 __attribute__((target("avx2")))
+#define VN_QUD_AVX2 __attribute__((target("avx2,popcnt")))
 
 constexpr std::ptrdiff_t kWidth = 8;  // entries in a vector
 
@@ -201,27 +210,83 @@ std::uint32_t* VN_QUD_AVX2 MergeWide(const std::uint32_t* a, const std::uint32_t
     return MergeTwo(tail, tailEnd, b, bEnd, out);
 }
 
-// Merges the prepared runs eight entries at a time, then drops the repeats in one pass.
+// For each mask of the lanes to keep, their numbers in order (the rest 0): the shuffle that packs them.
+struct PackTable {
+    std::uint8_t lanes[256][kWidth] = {};
+    constexpr PackTable() {
+        for (int mask = 0; mask < 256; ++mask) {
+            int n = 0;
+            for (int lane = 0; lane < kWidth; ++lane)
+                if ((mask >> lane & 1) != 0) lanes[mask][n++] = static_cast<std::uint8_t>(lane);
+        }
+    }
+};
+constexpr PackTable kPack;
+
+// Stores the sorted vector's entries that differ from the one before them (lane 0 compared with
+// `previous`'s lane 7, the entry stored last) packed at out; returns the end of the output. All eight
+// lanes are written: the output must have room for eight.
+std::uint32_t* VN_QUD_AVX2 StoreDistinct(__m256i sorted, __m256i previous, std::uint32_t* out) {
+    const __m256i before = _mm256_blend_epi32(
+        _mm256_permutevar8x32_epi32(sorted, _mm256_setr_epi32(7, 0, 1, 2, 3, 4, 5, 6)), previous, 0x01);
+    const auto repeats =
+        static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(sorted, before))));
+    const unsigned keep = ~repeats & 0xFFu;
+    const __m256i lanes =
+        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(kPack.lanes[keep])));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permutevar8x32_epi32(sorted, lanes));
+    return out + __builtin_popcount(keep);
+}
+
+// MergeWide without repeated entries, as MergeDistinct. Each stored eight has its repeats packed out,
+// so the output never runs ahead of the entries taken and a store of eight stays within the room the
+// merged runs would fill.
+std::uint32_t* VN_QUD_AVX2 MergeWideDistinct(const std::uint32_t* a, const std::uint32_t* aEnd,
+                                             const std::uint32_t* b, const std::uint32_t* bEnd,
+                                             std::uint32_t* out) {
+    if (aEnd - a < kWidth || bEnd - b < kWidth) return MergeDistinct(a, aEnd, b, bEnd, out);
+    __m256i kept = Load(a);
+    __m256i next = Load(b);
+    a += kWidth;
+    b += kWidth;
+    const std::uint32_t first = std::min(*(a - kWidth), *(b - kWidth));
+    __m256i previous = _mm256_set1_epi32(static_cast<int>(first - 1));  // differs from the first entry
+    for (;;) {
+        __m256i low;
+        MergeVectors(kept, next, low, kept);
+        out = StoreDistinct(low, previous, out);
+        previous = _mm256_permutevar8x32_epi32(low, _mm256_set1_epi32(kWidth - 1));
+        if (a == aEnd || b == bEnd) break;
+        const bool fromA = *a <= *b;
+        const std::uint32_t* const side = fromA ? a : b;
+        if ((fromA ? aEnd : bEnd) - side < kWidth) break;
+        next = Load(side);
+        a += fromA ? kWidth : 0;
+        b += fromA ? 0 : kWidth;
+    }
+    std::uint32_t keptEntries[kWidth];
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(keptEntries), kept);
+    if (aEnd - a > bEnd - b) std::swap(a, b), std::swap(aEnd, bEnd);  // a: the shorter rest, below eight
+    std::uint32_t tail[2 * kWidth];
+    std::uint32_t* const tailEnd = MergeTwo(keptEntries, keptEntries + kWidth, a, aEnd, tail);
+    return MergeDistinctAfter(tail, tailEnd, b, bEnd, out, out[-1]);
+}
+
+// Merges the prepared runs eight entries at a time.
 std::uint32_t VN_QUD_AVX2 MergeAllWide(std::uint32_t* buffer, std::uint32_t count,
                                        std::vector<std::uint32_t>& runs, std::uint32_t* scratch) {
-    std::uint32_t* from = buffer;
-    std::uint32_t* to = scratch;
-    while (runs.size() > 2) {
-        MergePass(from, to, runs, MergeWide);
-        std::swap(from, to);
-    }
-    if (count == 0) return 0;
-    buffer[0] = from[0];
-    return static_cast<std::uint32_t>(AppendDistinct(from + 1, from + count, buffer + 1, from[0]) - buffer);
+    return MergeAll(buffer, count, runs, scratch, MergeWide, MergeWideDistinct);
 }
 
 #endif  // VN_QUD_RUNS_WIDE
+
+constexpr std::uint32_t kLocalScratch = 512;  // entries of a batch that merges through room on the stack
 
 }  // namespace
 
 Merge Fastest() {
 #ifdef VN_QUD_RUNS_WIDE
-    static const bool avx2 = __builtin_cpu_supports("avx2");
+    static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
     return avx2 ? Merge::Wide : Merge::Scalar;
 #else
     return Merge::Scalar;
@@ -231,14 +296,16 @@ Merge Fastest() {
 std::uint32_t SortRuns(std::uint32_t* buffer, std::uint32_t count, std::vector<std::uint32_t>& runs,
                        std::vector<std::uint32_t>& scratch, Merge merge) {
     PrepareRuns(buffer, count, runs);
-    if (scratch.size() < count) scratch.resize(count);
+    // A small batch (a small window's only one) merges through room on the stack, not a new allocation.
+    std::uint32_t local[kLocalScratch];
+    if (count > kLocalScratch && scratch.size() < count) scratch.resize(count);
+    std::uint32_t* const room = count > kLocalScratch ? scratch.data() : local;
 #ifdef VN_QUD_RUNS_WIDE
-    if (merge == Merge::Wide && Fastest() == Merge::Wide)
-        return MergeAllWide(buffer, count, runs, scratch.data());
+    if (merge == Merge::Wide && Fastest() == Merge::Wide) return MergeAllWide(buffer, count, runs, room);
 #else
     (void)merge;
 #endif
-    return MergeScalar(buffer, count, runs, scratch.data());
+    return MergeAll(buffer, count, runs, room, MergeTwo, MergeDistinct);
 }
 
 }  // namespace VN_QudRuns
