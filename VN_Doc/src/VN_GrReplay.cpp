@@ -29,7 +29,7 @@ class BusyPass {
 
 vn_ret VN_GrElementPainter::Draw(CDrawDevice& device, VN_DeviceRun& run, CScanProgress& progress,
                                  const RecordView& record) {
-    if (!progress.FilterElement(record.record.data())) return vn_ret::Success;
+    if (!progress.AcceptsElement(record.record.data())) return vn_ret::Success;
     const GrfElementHeader& header = record.header;
     vn_ret rc = vn_ret::Success;
     switch (header.graphicType) {

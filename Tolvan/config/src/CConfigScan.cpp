@@ -14,10 +14,21 @@ std::shared_ptr<const CConfiguration> Checked(std::shared_ptr<const CConfigurati
     return snapshot;
 }
 
-bool AllHold(const std::vector<const VN_LayerTheme*>& themes, int16_t number) {
-    return std::all_of(themes.begin(), themes.end(), [number](const VN_LayerTheme* theme) {
-        return ConfigFilterRules::ThemeHolds(theme, number);
-    });
+// The numbers of `on` that every theme holds (a null theme holds none), as layer-set words.
+std::vector<std::uint64_t> HeldByAll(const VN_LayerSet& on, const std::vector<const VN_LayerTheme*>& themes) {
+    std::vector<std::uint64_t> words(on.Words(), on.Words() + VN_LayerSet::kWords);
+    for (const VN_LayerTheme* theme : themes) {
+        std::vector<std::uint64_t> members(VN_LayerSet::kWords, 0);
+        if (theme != nullptr) {
+            for (const int16_t number : theme->members) {
+                const std::uint32_t index = VN_LayerSet::BitIndex(number);
+                members[index >> 6] |= std::uint64_t{1} << (index & 63);
+            }
+        }
+        for (std::size_t w = 0; w < words.size(); ++w)
+            words[w] &= members[w];
+    }
+    return words;
 }
 
 }  // namespace
@@ -25,16 +36,32 @@ bool AllHold(const std::vector<const VN_LayerTheme*>& themes, int16_t number) {
 CConfigScan::CConfigScan(std::shared_ptr<const CConfiguration> snapshot, CConfigScanSwitches switches)
     : m_snapshot(Checked(std::move(snapshot))),
       m_switches(std::move(switches)),
-      m_levelThemes(ConfigFilterRules::ResolveThemes(m_snapshot->LevelLayers, m_snapshot->SelLevelDefs)),
-      m_fcodeThemes(ConfigFilterRules::ResolveThemes(m_snapshot->FcodeLayers, m_snapshot->SelFcodeDefs)),
       m_selRecords(ConfigFilterRules::ParseRecordTypes(m_snapshot->SelRecords)),
-      m_display(*m_snapshot, ConfigFilterRules::ActiveRanges(*m_snapshot, m_switches.currentScale)) {}
+      m_table(ConfigFilterRules::DisplayTable(
+          *m_snapshot, ConfigFilterRules::ActiveRanges(*m_snapshot, m_switches.currentScale))) {
+    if (m_switches.applySelection) {
+        // The selection rules narrow the kinds and, through the themes every listed name must hold, the
+        // levels and fcodes.
+        m_table.linkedPass = m_table.linkedPass && m_snapshot->SelectIntelligence != 0;
+        m_table.unlinkedPass = m_table.unlinkedPass && m_snapshot->SelectPureGraphic != 0;
+        if (!m_snapshot->SelLevelDefs.empty()) {
+            m_selectedLevels = HeldByAll(
+                m_snapshot->LevelLayers.GetData().on,
+                ConfigFilterRules::ResolveThemes(m_snapshot->LevelLayers, m_snapshot->SelLevelDefs));
+            m_table.levels = m_selectedLevels.data();
+        }
+        if (!m_snapshot->SelFcodeDefs.empty()) {
+            m_selectedFcodes = HeldByAll(
+                m_snapshot->FcodeLayers.GetData().on,
+                ConfigFilterRules::ResolveThemes(m_snapshot->FcodeLayers, m_snapshot->SelFcodeDefs));
+            m_table.fcodes = m_selectedFcodes.data();
+        }
+    }
+    PublishElementTable(&m_table);
+}
 
 bool CConfigScan::FilterElement(const uint8_t* header) {
-    return ConfigFilterRules::FilterElement(
-        *m_snapshot, header, m_display, m_switches.applySelection, [this](int16_t level, int16_t fcode) {
-            return AllHold(m_levelThemes, level) && AllHold(m_fcodeThemes, fcode);
-        });
+    return header != nullptr && m_table.Accepts(header);
 }
 
 bool CConfigScan::FilterRecord(uint32_t recordType) {

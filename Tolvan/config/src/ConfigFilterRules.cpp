@@ -52,18 +52,22 @@ bool PassesDisplayRules(const CConfiguration& c, const GrfElementHeader& h,
     return c.LevelLayers.IsOn(h.level) && c.FcodeLayers.IsOn(h.fcode);
 }
 
-DisplayRules::DisplayRules(const CConfiguration& c, std::uint8_t activeRanges) noexcept
-    : m_levels(&c.LevelLayers), m_fcodes(&c.FcodeLayers) {
-    if (c.RenderDeleted == 0) m_rejectFlags |= VN_GrFormat::kFlagDelete;
-    if (c.RenderHidebit == 1) m_rejectFlags |= VN_GrFormat::kFlagHidden;
-    m_intelligent = c.RenderIntelligence != 0;
-    m_pureGraphic = c.RenderPureGraphic != 0;
+CElementFilterTable DisplayTable(const CConfiguration& c, std::uint8_t activeRanges) noexcept {
+    CElementFilterTable table;
+    if (c.RenderDeleted == 0) table.rejectFlags |= VN_GrFormat::kFlagDelete;
+    if (c.RenderHidebit == 1) table.rejectFlags |= VN_GrFormat::kFlagHidden;
+    table.linkedPass = c.RenderIntelligence != 0;
+    table.unlinkedPass = c.RenderPureGraphic != 0;
     for (unsigned b = 0; b < 256; ++b) {
         const auto value = static_cast<std::uint8_t>(b);
         // Visibility bit i set: the element is hidden in range i.
-        if (!(c.RenderVisibit == 1 && value != 0 && (activeRanges & ~value) == 0)) Add(m_visibilities, value);
-        if (TypeRendered(c, value)) Add(m_types, value);
+        if (!(c.RenderVisibit == 1 && value != 0 && (activeRanges & ~value) == 0))
+            CElementFilterTable::Add(table.visibilities, value);
+        if (TypeRendered(c, value)) CElementFilterTable::Add(table.types, value);
     }
+    table.levels = c.LevelLayers.GetData().on.Words();
+    table.fcodes = c.FcodeLayers.GetData().on.Words();
+    return table;
 }
 
 bool PassesSelectionKind(const CConfiguration& c, const GrfElementHeader& h) noexcept {

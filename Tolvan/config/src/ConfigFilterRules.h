@@ -45,8 +45,8 @@ std::vector<const VN_LayerTheme*> ResolveThemes(const VN_LayerHandler& layers,
 // SelRecords as record types (leading-decimal conversion; text without a number is 0), sorted.
 std::vector<int32_t> ParseRecordTypes(std::span<const CZEB_String> entries);
 
-// The element filter. display(h) answers the display rules (PassesDisplayRules at the filter's scale, or
-// DisplayRules resolved for it); themesHold(level, fcode) answers the theme rules: every listed level
+// The element filter. display(h) answers the display rules (PassesDisplayRules at the filter's scale);
+// themesHold(level, fcode) answers the theme rules: every listed level
 // theme holds the level and every listed fcode theme the fcode. Called once per element: allocates
 // nothing.
 template <class Display, class ThemesHold>

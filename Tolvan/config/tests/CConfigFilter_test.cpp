@@ -168,6 +168,9 @@ TEST(ConfigElementFilter, TableThroughTheConfigurationAndThroughAScan) {
         CConfigScan scan(Snapshot(c.edit), c.applySelection ? CConfigScanSwitches::HitTest(c.scale)
                                                             : CConfigScanSwitches::Render(c.scale));
         EXPECT_EQ(scan.FilterElement(bytes.data()), c.pass) << "scan";
+        // The replay tests the table the scan publishes, not its FilterElement.
+        ASSERT_NE(scan.GetElementTable(), nullptr);
+        EXPECT_EQ(scan.GetElementTable()->Accepts(bytes.data()), c.pass) << "published table";
     }
 }
 

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "TolvanCore/CElementFilterTable.h"
+
 // Thread rules: the thread that runs the scan sets the phases and fractions and calls the filters;
 // any other thread may call `GetProgress` (and the other getters) at the same time. Every field is an
 // atomic, so a reader never sees a torn value; it may see a phase change half done, which moves the
@@ -31,6 +33,15 @@ class CScanProgress {
     // True when a record of this record type is to be processed. The base accepts every record.
     virtual bool FilterRecord(uint32_t recordType);
 
+    // FilterElement as a replay asks it once per element: through the table the scan published, inline,
+    // or else through the call.
+    [[gnu::always_inline]] bool AcceptsElement(const uint8_t* header) {
+        return m_elementTable != nullptr ? m_elementTable->Accepts(header) : FilterElement(header);
+    }
+    // The table of a scan whose FilterElement answers what it answers for every header; null when the
+    // scan filters through FilterElement only.
+    const CElementFilterTable* GetElementTable() const { return m_elementTable; }
+
     // n = 0 is refused (false, nothing changes). Up to 8 phases each weigh 100 / n; more phases share
     // one uniform weight of 100 / n. The phase becomes 0; the fraction and the completed sum stay.
     bool SetPhaseCount(uint32_t n);
@@ -49,8 +60,15 @@ class CScanProgress {
     uint32_t GetPhase() const { return m_phase.load(std::memory_order_relaxed); }
     double GetCompleted() const { return m_completed.load(std::memory_order_relaxed); }
 
+  protected:
+    // For a class whose FilterElement is the table's answer and which no further class overrides; the
+    // table must live as long as this object and stay unchanged. A copy publishes none.
+    void PublishElementTable(const CElementFilterTable* table) { m_elementTable = table; }
+
   private:
     double CurrentWeight() const;
+
+    const CElementFilterTable* m_elementTable = nullptr;
 
     std::atomic<uint32_t> m_phaseCount;
     std::atomic<uint32_t> m_phase;

@@ -54,6 +54,8 @@ class VN_LayerSet {
 
     // Word w holds bits 64w .. 64w + 63 (bit i of the word is index 64w + i); for counts over two sets.
     uint64_t GetWord(uint32_t w) const noexcept { return m_bits[w & (kWords - 1)]; }
+    // All kWords words in that order, for a filter table that tests the bits in place.
+    const uint64_t* Words() const noexcept { return m_bits.data(); }
 
     bool operator==(const VN_LayerSet& other) const noexcept { return m_bits == other.m_bits; }
     bool operator!=(const VN_LayerSet& other) const noexcept { return !(*this == other); }

@@ -36,8 +36,8 @@ struct CConfigScanSwitches {
 // it filters through cannot change or go away under it.
 //
 // Construction resolves the selection themes, the visibility ranges active at the scale and SelRecords
-// once; FilterElement is then loads and bit tests and FilterRecord a search, neither allocating, so they
-// may run once per element of a render.
+// once; FilterElement is then loads and bit tests (the table it publishes, which a replay tests inline)
+// and FilterRecord a search, neither allocating, so they may run once per element of a render.
 class CConfigScan final : public CScanProgress {
   public:
     // Throws std::invalid_argument for a null snapshot.
@@ -60,12 +60,14 @@ class CConfigScan final : public CScanProgress {
   private:
     const std::shared_ptr<const CConfiguration> m_snapshot;
     const CConfigScanSwitches m_switches;
-    // The snapshot's selection themes by name, resolved once; null for a name the layer set lacks.
-    // They point into the snapshot's layer sets, which live and stay unchanged as long as it does.
-    const std::vector<const VN_LayerTheme*> m_levelThemes;
-    const std::vector<const VN_LayerTheme*> m_fcodeThemes;
     // SelRecords converted to record types, sorted.
     const std::vector<int32_t> m_selRecords;
-    // The display rules at this scan's scale.
-    const ConfigFilterRules::DisplayRules m_display;
+    // The element rules at this scan's scale (with the selection rules of a hit test), published for the
+    // replay. Its level and fcode bits point into the snapshot's layer sets, which live and stay unchanged
+    // as long as it does, or, for a hit test with selection themes, into the two sets below.
+    CElementFilterTable m_table;
+    // The levels and fcodes that are on and held by every listed selection theme, as layer-set words;
+    // empty unless a hit test lists themes.
+    std::vector<std::uint64_t> m_selectedLevels;
+    std::vector<std::uint64_t> m_selectedFcodes;
 };

@@ -1,0 +1,49 @@
+// CElementFilterTable: an element filter resolved once per scan into bit sets over the stored element
+// header's bytes, so that a replay tests an element with loads and bit tests and no call. A scan whose
+// filter is exactly such a table publishes it through CScanProgress.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "kernel/LittleEndian.h"
+
+// The header bytes read: 0 flags, 1 visibility, 5 graphic type, 6 level (i16), 8 fcode (i16), 16 the
+// linked non-graphic record (u32, 0 for none); multi-byte fields little-endian. An element passes when
+// it has none of the rejected flags, its kind (linked or not) passes, its visibility byte and graphic
+// type are in their sets and its level and fcode are in theirs.
+class CElementFilterTable {
+  public:
+    using ByteSet = std::array<std::uint64_t, 4>;  // bit b: byte value b
+    static constexpr std::uint32_t kNumberWords = 65536 / 64;
+    // Bit (number + 32768) of 65536 bits, in kNumberWords words: the layout of VN_LayerSet's bits.
+    using NumberWords = const std::uint64_t*;
+
+    std::uint8_t rejectFlags = 0;
+    bool linkedPass = false;    // elements with a linked record
+    bool unlinkedPass = false;  // elements without one
+    ByteSet visibilities{};
+    ByteSet types{};
+    NumberWords levels = nullptr;  // both must be set before Accepts runs
+    NumberWords fcodes = nullptr;
+
+    static void Add(ByteSet& set, std::uint8_t b) noexcept { set[b >> 6] |= std::uint64_t{1} << (b & 63); }
+
+    // `header` holds the 20 stored bytes. The tests are joined as bits without early exits: they are
+    // cheaper than the branches that would skip them.
+    [[gnu::always_inline]] bool Accepts(const std::uint8_t* header) const noexcept {
+        const std::uint64_t kind = kernel::LoadU32(header + 16) != 0 ? linkedPass : unlinkedPass;
+        const std::uint64_t flagsPass = (header[0] & rejectFlags) == 0 ? 1u : 0u;
+        // The i16 numbers + 32768: the stored u16 with its top bit flipped.
+        const std::uint32_t level = kernel::LoadU16(header + 6) ^ 0x8000u;
+        const std::uint32_t fcode = kernel::LoadU16(header + 8) ^ 0x8000u;
+        return (flagsPass & kind & Bit(visibilities.data(), header[1]) & Bit(types.data(), header[5]) &
+                Bit(levels, level) & Bit(fcodes, fcode)) != 0;
+    }
+
+  private:
+    // Bit `index` of the words, as 0 or 1.
+    static std::uint64_t Bit(const std::uint64_t* words, std::uint32_t index) noexcept {
+        return (words[index >> 6] >> (index & 63)) & 1u;
+    }
+};
