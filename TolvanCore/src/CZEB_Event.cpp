@@ -37,10 +37,6 @@ bool CZEB_Event::Reset() {
     return true;
 }
 
-bool CZEB_Event::IsSet() const {
-    return m_state.IsSet();
-}
-
 CZEB_EventHandle::CZEB_EventHandle(bool initiallySet, const char* /*name*/) : m_state(initiallySet) {}
 
 bool CZEB_EventHandle::Set() {

@@ -64,7 +64,8 @@ class VN_DeviceRun {
 
   private:
     using Clock = std::chrono::steady_clock;
-    static constexpr std::uint32_t kClockEvery = 32;  // records between looks at the clock
+    // Records between looks at the clock: a look costs as much as several elements.
+    static constexpr std::uint32_t kClockEvery = 64;
     static constexpr std::chrono::microseconds kSleepStep{50};
 
     CDrawDevice& m_device;

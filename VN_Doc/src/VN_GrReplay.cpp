@@ -3,6 +3,7 @@
 #include "VN_GrReplay.h"
 
 #include "TolvanCore/CScanProgress.h"
+#include "TolvanCore/CZEB_Event.h"
 #include "VN_DeviceRun.h"
 #include "VN_Doc/VN_GraphicsFile.h"
 #include "vn_device/CDrawDevice.h"
@@ -23,27 +24,50 @@ class BusyPass {
     std::atomic<int>& m_passes;
 };
 
+// Records between updates of a pass's progress, which the user-interface thread polls a few times a
+// second; each pass ends with its final fraction.
+constexpr std::uint32_t kProgressEvery = 64;
+
+// The pass's stop request, tested before every element: the flag of a plain event is read inline, any
+// other event is asked through its call.
+class StopRequest {
+  public:
+    explicit StopRequest(const CZEB_EventBase& stop)
+        : m_any(stop), m_plain(dynamic_cast<const CZEB_Event*>(&stop)) {}
+    bool IsSet() const { return m_plain != nullptr ? m_plain->IsSet() : m_any.IsSet(); }
+
+  private:
+    const CZEB_EventBase& m_any;
+    const CZEB_Event* const m_plain;
+};
+
 }  // namespace
 
 // ---- One element ----------------------------------------------------------------------------------------
 
 vn_ret VN_GrElementPainter::Draw(CDrawDevice& device, VN_DeviceRun& run, CScanProgress& progress,
-                                 const RecordView& record) {
-    if (!progress.AcceptsElement(record.record.data())) return vn_ret::Success;
-    const GrfElementHeader& header = record.header;
+                                 const RecordBytes& record) {
+    // The stored header is read in place: only the fields drawn are loaded.
+    const std::uint8_t* header = record.bytes;
+    if (!progress.AcceptsElement(header)) return vn_ret::Success;
+    const std::uint8_t type = header[5];
+    const std::span<const std::uint8_t> body = record.Body();
+    // Symbols and markers are decoded into locals, which stay in registers up to the device's call.
+    SymbolView symbol;
+    GrfMarkerPart marker;
     vn_ret rc = vn_ret::Success;
-    switch (header.graphicType) {
+    switch (type) {
         case kTypeLine:
-            rc = DecodeLineBody(record.body, (header.flags & kFlagFence) != 0, m_line);
+            rc = DecodeLineBody(body, (header[0] & kFlagFence) != 0, m_line);
             break;
         case kTypeText:
-            rc = DecodeTextBody(record.body, m_text);
+            rc = DecodeTextBody(body, m_text);
             break;
         case kTypeSymbol:
-            rc = DecodeSymbolBody(record.body, m_symbol);
+            rc = DecodeSymbolBody(body, symbol);
             break;
         case kTypeMarker:
-            rc = DecodeMarkerBody(record.body, m_marker);
+            rc = DecodeMarkerBody(body, marker);
             break;
         default:
             break;
@@ -51,11 +75,11 @@ vn_ret VN_GrElementPainter::Draw(CDrawDevice& device, VN_DeviceRun& run, CScanPr
     if (rc != vn_ret::Success) return vn_ret::MapFailed;
     // A device failing a draw by an exception (no memory for its batches) is left unlocked by the run.
     if (!run.Hold()) return vn_ret::Success;
-    device.SetElementNumber(header.grNumber, m_owner);
-    device.SetColor(header.colour);
-    device.SetLineStyle(header.style);
-    device.SetLineWidth(header.weight);
-    switch (header.graphicType) {
+    device.SetElementNumber(LoadU32(header + kGrNumberOffset), m_owner);
+    device.SetColor(header[2]);
+    device.SetLineStyle(header[3]);
+    device.SetLineWidth(header[4]);
+    switch (type) {
         case kTypeLine:
             DrawLine(device);
             break;
@@ -63,10 +87,10 @@ vn_ret VN_GrElementPainter::Draw(CDrawDevice& device, VN_DeviceRun& run, CScanPr
             DrawText(device, m_text);
             break;
         case kTypeSymbol:
-            DrawSymbol(device, m_symbol);
+            DrawSymbol(device, symbol);
             break;
         case kTypeMarker:
-            DrawMarker(device, m_marker);
+            DrawMarker(device, marker);
             break;
         default:
             break;
@@ -187,7 +211,7 @@ vn_ret VN_GraphicsFile::DrawAllElements(CDrawDevice* device, CScanProgress* prog
     if (!IsOpen()) return vn_ret::NotOpen;
     const auto snapshot = Snapshot();
     if (!snapshot || snapshot->bytes.empty()) return vn_ret::NotOpen;
-    const CZEB_EventBase& stop = cancel != nullptr ? *cancel : m_cancelDraw;
+    const StopRequest stop(cancel != nullptr ? *cancel : m_cancelDraw);
     const std::span<const std::uint8_t> bytes = snapshot->bytes;
     const std::uint32_t last = snapshot->lastElement;
 
@@ -195,7 +219,7 @@ vn_ret VN_GraphicsFile::DrawAllElements(CDrawDevice* device, CScanProgress* prog
     const double step = 1.0 / static_cast<double>(bytes.size());
     VN_GrElementPainter painter(m_elementOwner);
     VN_DeviceRun run(*device);
-    RecordView record;
+    RecordBytes record;
     std::uint64_t p = 0;
     std::uint32_t visited = 0;
     while (p <= last) {
@@ -204,11 +228,11 @@ vn_ret VN_GraphicsFile::DrawAllElements(CDrawDevice* device, CScanProgress* prog
             MarkPass(visited);
             return vn_ret::Stopped;
         }
-        const vn_ret rc = ReadRecord(bytes, static_cast<std::uint32_t>(p), record);
+        const vn_ret rc = LocateRecord(bytes, static_cast<std::uint32_t>(p), record);
         if (rc == vn_ret::Success) {
             if (painter.Draw(*device, run, *progress, record) != vn_ret::Success) return vn_ret::MapFailed;
-            p += record.layout.length;
-            progress->SetPhaseFraction(static_cast<double>(p) * step);
+            p += record.length;
+            if (visited % kProgressEvery == 0) progress->SetPhaseFraction(static_cast<double>(p) * step);
             run.Step();
         } else if (rc == vn_ret::MapFailed) {
             return vn_ret::MapFailed;  // a live record whose counts run past the end
@@ -218,6 +242,7 @@ vn_ret VN_GraphicsFile::DrawAllElements(CDrawDevice* device, CScanProgress* prog
         ++visited;
     }
     run.End();
+    progress->SetPhaseFraction(static_cast<double>(p) * step);
     MarkPass(visited);
     return vn_ret::Success;
 }
@@ -231,7 +256,7 @@ vn_ret VN_GraphicsFile::DrawElementList(CDrawDevice* device, CScanProgress* prog
     if (!IsOpen()) return vn_ret::NotOpen;
     const auto snapshot = Snapshot();
     if (!snapshot) return vn_ret::NotOpen;
-    const CZEB_EventBase& stop = cancel != nullptr ? *cancel : m_cancelDraw;
+    const StopRequest stop(cancel != nullptr ? *cancel : m_cancelDraw);
     const std::span<const std::uint8_t> bytes = snapshot->bytes;
     const std::uint32_t last = snapshot->lastElement;
 
@@ -239,7 +264,7 @@ vn_ret VN_GraphicsFile::DrawElementList(CDrawDevice* device, CScanProgress* prog
     const double step = count > 0 ? 1.0 / count : 0.0;
     VN_GrElementPainter painter(m_elementOwner);
     VN_DeviceRun run(*device);
-    RecordView record;
+    RecordBytes record;
     std::uint32_t i = 0;
     bool followed = false;  // entry i already holds the Gr# an obsolete record led to
     while (i < count) {
@@ -249,12 +274,12 @@ vn_ret VN_GraphicsFile::DrawElementList(CDrawDevice* device, CScanProgress* prog
             return vn_ret::Stopped;
         }
         const std::uint32_t g = grNumbers[i];
-        const vn_ret rc = g <= last ? ReadRecord(bytes, g, record) : vn_ret::InvalidElement;
+        const vn_ret rc = g <= last ? LocateRecord(bytes, g, record) : vn_ret::InvalidElement;
         if (rc == vn_ret::Success) {
             if (painter.Draw(*device, run, *progress, record) != vn_ret::Success) return vn_ret::MapFailed;
             ++i;
             followed = false;
-            progress->SetPhaseFraction(i * step);
+            if (i % kProgressEvery == 0) progress->SetPhaseFraction(i * step);
             run.Step();
             continue;
         }
@@ -269,6 +294,7 @@ vn_ret VN_GraphicsFile::DrawElementList(CDrawDevice* device, CScanProgress* prog
         followed = false;
     }
     run.End();
+    progress->SetPhaseFraction(i * step);
     MarkPass(i);
     return vn_ret::Success;
 }

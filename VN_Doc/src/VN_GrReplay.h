@@ -24,20 +24,19 @@ class VN_GrElementPainter {
     // nothing drawn. Defined with the passes, into whose record loops it is inlined: the call and the
     // record read back through memory cost a tenth of a replay.
     [[gnu::always_inline]] inline vn_ret Draw(CDrawDevice& device, VN_DeviceRun& run, CScanProgress& progress,
-                                              const VN_GrFormat::RecordView& record);
+                                              const VN_GrFormat::RecordBytes& record);
 
   private:
     void DrawLine(CDrawDevice& device);
     static void DrawPlainLine(CDrawDevice& device, const CPoint* v, std::uint32_t n);
     static void DrawText(CDrawDevice& device, const VN_GrFormat::TextView& text);
-    static void DrawSymbol(CDrawDevice& device, const VN_GrFormat::SymbolView& symbol);
-    static void DrawMarker(CDrawDevice& device, const GrfMarkerPart& marker);
+    [[gnu::always_inline]] static inline void DrawSymbol(CDrawDevice& device,
+                                                         const VN_GrFormat::SymbolView& symbol);
+    [[gnu::always_inline]] static inline void DrawMarker(CDrawDevice& device, const GrfMarkerPart& marker);
 
     const std::uint32_t m_owner;
-    // The decoded body of the element being drawn, by type (the decoders fill them only on success, and
-    // whole): kept here so that no view is built per element.
+    // The decoded line or text being drawn (the decoders fill them only on success, and whole): kept here
+    // so that no buffer or view is built per element.
     VN_GrFormat::LineBuffer m_line;
     VN_GrFormat::TextView m_text;
-    VN_GrFormat::SymbolView m_symbol;
-    GrfMarkerPart m_marker;
 };

@@ -393,6 +393,37 @@ TEST_F(ReplayTest, ASetCancelEventStopsBeforeAnythingIsDrawn) {
     EXPECT_EQ(device.Calls().size(), 2u);
 }
 
+// A stop event of another class than CZEB_Event, set once it has been asked `setAfter` times.
+class CountedStop final : public CZEB_EventBase {
+  public:
+    explicit CountedStop(int setAfter) : m_setAfter(setAfter) {}
+    bool Set() override { return true; }
+    bool IsSet() const override { return m_asked++ >= m_setAfter; }
+    bool Reset() override { return true; }
+
+  private:
+    const int m_setAfter;
+    mutable int m_asked = 0;
+};
+
+TEST_F(ReplayTest, AStopEventOfAnyClassIsAskedBeforeEveryElement) {
+    OpenRecords({GrMarker(1, 1), GrMarker(2, 2), GrMarker(3, 3), GrMarker(4, 4)});
+    for (const bool list : {false, true}) {
+        for (const int drawn : {0, 1, 3}) {
+            SCOPED_TRACE(std::string(list ? "Gr# list" : "whole file") + ", stopped after " +
+                         std::to_string(drawn));
+            RecordingDevice device(DeviceOptions().TakePrimitives());
+            CScanProgress progress;
+            CountedStop stop(drawn);
+            std::vector<std::uint32_t> entries = grs;
+            EXPECT_EQ(list ? file.DrawElementList(&device, &progress, entries.data(), 4, &stop)
+                           : file.DrawAllElements(&device, &progress, &stop),
+                      vn_ret::Stopped);
+            EXPECT_EQ(device.Calls().size(), static_cast<std::size_t>(drawn));
+        }
+    }
+}
+
 TEST_F(ReplayTest, DamagedRecordEndsThePassWithTheDeviceUnlocked) {
     // A line whose arc list has no terminating 0 inside its body, then a record cut off by the end.
     GrfTestFile raw;

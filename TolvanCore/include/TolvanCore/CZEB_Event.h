@@ -45,7 +45,7 @@ class CZEB_EventState {
 
 // Manual-reset event, not set after construction. `Set` keeps it set until `Reset`; waiters are all
 // released. Thread-safe: the user-interface thread sets it while a worker polls `IsSet`.
-class CZEB_Event : public CZEB_EventBase {
+class CZEB_Event final : public CZEB_EventBase {
   public:
     CZEB_Event() : m_state(false) {}
     virtual ~CZEB_Event() = default;
@@ -55,8 +55,9 @@ class CZEB_Event : public CZEB_EventBase {
     // Always succeed (true); they cannot fail on this platform.
     bool Set() override;
     bool Reset() override;
-    // Tests without waiting.
-    bool IsSet() const override;
+    // Tests without waiting. Inline: a replay that knows its event is this class reads the flag with no
+    // call once per element.
+    bool IsSet() const override { return m_state.IsSet(); }
     // Waits up to `timeoutMs` for the event (CZEB_INFINITE: for ever); true when it is set.
     bool Wait(uint32_t timeoutMs) { return m_state.Wait(timeoutMs); }
 

@@ -309,29 +309,51 @@ inline bool IsLiveAt(std::span<const std::uint8_t> file, std::uint64_t p) {
     return file.size() >= 4 && field <= file.size() - 4 && LoadU32(file.data() + field) == p;
 }
 
+// A live record located in a span with its header left undecoded: what a replay reads of each record.
+struct RecordBytes {
+    const std::uint8_t* bytes = nullptr;   // the stored header, then the blocks and the body
+    const RecordLayout* blocks = nullptr;  // the layout of the blocks present, with an empty body
+    std::uint32_t length = 0;              // the whole record: the next record starts here
+    std::uint16_t bodySize = 0;
+    std::span<const std::uint8_t> Body() const { return {bytes + blocks->bodyOffset, bodySize}; }
+};
+
 // Locates the live record at offset (Gr# field equal to offset). InvalidElement when none starts there,
-// MapFailed when its header or its counts run past the end of the span.
-// The hottest call of every pass: inline, and out is written in place (and only on success), so no
-// header or layout is built on the stack and copied over.
-inline vn_ret ReadRecord(std::span<const std::uint8_t> file, std::uint32_t offset, RecordView& out) {
+// MapFailed when its header or its counts run past the end of the span. out is written only on success.
+// The hottest call of every pass: inline, with no header decoded.
+[[gnu::always_inline]] inline vn_ret LocateRecord(std::span<const std::uint8_t> file, std::uint32_t offset,
+                                                  RecordBytes& out) {
     if (offset >= file.size()) return vn_ret::InvalidElement;
     const std::size_t room = file.size() - offset;
     const std::uint8_t* b = file.data() + offset;
     if (room < kHeaderSize) return IsLiveAt(file, offset) ? vn_ret::MapFailed : vn_ret::InvalidElement;
     if (LoadU32(b + kGrNumberOffset) != offset) return vn_ret::InvalidElement;
     // The block offsets come from a table of the eight block combinations: no branch, and no layout
-    // assembled from narrow stores that the copy into out would read back wide (which stalls).
+    // assembled from narrow stores that a copy would read back wide (which stalls).
     const std::uint8_t flags = b[0];
     const RecordLayout& blocks = kBlockLayouts[((flags >> 1) & 1u) | ((flags >> 3) & 6u)];
     const std::uint16_t byteCount = LoadU16(b + 10);
     const std::uint32_t length = blocks.bodyOffset + byteCount;
     if (length > room) return vn_ret::MapFailed;
+    out.bytes = b;
+    out.blocks = &blocks;
+    out.length = length;
+    out.bodySize = byteCount;
+    return vn_ret::Success;
+}
+
+// LocateRecord with the header decoded and the layout filled in: out is written in place (and only on
+// success), so no header or layout is built on the stack and copied over.
+inline vn_ret ReadRecord(std::span<const std::uint8_t> file, std::uint32_t offset, RecordView& out) {
+    RecordBytes located;
+    const vn_ret rc = LocateRecord(file, offset, located);
+    if (rc != vn_ret::Success) return rc;
     out.offset = offset;
-    DecodeHeaderInto(b, out.header);
-    out.layout = blocks;
-    out.layout.length = length;
-    out.record = std::span<const std::uint8_t>(b, length);
-    out.body = std::span<const std::uint8_t>(b + blocks.bodyOffset, byteCount);
+    DecodeHeaderInto(located.bytes, out.header);
+    out.layout = *located.blocks;
+    out.layout.length = located.length;
+    out.record = std::span<const std::uint8_t>(located.bytes, located.length);
+    out.body = located.Body();
     return vn_ret::Success;
 }
 
@@ -452,7 +474,7 @@ struct SymbolView {
     GrfSymbolPart part;
     std::int16_t angle = 0;  // milliradians, when part.symbolFlags has kSymbolAngle
 };
-inline vn_ret DecodeSymbolBody(std::span<const std::uint8_t> body, SymbolView& out) {
+[[gnu::always_inline]] inline vn_ret DecodeSymbolBody(std::span<const std::uint8_t> body, SymbolView& out) {
     if (body.size() < kSymbolFixedSize) return vn_ret::InvalidElement;
     const std::uint8_t* b = body.data();
     const bool angle = (b[14] & kSymbolAngle) != 0;
@@ -467,7 +489,8 @@ inline vn_ret DecodeSymbolBody(std::span<const std::uint8_t> body, SymbolView& o
 }
 vn_ret EncodeSymbolBody(const SymbolView& symbol, std::span<std::uint8_t> out, std::size_t& length);
 
-inline vn_ret DecodeMarkerBody(std::span<const std::uint8_t> body, GrfMarkerPart& out) {
+[[gnu::always_inline]] inline vn_ret DecodeMarkerBody(std::span<const std::uint8_t> body,
+                                                      GrfMarkerPart& out) {
     if (body.size() < kMarkerSize) return vn_ret::InvalidElement;
     const std::uint8_t* b = body.data();
     out.number = LoadI16(b);
