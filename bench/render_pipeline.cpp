@@ -243,11 +243,6 @@ class PeerSink : public CDrawDevice {
         EndElement();
         return true;
     }
-    // The first virtual setter of every element: the element before it is complete.
-    void SetLineStyle(uint32_t style) override {
-        EndElement();
-        CDrawDevice::SetLineStyle(style);
-    }
     void DrawString(std::string_view, CPoint) override {}
     void DrawSymbol(CPoint) override {}
     void DrawMarker(const CPoint*) override {}
@@ -269,10 +264,15 @@ class PeerSink : public CDrawDevice {
         a.sweep = -w;
         return !(pts[0] == pts[2]) && a.r > 0;
     }
-    // A shape of the current element goes into the peer's path: the element's colour is noted.
+    // Called before a shape of the current element goes into the peer's path: the element's colour is
+    // noted. The first shape of another element ends the one before it (the replay sets no state that would
+    // tell, as it hands the device only the line styles and widths that change).
     void Mark() {
-        if (m_drawn) return;
+        if (m_drawn && GetElementNumber() == m_pathElement && GetElementOwner() == m_pathOwner) return;
+        EndElement();
         m_drawn = true;
+        m_pathElement = GetElementNumber();
+        m_pathOwner = GetElementOwner();
         m_pathColor = GetDrawColor();
     }
     // Draws the element's path, when it has one, in the colour of that element.
@@ -286,6 +286,8 @@ class PeerSink : public CDrawDevice {
 
   private:
     bool m_drawn = false;
+    uint32_t m_pathElement = 0;
+    uint32_t m_pathOwner = 0;
     uint8_t m_pathColor = 0;
 };
 
@@ -301,17 +303,17 @@ class CairoSink final : public PeerSink {
         cairo_set_line_join(m_cr, CAIRO_LINE_JOIN_MITER);
     }
     void DrawPolyline(int count, const CPoint* pts) override {
+        Mark();
         cairo_move_to(m_cr, pts[0].x, pts[0].y);
         for (int i = 1; i < count; ++i)
             cairo_line_to(m_cr, pts[i].x, pts[i].y);
-        Mark();
     }
     void DrawArc(const CPoint* pts, const double*) override {
         ArcAngles a;
         if (!Clockwise(pts, a)) return;
+        Mark();
         cairo_new_sub_path(m_cr);
         cairo_arc_negative(m_cr, a.cx, a.cy, a.r, a.start, a.start + a.sweep);
-        Mark();
     }
     void DrawArcReverse(const CPoint* pts, const double* exact) override {
         const CPoint reversed[3] = {pts[2], pts[1], pts[0]};
@@ -320,9 +322,9 @@ class CairoSink final : public PeerSink {
     void DrawCircle(const CPoint* pts) override {
         const double r =
             std::hypot(static_cast<double>(pts[1].x) - pts[0].x, static_cast<double>(pts[1].y) - pts[0].y);
+        Mark();
         cairo_new_sub_path(m_cr);
         cairo_arc(m_cr, pts[0].x, pts[0].y, r, 0, 2 * M_PI);
-        Mark();
     }
 
   private:

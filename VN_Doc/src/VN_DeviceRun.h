@@ -30,9 +30,21 @@ class VN_DeviceRun {
         m_held = m_device.Lock();
         if (m_held) {
             m_records = 0;
+            m_styleAndWidth = kNoStyle;
             m_start = Clock::now();
         }
         return m_held;
+    }
+    // The element's line style and width, under the lock: handed to the device only when they differ
+    // from the last element's of this run. Within a run nothing but this pass uses the device and no
+    // primitive changes them, so the device still holds the last ones; a new run sets them again, as the
+    // lock's other holders may have changed them in between.
+    [[gnu::always_inline]] void SetStyleAndWidth(std::uint8_t style, std::uint8_t weight) {
+        const std::uint32_t key = style | (std::uint32_t{weight} << 8);
+        if (key == m_styleAndWidth) return;
+        m_styleAndWidth = key;
+        m_device.SetLineStyle(style);
+        m_device.SetLineWidth(weight);
     }
     // One record of the pass is done (drawn or not): the run ends when it is long enough.
     void Step() {
@@ -66,10 +78,12 @@ class VN_DeviceRun {
     using Clock = std::chrono::steady_clock;
     // Records between looks at the clock: a look costs as much as several elements.
     static constexpr std::uint32_t kClockEvery = 64;
+    static constexpr std::uint32_t kNoStyle = ~std::uint32_t{0};
     static constexpr std::chrono::microseconds kSleepStep{50};
 
     CDrawDevice& m_device;
     bool m_held = false;
     std::uint32_t m_records = 0;
+    std::uint32_t m_styleAndWidth = kNoStyle;  // style | weight << 8 the device holds from this run
     Clock::time_point m_start{};
 };

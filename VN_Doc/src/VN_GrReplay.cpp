@@ -77,8 +77,7 @@ vn_ret VN_GrElementPainter::Draw(CDrawDevice& device, VN_DeviceRun& run, CScanPr
     if (!run.Hold()) return vn_ret::Success;
     device.SetElementNumber(LoadU32(header + kGrNumberOffset), m_owner);
     device.SetColor(header[2]);
-    device.SetLineStyle(header[3]);
-    device.SetLineWidth(header[4]);
+    run.SetStyleAndWidth(header[3], header[4]);
     switch (type) {
         case kTypeLine:
             DrawLine(device);
