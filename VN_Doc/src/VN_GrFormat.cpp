@@ -242,11 +242,17 @@ vn_ret DecodeLineBody(std::span<const std::uint8_t> body, bool fence, LineBuffer
     const std::uint64_t listStart = yDeltas + std::uint64_t{n - 1} * wy;
     if (listStart > body.size()) return vn_ret::InvalidElement;
 
-    const std::size_t endA = FindZero(body, static_cast<std::size_t>(listStart));
-    if (endA == npos) return vn_ret::InvalidElement;
-    const std::size_t endB = FindZero(body, endA + 1);
-    if (endB == npos) return vn_ret::InvalidElement;
-    const auto listA = body.subspan(static_cast<std::size_t>(listStart), endA - listStart);
+    // Most lines have no arcs: two 0 bytes end both lists, and nothing is searched or checked.
+    const auto at = static_cast<std::size_t>(listStart);
+    std::size_t endA = at;
+    std::size_t endB = at + 1;
+    if (body.size() - at < 2 || body[at] != 0 || body[at + 1] != 0) {
+        endA = FindZero(body, at);
+        if (endA == npos) return vn_ret::InvalidElement;
+        endB = FindZero(body, endA + 1);
+        if (endB == npos) return vn_ret::InvalidElement;
+    }
+    const auto listA = body.subspan(at, endA - at);
     const auto listB = body.subspan(endA + 1, endB - endA - 1);
     if (!ArcEntriesValid(listA, n) || !ArcEntriesValid(listB, n)) return vn_ret::InvalidElement;
     std::string_view fenceName;
