@@ -17,6 +17,9 @@ Route RouteOf(DeviceMode mode) {
     return (m & 1u) ? Route::HitTest : Route::Record;
 }
 
+// Coordinate differences below this in size have squares that add up within 64 bits.
+constexpr int64_t kSafeDelta = int64_t{INT32_MAX} + 1;
+
 // IntSqrt of dx² + dy²; segments longer than 2^31 pixels (hostile data only) take the double root.
 int64_t SegmentLength(int64_t dx, int64_t dy) {
     constexpr int64_t kSafe = INT32_MAX;
@@ -178,46 +181,60 @@ int32_t CDrawDevice::MeasureString(std::string_view text) {
 
 void CDrawDevice::ReplayDashes(std::vector<CPoint>& points, size_t firstPoint, std::vector<int32_t>& counts,
                                size_t firstCount) {
-    const auto style = m_lineStyles.find(static_cast<int32_t>(m_lineStyle));
-    if (style == m_lineStyles.end()) return;
+    if (m_lineStyles.find(static_cast<int32_t>(m_lineStyle)) == m_lineStyles.end()) return;
     if (firstPoint > points.size() || firstCount > counts.size()) return;
-    CSymbolDef& def = style->second;
-
     // Take the pieces out into the reused scratch buffers, then append their dashed form.
     m_dashPoints.assign(points.begin() + static_cast<std::ptrdiff_t>(firstPoint), points.end());
     m_dashCounts.assign(counts.begin() + static_cast<std::ptrdiff_t>(firstCount), counts.end());
     points.resize(firstPoint);
     counts.resize(firstCount);
+    AppendDashes(m_dashPoints.data(), m_dashPoints.size(), m_dashCounts.data(), m_dashCounts.size(), points,
+                 counts);
+}
+
+bool CDrawDevice::AppendDashes(const CPoint* pieces, size_t pointCount, const int32_t* pieceCounts,
+                               size_t pieceCount, std::vector<CPoint>& points, std::vector<int32_t>& counts) {
+    const auto style = m_lineStyles.find(static_cast<int32_t>(m_lineStyle));
+    if (style == m_lineStyles.end()) return false;
+    CSymbolDef& def = style->second;
 
     // Pattern length in device pixels; a definition of size 0 or below leaves every segment solid.
     const double unit = def.GetSize() * m_resolution;
     const bool patterned = unit > 0.0 && std::isfinite(unit);
+    // A segment whose squared length is below whole² (whole: the pattern's whole pixels, held where its
+    // square fits) is shorter than one pattern: its length needs no root.
+    const int64_t whole = patterned ? static_cast<int64_t>(std::min(unit, 2147483647.0)) : 0;
     const size_t budgetEnd = points.size() + kMaxDashPoints;
 
     size_t next = 0;
-    for (const int32_t count : m_dashCounts) {
-        if (count < 0 || static_cast<size_t>(count) > m_dashPoints.size() - next) break;
+    for (size_t piece = 0; piece < pieceCount; ++piece) {
+        const int32_t count = pieceCounts[piece];
+        if (count < 0 || static_cast<size_t>(count) > pointCount - next) break;
         for (int32_t j = 1; j < count; ++j) {
-            CPoint a = m_dashPoints[next + j - 1];
-            const CPoint b = m_dashPoints[next + j];
+            CPoint a = pieces[next + j - 1];
+            const CPoint b = pieces[next + j];
             const int64_t dx = static_cast<int64_t>(b.x) - a.x;
             const int64_t dy = static_cast<int64_t>(b.y) - a.y;
-            const int64_t len = SegmentLength(dx, dy);
-            if (len == 0) continue;
-            // Whole patterns along the segment, held at the point budget (a tiny unit gives huge counts).
-            const double whole =
-                patterned ? std::min(static_cast<double>(len) / unit, double{kMaxDashPoints}) : 0.0;
-            const int64_t k = static_cast<int64_t>(whole);
-            if (k > 0) {
-                m_workMatrix = RotationMatrix(static_cast<double>(dy) / static_cast<double>(len),
-                                              static_cast<double>(dx) / static_cast<double>(len)) *
-                               m_resolutionMatrix;
-                def.SetTransform(m_workMatrix);
-                CDoublePoint pen(a.x, a.y);
-                for (int64_t copy = 0; copy < k && points.size() < budgetEnd; ++copy) {
-                    def.Collect(points, counts, a);
-                    def.Advance(pen);
-                    a = CPoint(RoundToInt(pen.x), RoundToInt(pen.y));
+            if (dx == 0 && dy == 0) continue;
+            const bool shorter = !patterned || (dx > -kSafeDelta && dx < kSafeDelta && dy > -kSafeDelta &&
+                                                dy < kSafeDelta && dx * dx + dy * dy < whole * whole);
+            if (!shorter) {
+                const int64_t len = SegmentLength(dx, dy);
+                // Whole patterns along the segment, held at the point budget (a tiny unit gives huge
+                // counts).
+                const auto k =
+                    static_cast<int64_t>(std::min(static_cast<double>(len) / unit, double{kMaxDashPoints}));
+                if (k > 0) {
+                    m_workMatrix = RotationMatrix(static_cast<double>(dy) / static_cast<double>(len),
+                                                  static_cast<double>(dx) / static_cast<double>(len)) *
+                                   m_resolutionMatrix;
+                    def.SetTransform(m_workMatrix);
+                    CDoublePoint pen(a.x, a.y);
+                    for (int64_t copy = 0; copy < k && points.size() < budgetEnd; ++copy) {
+                        def.Collect(points, counts, a);
+                        def.Advance(pen);
+                        a = CPoint(RoundToInt(pen.x), RoundToInt(pen.y));
+                    }
                 }
             }
             // The solid rest after the last whole pattern, or the whole segment.
@@ -227,4 +244,5 @@ void CDrawDevice::ReplayDashes(std::vector<CPoint>& points, size_t firstPoint, s
         }
         next += static_cast<size_t>(count);
     }
+    return true;
 }

@@ -247,6 +247,11 @@ TEST(ReplayDashes, WholePatternsThenTheSolidRest) {
          {{0, 0}, {10, 0}, {20, 0}, {35, 0}},
          {2, 2}},
         {"zero-length segment adds nothing", 1.0, {{3, 3}, {3, 3}}, {}, {}},
+        // Around one pattern's length on a slant: a squared length of 85 is below it, one of 100 is it.
+        {"just shorter than a pattern, slanted", 1.0, {{0, 0}, {6, 7}}, {{0, 0}, {6, 7}}, {2}},
+        {"one pattern, slanted", 1.0, {{0, 0}, {6, 8}}, {{0, 0}, {3, 4}, {6, 8}, {6, 8}}, {2, 2}},
+        {"one pattern, slanted back", 1.0, {{6, 8}, {0, 0}}, {{6, 8}, {3, 4}, {0, 0}, {0, 0}}, {2, 2}},
+        {"a pattern of 10.5 pixels is longer than 10", 1.05, {{0, 0}, {0, 10}}, {{0, 0}, {0, 10}}, {2}},
         {"two segments",
          1.0,
          {{0, 0}, {12, 0}, {12, 3}},

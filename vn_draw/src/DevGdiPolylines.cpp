@@ -1,6 +1,7 @@
 // The GDI device's polylines: clipping and batching per colour, dashes and wide lines, and drawing a
 // batch onto the image, the window (rubber bands) or the printer.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -15,24 +16,37 @@ bool HasBit(TargetMode mode, TargetMode bit) {
     return (static_cast<uint32_t>(mode) & static_cast<uint32_t>(bit)) != 0;
 }
 
-// Truncation toward zero with INT32_MIN for NaN and values beyond 32 bits: the rule of the device's
-// WorldToDevice, inlined here because it runs for every vertex. The processor's truncating conversion
-// gives exactly that (its answer for NaN and values out of range is INT32_MIN), without the tests.
-[[gnu::always_inline]] inline int32_t TruncPixel(double v) {
-#if defined(__SSE2__)
-    return _mm_cvttsd_si32(_mm_set_sd(v));
-#else
-    return v > -2147483649.0 && v < 2147483648.0 ? static_cast<int32_t>(v) : INT32_MIN;
-#endif
-}
-
 // CDrawDevice::WorldToDevice with its factors read once per polyline; the same expressions in the same
-// order, so the pixels are bit-identical.
+// order, so the pixels are bit-identical. With SSE2 both coordinates go through one lane each of the
+// same multiplication, addition and truncation; the x lane's result v comes out as 0 - (-v), which is
+// v exactly (a zero's sign is lost, which truncation ignores), so that one subtraction also gives the y
+// lane's bottom - v.
 struct PixelTransform {
-    double sx, sy, ox, oy, bottom;
+#if defined(__SSE2__)
+    PixelTransform(double sx, double sy, double ox, double oy, double bottom)
+        : scale(_mm_set_pd(sy, sx)),
+          offset(_mm_set_pd(oy, ox)),
+          base(_mm_set_pd(bottom, 0.0)),
+          flipX(_mm_set_pd(0.0, -0.0)) {}
     [[gnu::always_inline]] CPoint operator()(const CPoint& p) const {
+        const __m128d world = _mm_cvtepi32_pd(_mm_cvtsi64_si128(std::bit_cast<int64_t>(p)));
+        const __m128d v = _mm_add_pd(_mm_mul_pd(world, scale), offset);
+        return std::bit_cast<CPoint>(
+            _mm_cvtsi128_si64(_mm_cvttpd_epi32(_mm_sub_pd(base, _mm_xor_pd(v, flipX)))));
+    }
+    __m128d scale, offset, base, flipX;
+#else
+    // Truncation toward zero with INT32_MIN for NaN and values beyond 32 bits, as WorldToDevice does.
+    static int32_t TruncPixel(double v) {
+        return v > -2147483649.0 && v < 2147483648.0 ? static_cast<int32_t>(v) : INT32_MIN;
+    }
+    PixelTransform(double sx_, double sy_, double ox_, double oy_, double bottom_)
+        : sx(sx_), sy(sy_), ox(ox_), oy(oy_), bottom(bottom_) {}
+    CPoint operator()(const CPoint& p) const {
         return {TruncPixel(p.x * sx + ox), TruncPixel(bottom - (p.y * sy + oy))};
     }
+    double sx, sy, ox, oy, bottom;
+#endif
 };
 
 // The clip box test of ClipSegment: a point on an edge is inside.
@@ -60,7 +74,7 @@ void CDevGDI::DrawPolyline(int count, const CPoint* points) {
     CBox deviceRect;
     GetDeviceRect(&deviceRect);
     const CDoublePoint scale = GetScale(), offset = GetOffset();
-    const PixelTransform device{scale.x, scale.y, offset.x, offset.y, static_cast<double>(deviceRect.y2)};
+    const PixelTransform device(scale.x, scale.y, offset.x, offset.y, static_cast<double>(deviceRect.y2));
     ClipTest inside;
     GetClipRect(&inside.box);
     const bool clipping = !GetClippingOff();
@@ -134,15 +148,17 @@ void CDevGDI::DrawPolyline(int count, const CPoint* points) {
     if (v.size() == p0) return;
 
     if (GetLineStyle() > 1) {
-        // The new pieces are re-drawn as dashes in the scratch lists, which then take their place.
-        m_dashedPoints.assign(v.data() + p0, v.data() + v.size());
-        m_dashedCounts.assign(n.data() + q0, n.data() + n.size());
-        v.Truncate(p0);
-        n.Truncate(q0);
-        ReplayDashes(m_dashedPoints, 0, m_dashedCounts, 0);
-        v.Append(m_dashedPoints.data(), m_dashedPoints.size());
-        n.Append(m_dashedCounts.data(), m_dashedCounts.size());
-        if (v.size() <= p0) return;
+        // The new pieces are re-drawn as dashes into the scratch lists, which then take their place.
+        m_dashedPoints.clear();
+        m_dashedCounts.clear();
+        if (AppendDashes(v.data() + p0, v.size() - p0, n.data() + q0, n.size() - q0, m_dashedPoints,
+                         m_dashedCounts)) {
+            v.Truncate(p0);
+            n.Truncate(q0);
+            v.Append(m_dashedPoints.data(), m_dashedPoints.size());
+            n.Append(m_dashedCounts.data(), m_dashedCounts.size());
+            if (v.size() <= p0) return;
+        }
     }
     if (GetLineWidth() > 1) {
         PolyPolyline(v.data() + p0, n.data() + q0, n.size() - q0, c, GetLineWidth());

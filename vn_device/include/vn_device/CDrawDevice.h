@@ -231,6 +231,10 @@ class CDrawDevice {
     // is finished solid.
     void ReplayDashes(std::vector<CPoint>& points, size_t firstPoint, std::vector<int32_t>& counts,
                       size_t firstCount);
+    // The same for pieces held elsewhere: their dashed form is appended to `points` and `counts`. False,
+    // appending nothing, when the style is missing (the pieces then stay solid).
+    bool AppendDashes(const CPoint* pieces, size_t pointCount, const int32_t* pieceCounts, size_t pieceCount,
+                      std::vector<CPoint>& points, std::vector<int32_t>& counts);
 
     // ---- State read by the GDI device and tests ---------------------------------------------------------
     DeviceMode GetMode() const { return m_mode; }
