@@ -88,10 +88,12 @@ bool CDrawDevice::SetTextSize(const CDoublePoint& size) {
     return m_textTooSmall;
 }
 
+// The angles' rotations are made when a symbol or text is drawn: at small scales most are too small to
+// draw, and the replay sets the angle of each of them.
 void CDrawDevice::SetTextAngle(double radians) {
     if (radians == m_textAngle) return;
     m_textAngle = radians;
-    m_textRotation = RotationMatrix(radians);
+    m_textRotationStale = true;
 }
 
 void CDrawDevice::SetSymbolNumber(int32_t symbol) {
@@ -113,7 +115,23 @@ void CDrawDevice::SetSymbolAngle(double radians) {
     if (radians == m_symbolAngle) return;
     m_symbolDirty = true;
     m_symbolAngle = radians;
-    m_symbolRotation = RotationMatrix(radians);
+    m_symbolRotationStale = true;
+}
+
+const CMatrix3& CDrawDevice::SymbolRotation() {
+    if (m_symbolRotationStale) {
+        m_symbolRotationStale = false;
+        m_symbolRotation = RotationMatrix(m_symbolAngle);
+    }
+    return m_symbolRotation;
+}
+
+const CMatrix3& CDrawDevice::TextRotation() {
+    if (m_textRotationStale) {
+        m_textRotationStale = false;
+        m_textRotation = RotationMatrix(m_textAngle);
+    }
+    return m_textRotation;
 }
 
 // ---- Highlights ---------------------------------------------------------------------------------------

@@ -106,7 +106,7 @@ void CDrawDevice::DrawSymbol(CPoint point) {
     if (k <= 0) return;  // a definition without size has nothing to scale
     if (m_symbolDirty) {
         m_symbolDirty = false;
-        m_symbolMatrix = m_symbolRotation * ScaleMatrix(m_symbolScale / k);
+        m_symbolMatrix = SymbolRotation() * ScaleMatrix(m_symbolScale / k);
     }
     def.SetTransform(m_symbolMatrix);
     def.Draw(*this, point);
@@ -142,7 +142,7 @@ void CDrawDevice::DrawString(std::string_view text, CPoint point) {
     if (static_cast<unsigned char>(text[0]) > max) return;
     const int32_t k = glyphs[static_cast<unsigned char>(text[0])].GetSize();
     if (k <= 0) return;
-    m_textMatrix = m_textRotation * ScaleMatrix(m_textSize / k);
+    m_textMatrix = TextRotation() * ScaleMatrix(m_textSize / k);
     const bool recording = IsRecording();
     for (const char ch : text) {
         const size_t code = static_cast<unsigned char>(ch);
@@ -162,7 +162,7 @@ int32_t CDrawDevice::MeasureString(std::string_view text) {
     if (first >= glyphs.size()) return 0;
     const int32_t k = glyphs[first].GetSize();
     if (k <= 0) return 0;
-    m_textMatrix = m_textRotation * ScaleMatrix(m_textSize / k);
+    m_textMatrix = TextRotation() * ScaleMatrix(m_textSize / k);
     int64_t x = 0, y = 0;
     for (const char ch : text) {
         const size_t code = static_cast<unsigned char>(ch);

@@ -89,6 +89,31 @@ TEST(DrawSymbol, CulledTooSmallMissingOrSizelessDrawsNothing) {
     EXPECT_EQ(d.Polylines().size(), 2u);
 }
 
+// The angle of a symbol or text set while it is too small to draw (as the replay sets each one's) turns
+// it once it is drawn; a device given the size and angle in the other order draws the same.
+TEST(DrawSymbol, AnAngleSetWhileTooSmallTurnsTheSymbolLater) {
+    const auto draw = [](bool angleFirst) {
+        RecordingDevice d;
+        UnitView(d);
+        d.AddSymbol(MakeDefinition(5, 10, {{{-10, 0}, {10, 0}}}));
+        d.SetSymbolNumber(5);
+        d.SetSymbolAngle(0.25);
+        d.SetSymbolScale({0.5, 0.5});
+        d.Symbol(CPoint(500, 500));  // too small: nothing
+        if (angleFirst) d.SetSymbolAngle(kAngleHalfPi);
+        d.SetSymbolScale({100.0, 100.0});
+        if (!angleFirst) d.SetSymbolAngle(kAngleHalfPi);
+        d.Symbol(CPoint(500, 500));
+        return d.Polylines().size() == 1 ? d.Polylines()[0].points : Points{};
+    };
+    const Points turned = draw(true);
+    ASSERT_EQ(turned.size(), 2u);
+    EXPECT_EQ(turned[0].x, 500);
+    EXPECT_EQ(turned[1].x, 500);
+    EXPECT_EQ(std::abs(turned[1].y - turned[0].y), 100);
+    EXPECT_EQ(turned, draw(false));
+}
+
 TEST(DrawMarker, TenPixelsAcrossAtEveryZoomAndCulledByItsPoint) {
     for (const double worldSize : {1000.0, 2000.0, 10000.0}) {
         RecordingDevice d;
@@ -175,6 +200,28 @@ TEST(DrawString, ReplaysGlyphsAlongTheText) {
     EXPECT_NEAR(d.MeasureString("AAA"), 30, 1);
     d.SetFont(7);
     EXPECT_EQ(d.MeasureString("AAA"), 0);
+}
+
+TEST(DrawString, AnAngleSetWhileTooSmallTurnsTheTextLater) {
+    const auto draw = [](bool angleFirst) {
+        RecordingDevice d;
+        UnitView(d);
+        AddTestFont(d);
+        d.SetTextAngle(0.25);
+        d.SetTextSize({1.0, 1.0});
+        d.String("A", CPoint(100, 100));  // too small: nothing
+        if (angleFirst) d.SetTextAngle(kAngleHalfPi);
+        d.SetTextSize({10.0, 10.0});
+        if (!angleFirst) d.SetTextAngle(kAngleHalfPi);
+        d.String("A", CPoint(100, 100));
+        return d.Polylines().size() == 1 ? d.Polylines()[0].points : Points{};
+    };
+    const Points turned = draw(true);
+    ASSERT_EQ(turned.size(), 2u);
+    EXPECT_EQ(turned[0], CPoint(100, 100));
+    EXPECT_NEAR(turned[1].x, 90, 1);  // (10, 10) turned a quarter counter-clockwise
+    EXPECT_NEAR(turned[1].y, 110, 1);
+    EXPECT_EQ(turned, draw(false));
 }
 
 TEST(DrawString, TooSmallCulledOrSizelessDrawsNothing) {

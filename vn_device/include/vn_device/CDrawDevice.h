@@ -296,6 +296,9 @@ class CDrawDevice {
     };
 
     uint8_t HighlightedColor() const;
+    // The rotations of the current symbol and text angles, made on first use after a change.
+    const CMatrix3& SymbolRotation();
+    const CMatrix3& TextRotation();
     CSymbolDef* RecordDefinition();
     bool IsRecordTarget(const CSymbolDef* definition);
     void AfterScaleChange();
@@ -307,9 +310,9 @@ class CDrawDevice {
     CBox m_deviceRect;
     CBox m_viewBox;
     CMatrix3 m_workMatrix;
-    CMatrix3 m_symbolRotation;
+    CMatrix3 m_symbolRotation;  // of m_symbolAngle once not stale; SymbolRotation()
     CMatrix3 m_symbolMatrix;
-    CMatrix3 m_textRotation;
+    CMatrix3 m_textRotation;  // of m_textAngle once not stale; TextRotation()
     CMatrix3 m_textMatrix;
     CMatrix3 m_resolutionMatrix;
     double m_resolution = 1.0;
@@ -332,6 +335,8 @@ class CDrawDevice {
     uint32_t m_elementOwner = 0;  // the key of the element's document
     HighlightMap m_highlights;
     bool m_symbolDirty = true;
+    bool m_symbolRotationStale = false;
+    bool m_textRotationStale = false;
     bool m_textTooSmall = false;
     bool m_symbolTooSmall = false;
     double m_symbolAngle = 0.0;
