@@ -178,17 +178,22 @@ void CDevGDI::DrawPolyline(int count, const CPoint* points) {
 bool CDevGDI::PolyPolyline(const CPoint* points, const int32_t* counts, size_t polylines, uint32_t color,
                            int32_t width) {
     const uint32_t index = color & 0xFFFF;
+    // GDI's check, in the one pass that counts the points: every count at least 2 (the points are
+    // then exactly as many as the counts need).
     size_t pointCount = 0;
-    for (size_t i = 0; i < polylines; ++i)
+    bool valid = true;
+    for (size_t i = 0; i < polylines; ++i) {
+        valid &= counts[i] >= 2;
         pointCount += counts[i] > 0 ? static_cast<size_t>(counts[i]) : 0;
-    if (!gdi::PolyPolylineCountsValid(counts, polylines, pointCount)) return false;
+    }
+    if (!valid) return false;
 
     if (HasBit(m_targetMode, TargetMode::RubberBand))
         return RubberBand(points, counts, polylines, pointCount, index, width);
     if (HasBit(m_targetMode, TargetMode::Image)) {
         if (index > 255) return false;
-        return gdi::DrawPolyPolyline(m_image, points, counts, polylines, pointCount,
-                                     static_cast<uint8_t>(index), width);
+        gdi::DrawCheckedPolyPolyline(m_image, points, counts, polylines, static_cast<uint8_t>(index), width);
+        return true;
     }
     if (m_targetMode == TargetMode::Printer) {
         if (!m_target) return false;

@@ -78,8 +78,13 @@ class LinePen {
     template <class P>
     bool PolyPolyline(const P* points, const int32_t* counts, size_t polylines, size_t pointCount) {
         if (!PolyPolylineCountsValid(counts, polylines, pointCount)) return false;
-        ForEachSegment(points, counts, polylines, [this](Point a, Point b) { Line(a, b); });
+        CheckedPolyPolyline(points, counts, polylines);
         return true;
+    }
+    // The same for counts that have passed PolyPolylineCountsValid.
+    template <class P>
+    void CheckedPolyPolyline(const P* points, const int32_t* counts, size_t polylines) {
+        ForEachSegment(points, counts, polylines, [this](Point a, Point b) { Line(a, b); });
     }
 
   private:

@@ -44,8 +44,13 @@ class WidePen {
     template <class P>
     bool PolyPolyline(const P* points, const int32_t* counts, size_t polylines, size_t pointCount) {
         if (!PolyPolylineCountsValid(counts, polylines, pointCount)) return false;
-        ForEachSegment(points, counts, polylines, [this](Point a, Point b) { Line(a, b); });
+        CheckedPolyPolyline(points, counts, polylines);
         return true;
+    }
+    // The same for counts that have passed PolyPolylineCountsValid.
+    template <class P>
+    void CheckedPolyPolyline(const P* points, const int32_t* counts, size_t polylines) {
+        ForEachSegment(points, counts, polylines, [this](Point a, Point b) { Line(a, b); });
     }
 
   private:
@@ -61,6 +66,16 @@ bool DrawPolyPolyline(Dib8& image, const P* points, const int32_t* counts, size_
                       size_t pointCount, uint8_t index, int32_t width, const Rect* clip = nullptr) {
     if (width <= 1) return LinePen(image, index, clip).PolyPolyline(points, counts, polylines, pointCount);
     return WidePen(image, index, width, clip).PolyPolyline(points, counts, polylines, pointCount);
+}
+
+// The same for counts that have passed PolyPolylineCountsValid.
+template <class P>
+void DrawCheckedPolyPolyline(Dib8& image, const P* points, const int32_t* counts, size_t polylines,
+                             uint8_t index, int32_t width, const Rect* clip = nullptr) {
+    if (width <= 1)
+        LinePen(image, index, clip).CheckedPolyPolyline(points, counts, polylines);
+    else
+        WidePen(image, index, width, clip).CheckedPolyPolyline(points, counts, polylines);
 }
 
 }  // namespace gdi
