@@ -37,21 +37,27 @@ std::uint32_t LoadDelta(const std::uint8_t* p) {
 }
 
 // Accumulates both axes in one loop: the first coordinates, then count deltas of width WX from xd and
-// of width WY from yd, both coordinates of a point stored together. Sums wrap modulo 2^32.
+// of width WY from yd, both coordinates of a point stored together. Sums wrap modulo 2^32. True when a
+// vertex repeats the one before it (both deltas 0), which the walk notes on the way at no branch.
 template <unsigned WX, unsigned WY>
-void DecodeVertices(const std::uint8_t* xd, const std::uint8_t* yd, std::uint32_t count, std::uint32_t x,
+bool DecodeVertices(const std::uint8_t* xd, const std::uint8_t* yd, std::uint32_t count, std::uint32_t x,
                     std::uint32_t y, VN_GrfPoint* out) {
     out[0].x = static_cast<std::int32_t>(x);
     out[0].y = static_cast<std::int32_t>(y);
+    bool repeats = false;
     for (std::uint32_t i = 1; i <= count; ++i, xd += WX, yd += WY) {
-        x += LoadDelta<WX>(xd);
-        y += LoadDelta<WY>(yd);
+        const std::uint32_t dx = LoadDelta<WX>(xd);
+        const std::uint32_t dy = LoadDelta<WY>(yd);
+        repeats |= (dx | dy) == 0;
+        x += dx;
+        y += dy;
         out[i].x = static_cast<std::int32_t>(x);
         out[i].y = static_cast<std::int32_t>(y);
     }
+    return repeats;
 }
 
-using VertexDecoder = void (*)(const std::uint8_t*, const std::uint8_t*, std::uint32_t, std::uint32_t,
+using VertexDecoder = bool (*)(const std::uint8_t*, const std::uint8_t*, std::uint32_t, std::uint32_t,
                                std::uint32_t, VN_GrfPoint*);
 template <std::size_t... K>
 constexpr std::array<VertexDecoder, sizeof...(K)> MakeVertexDecoders(std::index_sequence<K...>) {
@@ -268,8 +274,9 @@ vn_ret DecodeLineBody(std::span<const std::uint8_t> body, bool fence, LineBuffer
     out.yWidth = wy;
     out.count = n;
     const std::uint8_t* p = body.data();
-    kVertexDecoders[(wx - 1) * 4 + (wy - 1)](p + xDeltas, p + yDeltas, n - 1, LoadU32(p + kLineHeaderSize),
-                                             LoadU32(p + yStart), out.vertices.data());
+    out.repeatsVertex = kVertexDecoders[(wx - 1) * 4 + (wy - 1)](p + xDeltas, p + yDeltas, n - 1,
+                                                                 LoadU32(p + kLineHeaderSize),
+                                                                 LoadU32(p + yStart), out.vertices.data());
     out.listA = listA;
     out.listB = listB;
     out.hasFenceName = fence;

@@ -102,12 +102,18 @@ void VN_GrElementPainter::DrawLine(CDrawDevice& device) {
     // The decoded vertices are the device's own points: drawn from the buffer as they stand.
     const CPoint* v = m_line.vertices.data();
 
-    if (m_line.IsCircle()) {
-        device.Circle(v + 1);  // centre vertex 1, through vertex 2
+    // Most lines have no arcs (a circle's list A holds its arc): they are told first, with one test that
+    // does not depend on the vertex count.
+    if (m_line.listA.empty() && m_line.listB.empty()) {
+        // Without a repeated vertex the pen never lifts: one piece (the decoder noted any repeat).
+        if (m_line.repeatsVertex)
+            DrawPlainLine(device, v, n);
+        else
+            device.Polyline(static_cast<int>(n), v);
         return;
     }
-    if (m_line.listA.empty() && m_line.listB.empty()) {
-        DrawPlainLine(device, v, n);
+    if (m_line.IsCircle()) {
+        device.Circle(v + 1);  // centre vertex 1, through vertex 2
         return;
     }
     // The arc lists are consumed in order: an entry passed over is not matched later.

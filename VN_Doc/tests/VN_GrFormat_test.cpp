@@ -190,6 +190,36 @@ TEST(GrfLine, SingleVertexIs14BytesWithAllWidthBitsSet) {
     EXPECT_EQ(line.vertices[0], (VN_GrfPoint{5, -1}));
 }
 
+// The decoder notes a vertex equal to the one before it (where the replay lifts the pen), at every
+// delta width and across the wrap of the coordinates.
+TEST(GrfLine, ARepeatedVertexIsNotedAtEveryWidth) {
+    const std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    const std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    const struct {
+        const char* what;
+        std::vector<VN_GrfPoint> vertices;
+        bool repeats;
+    } cases[] = {
+        {"one vertex", {{5, 5}}, false},
+        {"two apart", {{0, 0}, {1, 1}}, false},
+        {"two equal", {{7, -7}, {7, -7}}, true},
+        {"equal in x only", {{0, 0}, {0, 300}}, false},
+        {"equal in y only", {{0, 0}, {70000, 0}}, false},
+        {"a repeat between wide steps", {{0, 0}, {9000000, 5}, {9000000, 5}, {1, 2}}, true},
+        {"a repeat at the end, 3-byte deltas", {{0, 0}, {-5000000, 100}, {-5000000, 100}}, true},
+        {"across the wrap", {{kMax, kMin}, {kMin, kMax}}, false},
+        {"the last of many", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {4, 0}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes body = EncodeLine(c.vertices);
+        LineBuffer line;
+        line.repeatsVertex = !c.repeats;
+        ASSERT_EQ(DecodeLineBody(body, false, line), vn_ret::Success);
+        EXPECT_EQ(line.repeatsVertex, c.repeats);
+    }
+}
+
 TEST(GrfLine, FullCircleIsThreeVerticesWithArcTwoAndEqualEnds) {
     const VN_GrfPoint p{100, 0}, c{0, 0};
     // Decoded lists point into the body, so each body outlives its decoding.

@@ -379,7 +379,8 @@ struct LineBuffer {
     GrfLineHeader header;
     unsigned xWidth = 4;  // bytes per x delta, 1 to 4
     unsigned yWidth = 4;
-    std::uint32_t count = 0;  // vertices decoded (= header.vertexCount)
+    std::uint32_t count = 0;     // vertices decoded (= header.vertexCount)
+    bool repeatsVertex = false;  // some vertex equals the one before it
     std::array<VN_GrfPoint, kMaxVertices> vertices;
     std::span<const std::uint8_t> listA;  // arc entries without the terminating 0, into the body
     std::span<const std::uint8_t> listB;
