@@ -50,51 +50,46 @@ vn_ret VN_GrElementPainter::Draw(CDrawDevice& device, VN_DeviceRun& run, CScanPr
     // The stored header is read in place: only the fields drawn are loaded.
     const std::uint8_t* header = record.bytes;
     if (!progress.AcceptsElement(header)) return vn_ret::Success;
-    const std::uint8_t type = header[5];
     const std::span<const std::uint8_t> body = record.Body();
-    // Symbols and markers are decoded into locals, which stay in registers up to the device's call.
-    SymbolView symbol;
-    GrfMarkerPart marker;
-    vn_ret rc = vn_ret::Success;
-    switch (type) {
+    // One branch on the type: each type's body is decoded whole before anything is set or drawn;
+    // markers and symbols into locals of their own case, which stay in registers up to the device's call.
+    switch (header[5]) {
         case kTypeLine:
-            rc = DecodeLineBody(body, (header[0] & kFlagFence) != 0, m_line);
+            if (DecodeLineBody(body, (header[0] & kFlagFence) != 0, m_line) != vn_ret::Success)
+                return vn_ret::MapFailed;
+            if (BeginElement(device, run, header)) DrawLine(device);
             break;
         case kTypeText:
-            rc = DecodeTextBody(body, m_text);
+            if (DecodeTextBody(body, m_text) != vn_ret::Success) return vn_ret::MapFailed;
+            if (BeginElement(device, run, header)) DrawText(device, m_text);
             break;
-        case kTypeSymbol:
-            rc = DecodeSymbolBody(body, symbol);
+        case kTypeSymbol: {
+            SymbolView symbol;
+            if (DecodeSymbolBody(body, symbol) != vn_ret::Success) return vn_ret::MapFailed;
+            if (BeginElement(device, run, header)) DrawSymbol(device, symbol);
             break;
-        case kTypeMarker:
-            rc = DecodeMarkerBody(body, marker);
+        }
+        case kTypeMarker: {
+            GrfMarkerPart marker;
+            if (DecodeMarkerBody(body, marker) != vn_ret::Success) return vn_ret::MapFailed;
+            if (BeginElement(device, run, header)) DrawMarker(device, marker);
             break;
+        }
         default:
-            break;
-    }
-    if (rc != vn_ret::Success) return vn_ret::MapFailed;
-    // A device failing a draw by an exception (no memory for its batches) is left unlocked by the run.
-    if (!run.Hold()) return vn_ret::Success;
-    device.SetElementNumber(LoadU32(header + kGrNumberOffset), m_owner);
-    device.SetColor(header[2]);
-    run.SetStyleAndWidth(header[3], header[4]);
-    switch (type) {
-        case kTypeLine:
-            DrawLine(device);
-            break;
-        case kTypeText:
-            DrawText(device, m_text);
-            break;
-        case kTypeSymbol:
-            DrawSymbol(device, symbol);
-            break;
-        case kTypeMarker:
-            DrawMarker(device, marker);
-            break;
-        default:
+            // A type without drawing still takes the lock and sets the element's state.
+            (void)BeginElement(device, run, header);
             break;
     }
     return vn_ret::Success;
+}
+
+bool VN_GrElementPainter::BeginElement(CDrawDevice& device, VN_DeviceRun& run, const std::uint8_t* header) {
+    // A device failing a draw by an exception (no memory for its batches) is left unlocked by the run.
+    if (!run.Hold()) return false;
+    device.SetElementNumber(LoadU32(header + kGrNumberOffset), m_owner);
+    device.SetColor(header[2]);
+    run.SetStyleAndWidth(header[3], header[4]);
+    return true;
 }
 
 void VN_GrElementPainter::DrawLine(CDrawDevice& device) {

@@ -27,6 +27,10 @@ class VN_GrElementPainter {
                                               const VN_GrFormat::RecordBytes& record);
 
   private:
+    // Holds the run's lock and sets the element's number, colour, line style and width; false (nothing
+    // set) when the device refused the lock.
+    [[gnu::always_inline]] inline bool BeginElement(CDrawDevice& device, VN_DeviceRun& run,
+                                                    const std::uint8_t* header);
     void DrawLine(CDrawDevice& device);
     static void DrawPlainLine(CDrawDevice& device, const CPoint* v, std::uint32_t n);
     static void DrawText(CDrawDevice& device, const VN_GrFormat::TextView& text);

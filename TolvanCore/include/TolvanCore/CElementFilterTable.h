@@ -32,12 +32,14 @@ class CElementFilterTable {
     // `header` holds the 20 stored bytes. The tests are joined as bits without early exits: they are
     // cheaper than the branches that would skip them.
     [[gnu::always_inline]] bool Accepts(const std::uint8_t* header) const noexcept {
-        const std::uint64_t kind = kernel::LoadU32(header + 16) != 0 ? linkedPass : unlinkedPass;
+        // Linked and unlinked elements alternate at random: the kind is a shift, not a branch.
+        const std::uint64_t kinds = (linkedPass ? 2u : 0u) | (unlinkedPass ? 1u : 0u);
+        const std::uint64_t kind = kinds >> (kernel::LoadU32(header + 16) != 0 ? 1u : 0u);
         const std::uint64_t flagsPass = (header[0] & rejectFlags) == 0 ? 1u : 0u;
         // The i16 numbers + 32768: the stored u16 with its top bit flipped.
         const std::uint32_t level = kernel::LoadU16(header + 6) ^ 0x8000u;
         const std::uint32_t fcode = kernel::LoadU16(header + 8) ^ 0x8000u;
-        return (flagsPass & kind & Bit(visibilities.data(), header[1]) & Bit(types.data(), header[5]) &
+        return (flagsPass & kind & 1u & Bit(visibilities.data(), header[1]) & Bit(types.data(), header[5]) &
                 Bit(levels, level) & Bit(fcodes, fcode)) != 0;
     }
 
