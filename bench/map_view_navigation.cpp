@@ -2,15 +2,17 @@
 // comma-separated list, changes them), its device 1920 x 1080, under the sample's "Sample Network"
 // configuration, zoomed x4 into the drawing's middle:
 // - MapView_Pan/N: a line step (right, then left, in turn, so the view stays on the drawing) until the
-//   strip it uncovered is drawn: the image scrolled, the strip requested and rendered, its batches in
-//   the image.
+//   strip it uncovered is drawn and shown: the image scrolled and the window painted, the strip
+//   requested and rendered, its batches in the image and the window's paint of them.
 // - Floor_Pan/N: the same step on a bare device of the same size: the image scroll and the render of
 //   that strip, as the view's render thread draws it.
-// - MapView_ZoomStep/N: ZoomAtPoint x2 at the centre (then /2, in turn) until the picture is complete:
-//   the queued renders cancelled (the flush acknowledged) and the whole view drawn again.
+// - MapView_ZoomStep/N: ZoomAtPoint x2 at the centre (then /2, in turn) until the picture is complete
+//   and shown: the queued renders cancelled (the flush acknowledged), the whole view drawn again and
+//   painted.
 // - Floor_ZoomStep/N: the bare render of each new window on the bare device.
 // Before timing, a step of the view and of the bare device from the same window must leave the same
-// picture (counter agree: 1); counter drawn_pixels shows each picture holds the drawing.
+// picture (counter agree: 1) and the view's window must show its picture (counter shown: 1); either
+// failing is an error of the run. Counter drawn_pixels shows each picture holds the drawing.
 // Aim: a pan under 16 ms and within 1.5 x its floor; a zoom step within 1.2 x its floor plus the flush
 // acknowledgement.
 #include <benchmark/benchmark.h>
@@ -25,6 +27,7 @@
 #include "MapViewWorld.h"
 #include "QtBench.h"
 #include "config/CConfigScan.h"
+#include "gdi_qt/Dib8Image.h"
 #include "kernel/Profile.h"
 #include "mapview/CKorvoView.h"
 #include "mapview/ConfigurationChoice.h"
@@ -51,6 +54,19 @@ bool SameImage(const gdi::Dib8& a, const gdi::Dib8& b) {
     for (int32_t y = 0; y < a.Height(); ++y)
         if (std::memcmp(a.Row(y), b.Row(y), static_cast<size_t>(a.Width())) != 0) return false;
     return true;
+}
+
+// The window shows the device's picture: its pixels are the image's through the colour table.
+bool ShowsImage(CKorvoView& view) {
+    const QImage shown = view.GrabWindowImage();
+    QImage expected(shown.size(), QImage::Format_RGB32);
+    gdi::Rgb32Surface surface = gdi_qt::SurfaceOf(expected);
+    {
+        const CDeviceLock lock(view);
+        const CRect all(0, 0, shown.width(), shown.height());
+        view.Blit(&surface, &all);
+    }
+    return shown == expected;
 }
 
 // The sample open in a lone map view of 1920 x 1080, zoomed x4 into the middle and drawn; beside it a
@@ -115,7 +131,7 @@ class NavigationWorld {
     // Both the view and the bare device back at the home window, completely drawn.
     void Home() {
         m_view->ZoomToExtent(ToFrame(m_home));
-        m_world.WaitRendered(*m_view);
+        m_world.WaitShown(*m_view);
         {
             const CDeviceLock lock(m_device);
             (void)m_device.ZoomToRect(m_home);
@@ -152,8 +168,13 @@ class NavigationWorld {
         CConfigScan scan(m_configuration, CConfigScanSwitches::Render(Scale()));
         RenderFrame(m_device, render, DeviceArea(nullptr), scan);
     }
-    // The view's step and the bare one from the home window leave the same picture.
-    bool Agree(bool pan) {
+    // The view's step and the bare one from the home window leave the same picture, which the view's
+    // window shows.
+    struct Agreement {
+        bool pictures = false;
+        bool shown = false;
+    };
+    Agreement Agree(bool pan) {
         Home();
         if (pan) {
             m_view->Pan(kLineRight, CPoint());
@@ -162,10 +183,13 @@ class NavigationWorld {
             m_view->ZoomAtPoint(CPoint(kWidth / 2, kHeight / 2), 2);
             FloorZoom(2);
         }
-        m_world.WaitRendered(*m_view);
+        m_world.WaitShown(*m_view);
+        Agreement agreement;
+        agreement.shown = ShowsImage(*m_view);
         const CDeviceLock lock(*m_view);
         const CDeviceLock bare(m_device);
-        return SameImage(m_view->GetImage(), m_device.GetImage());
+        agreement.pictures = SameImage(m_view->GetImage(), m_device.GetImage());
+        return agreement;
     }
 
   private:
@@ -197,15 +221,24 @@ NavigationWorld& WorldOf(uint64_t elements) {
     return *world;
 }
 
+// Records the agreement of a step as counters; a disagreement is an error of the run.
+bool Checked(benchmark::State& state, const NavigationWorld::Agreement& agreement) {
+    state.counters["agree"] = agreement.pictures ? 1 : 0;
+    state.counters["shown"] = agreement.shown ? 1 : 0;
+    if (!agreement.pictures) state.SkipWithError("the view's picture differs from the floor's");
+    if (agreement.pictures && !agreement.shown) state.SkipWithError("the window does not show the picture");
+    return agreement.pictures && agreement.shown;
+}
+
 void BM_MapViewPan(benchmark::State& state) {
     NavigationWorld& world = WorldOf(static_cast<uint64_t>(state.range(0)));
-    state.counters["agree"] = world.Agree(true) ? 1 : 0;
+    if (!Checked(state, world.Agree(true))) return;
     world.Home();
     CKorvoView& view = world.View();
     bool right = true;
     for (auto _ : state) {
         view.Pan(right ? kLineRight : kLineLeft, CPoint());
-        if (!world.World().WaitRendered(view)) state.SkipWithError("the strip was not drawn");
+        if (!world.World().WaitShown(view)) state.SkipWithError("the strip was not shown");
         right = !right;
     }
     state.counters["drawn_pixels"] = static_cast<double>(DrawnPixels(view));
@@ -224,13 +257,13 @@ void BM_FloorPan(benchmark::State& state) {
 
 void BM_MapViewZoomStep(benchmark::State& state) {
     NavigationWorld& world = WorldOf(static_cast<uint64_t>(state.range(0)));
-    state.counters["agree"] = world.Agree(false) ? 1 : 0;
+    if (!Checked(state, world.Agree(false))) return;
     world.Home();
     CKorvoView& view = world.View();
     bool in = true;
     for (auto _ : state) {
         view.ZoomAtPoint(CPoint(kWidth / 2, kHeight / 2), in ? 2 : -2);
-        if (!world.World().WaitRendered(view)) state.SkipWithError("the picture was not completed");
+        if (!world.World().WaitShown(view)) state.SkipWithError("the picture was not shown");
         in = !in;
     }
     state.counters["drawn_pixels"] = static_cast<double>(DrawnPixels(view));

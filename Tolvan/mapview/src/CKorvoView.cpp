@@ -5,10 +5,12 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 
 #include "TolvanCore/CZEB_ErrorStack.h"
@@ -225,6 +227,7 @@ void CKorvoView::RenderDocuments(const CRect& client, bool cancelFirst) {
         scale = FrameDisplayScale(*this, m_configuration);
     }
     m_lastRenderRect = client;
+    m_unshown.Requested(WindowRect(client), rect());
     // The requests are made without the lock: a request may ask the user whether to retry the files.
     const std::shared_ptr<CConfigScan> filter = m_scans.RenderScan(scale);
     const uint32_t combine = m_overlays.GetItems().size() == 1 ? 1 : 0;
@@ -263,6 +266,80 @@ void CKorvoView::FlushDevice() {
         Flush(nullptr, false, false);
     }
     update();
+}
+
+void CKorvoView::ShowRendered() {
+    {
+        const CDeviceLock lock(*this);
+        if (!lock) return;
+        Flush(nullptr, false, false);
+    }
+    if (!IsRenderPending()) m_unshown.RendersEnded();
+    if (!m_unshown.Region().isEmpty()) update(m_unshown.Region());
+}
+
+QRect CKorvoView::WindowRect(const CRect& rect) const {
+    const auto held = [](int64_t value, int size) {
+        return static_cast<int>(std::clamp<int64_t>(value, 0, size));
+    };
+    const int left = held(std::min(rect.left, rect.right), width());
+    const int right = held(std::max(rect.left, rect.right), width());
+    const int top = held(std::min(rect.top, rect.bottom), height());
+    const int bottom = held(std::max(rect.top, rect.bottom), height());
+    return QRect(left, top, right - left, bottom - top);
+}
+
+void CKorvoView::InvalidateDeviceRect(const CRect* deviceRect) {
+    if (deviceRect != nullptr) {
+        CView_DevGDI::InvalidateDeviceRect(deviceRect);
+        return;
+    }
+    // The unshown area belongs to the window's thread and is read there, after every pan made so far.
+    QMetaObject::invokeMethod(
+        this, [this] { ShowRendered(); }, Qt::QueuedConnection);
+}
+
+void CKorvoView::Invalidate() {
+    if (m_progressQueued.exchange(true)) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_progressQueued.store(false);
+            ShowProgress();
+        },
+        Qt::QueuedConnection);
+}
+
+void CKorvoView::ShowProgress() {
+    const QRegion& pending = m_unshown.Pending();
+    const QRect bounds = pending.boundingRect();
+    if (int64_t{bounds.width()} * bounds.height() * 2 >= int64_t{width()} * height()) {
+        CView_DevGDI::Invalidate();
+        return;
+    }
+    if (pending.isEmpty() || m_progressDeferred) return;
+    // As the base does for the whole window: a render's progress is shown at most every
+    // kProgressRepaintMs, so that a short render is not slowed by paints that take the device lock.
+    const qint64 since = m_sinceLastPaint.isValid() ? m_sinceLastPaint.elapsed() : kProgressRepaintMs;
+    if (since >= kProgressRepaintMs) {
+        update(pending);
+        return;
+    }
+    m_progressDeferred = true;
+    QTimer::singleShot(static_cast<int>(kProgressRepaintMs - since), this, [this] {
+        m_progressDeferred = false;
+        if (!m_unshown.Pending().isEmpty()) update(m_unshown.Pending());
+    });
+}
+
+void CKorvoView::paintEvent(QPaintEvent* event) {
+    // Read before the paint draws the batches: a render that ended by then has left all of its own.
+    const bool renderPending = IsRenderPending();
+    m_sinceLastPaint.start();
+    CView_DevGDI::paintEvent(event);
+    // The base paints nothing while printing or before the window has its image (a positive size).
+    if (GetTargetMode() == TargetMode::Printer || size().isEmpty()) return;
+    m_unshown.Painted(event->region(), renderPending);
 }
 
 void CKorvoView::CloseFrame() {

@@ -5,7 +5,9 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "VN_Doc/VN_Document.h"
 #include "mapview/CKorvoView.h"
@@ -110,19 +112,30 @@ void CKorvoView::ZoomToExtent(const CFrameRect& rect) {
 void CKorvoView::Pan(int32_t code, CPoint point) {
     CRect exposed;
     int32_t scale = 0;
+    CPoint shift = point;
+    int32_t reach = 0;
     {
         const CDeviceLock lock(*this);
         if (!lock) return;
-        CPoint shift = point;
         Scroll(nullptr, code, &shift, &exposed);
         UpdateScrollBars();
         scale = FrameDisplayScale(*this, m_configuration);
+        reach = DrawingReach();
     }
     // The image moved under the window; the paint shows it again, and only the strip it uncovered is
-    // drawn. Queued renders stay: the render thread clips them to the view.
+    // drawn. What the renders have still to show moved with the image (against the view's pixel shift
+    // across, with it down, as Scroll moves it). Queued renders stay: the render thread clips them to
+    // the view.
     update();
+    const int32_t dx =
+        shift.x == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -shift.x;
+    m_unshown.Move(dx, shift.y, rect());
     if (!exposed.IsRectEmpty()) {
         const CRect strip(exposed.left - 5, exposed.top - 5, exposed.right + 5, exposed.bottom + 5);
+        // What the render of the strip draws may reach beyond it.
+        m_unshown.Requested(WindowRect(CRect(strip.left - reach, strip.top - reach, strip.right + reach,
+                                             strip.bottom + reach)),
+                            rect());
         const std::shared_ptr<CConfigScan> filter = m_scans.RenderScan(scale);
         const COverlayList::Items items = m_overlays.GetItems();
         const uint32_t combine = items.size() == 1 ? 1 : 0;
@@ -137,6 +150,16 @@ void CKorvoView::Pan(int32_t code, CPoint point) {
     }
     LogView("panned", *this);
     FireExtentsChanged();
+}
+
+int32_t CKorvoView::DrawingReach() const {
+    // The render clips its elements to the world rectangle of the pixels asked for, whose corners are
+    // whole world units, and a wide line reaches half its width past its clipped centre line.
+    const CDoublePoint scale = GetScale();
+    const double unit = std::ceil(std::max(std::abs(scale.x), std::abs(scale.y)));
+    const double pen =
+        m_configuration.RenderWidelines != 0 ? std::ceil(kMaxElementWeight * GetResolutionScale() / 2) : 0.0;
+    return static_cast<int32_t>(std::min(unit + pen + 2.0, 65536.0));
 }
 
 bool CKorvoView::ZoomFit() {

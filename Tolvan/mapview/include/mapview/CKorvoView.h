@@ -8,8 +8,10 @@
 // (KorvoViewSelection.cpp).
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,6 +22,7 @@
 #include "mapview/CMapViewFrame.h"
 #include "mapview/COverlayList.h"
 #include "mapview/CScrollModel.h"
+#include "mapview/CUnshownArea.h"
 #include "mapview/CViewScans.h"
 #include "mapview/CZoomHistory.h"
 #include "mapview/MapViewCommands.h"
@@ -119,6 +122,13 @@ class CKorvoView : public CView_DevGDI, public ui::CView, public COverlayView, p
     void ApplyConfiguration(const CConfiguration& edited) override { ApplyConfiguration(0, &edited); }
     void OfferRedlineSave() override;
     QWidget* GetDialogParent() override { return this; }
+    // Any thread. The repaint at the end of the renders (a null rectangle) covers only what the window
+    // has not shown of what they drew (ShowRendered, later on the window's thread); a rectangle is
+    // repainted as the base does.
+    void InvalidateDeviceRect(const CRect* deviceRect) override;
+    // Any thread. What a render has drawn so far: where the pending renders cover most of the window,
+    // the base's whole repaint at most every kProgressRepaintMs; else only their part (a pan's strip).
+    void Invalidate() override;
 
     // ---- Rendering ---------------------------------------------------------------------------------
     // Paints the background of `client` (device pixels) and asks the render thread for every shown
@@ -130,6 +140,11 @@ class CKorvoView : public CView_DevGDI, public ui::CView, public COverlayView, p
     void CancelRendering();
     // The batches the render thread left are drawn into the image and the window repainted.
     void FlushDevice();
+    // The batches the render thread left are drawn into the image and only what renders changed that
+    // the window has not shown yet is repainted.
+    void ShowRendered();
+    // What renders changed, or are still to change, that the window has not shown yet.
+    const CUnshownArea& GetUnshownArea() const { return m_unshown; }
     // Closes the child frame later, from the event loop.
     void CloseFrame();
     // ExtentsChanged, after every zoom, pan and resize.
@@ -302,6 +317,8 @@ class CKorvoView : public CView_DevGDI, public ui::CView, public COverlayView, p
     void ExtentsChanged();
 
   protected:
+    // The base's paint; what it painted is shown, except what a render pending before it may still draw.
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -344,6 +361,14 @@ class CKorvoView : public CView_DevGDI, public ui::CView, public COverlayView, p
     // A scroll bar's step or released thumb (the bar's own action codes).
     void OnScrollAction(bool horizontal, int action);
     void OnThumbReleased(bool horizontal);
+    // How many pixels beyond a rendered rectangle its render may draw (under the device lock).
+    int32_t DrawingReach() const;
+    // The widest line an element asks for, in pixels at resolution 1 (its weight is one byte).
+    static constexpr double kMaxElementWeight = 255.0;
+    // A render's progress shown (Invalidate, on the window's thread).
+    void ShowProgress();
+    // A device rectangle (any order, any values) as a window rectangle, held within the window.
+    QRect WindowRect(const CRect& rect) const;
     // Sets one QScrollBar from the scroll model.
     void SetBar(bool horizontal);
     // The left press, also run again by a double click in the zoom modes.
@@ -382,7 +407,11 @@ class CKorvoView : public CView_DevGDI, public ui::CView, public COverlayView, p
     CMouseDragState m_drags;
     std::string m_scaleText;
     CRect m_lastRenderRect;
-    uint32_t m_barMask = 0xFFFFFFFF;  // the hidden attributes the bar was last given by a move
+    CUnshownArea m_unshown;                     // the window's thread only
+    std::atomic<bool> m_progressQueued{false};  // a repaint of a render's progress is on its way
+    bool m_progressDeferred = false;            // ... and held back until kProgressRepaintMs have passed
+    QElapsedTimer m_sinceLastPaint;             // invalid before the first paint
+    uint32_t m_barMask = 0xFFFFFFFF;            // the hidden attributes the bar was last given by a move
     std::unique_ptr<CMapViewFrame> m_frameLink;
     std::unique_ptr<QMenu> m_commandMenu, m_verifyMenu, m_actionsMenu;  // menus 134, 135, 136
     bool m_ready = false;  // set by the first application of a configuration

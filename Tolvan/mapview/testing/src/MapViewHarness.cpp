@@ -176,8 +176,21 @@ bool MapViewHarness::WaitRendered(CKorvoView& view, int timeoutMs) {
         // The render thread wakes the window when it has something; no need to spin meanwhile.
         if (view.IsRenderPending()) QThread::usleep(200);
     }
-    view.FlushDevice();  // the image is whole; the window shows it at its next paint
+    view.ShowRendered();  // the image is whole; the window shows what changed at its next paint
     return !view.IsRenderPending();
+}
+
+bool MapViewHarness::WaitShown(CKorvoView& view, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    if (!WaitRendered(view, timeoutMs)) return false;
+    while (!view.GetUnshownArea().Region().isEmpty() && clock.elapsed() < timeoutMs) {
+        PumpOnce();
+        // A paint that came while a render was pending keeps what the render may still draw; the end of
+        // the renders asks for that part again.
+        if (!view.GetUnshownArea().Region().isEmpty()) view.ShowRendered();
+    }
+    return view.GetUnshownArea().Region().isEmpty();
 }
 
 void MapViewHarness::CloseAll() {

@@ -95,6 +95,8 @@ class MapViewHarness {
     // Runs the event loop until no render of `view` is pending, then draws the batches into the image:
     // the picture is complete (the window's paint of it is still to come).
     bool WaitRendered(CKorvoView& view, int timeoutMs = 30000);
+    // WaitRendered, then the event loop runs until the window has shown what the renders changed.
+    bool WaitShown(CKorvoView& view, int timeoutMs = 30000);
     // Closes every document.
     void CloseAll();
 
