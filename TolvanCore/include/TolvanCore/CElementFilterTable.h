@@ -1,4 +1,4 @@
-// CElementFilterTable: an element filter resolved once per scan into bit sets over the stored element
+// CElementFilterTable: an element filter resolved once per scan into sets over the stored element
 // header's bytes, so that a replay tests an element with loads and bit tests and no call. A scan whose
 // filter is exactly such a table publishes it through CScanProgress.
 #pragma once
@@ -14,7 +14,8 @@
 // type are in their sets and its level and fcode are in theirs.
 class CElementFilterTable {
   public:
-    using ByteSet = std::array<std::uint64_t, 4>;  // bit b: byte value b
+    // Entry b: 1 when byte value b passes, else 0. Bytes rather than bits: a test is one load.
+    using ByteSet = std::array<std::uint8_t, 256>;
     static constexpr std::uint32_t kNumberWords = 65536 / 64;
     // Bit (number + 32768) of 65536 bits, in kNumberWords words: the layout of VN_LayerSet's bits.
     using NumberWords = const std::uint64_t*;
@@ -27,20 +28,20 @@ class CElementFilterTable {
     NumberWords levels = nullptr;  // both must be set before Accepts runs
     NumberWords fcodes = nullptr;
 
-    static void Add(ByteSet& set, std::uint8_t b) noexcept { set[b >> 6] |= std::uint64_t{1} << (b & 63); }
+    static void Add(ByteSet& set, std::uint8_t b) noexcept { set[b] = 1; }
 
     // `header` holds the 20 stored bytes. The tests are joined as bits without early exits: they are
     // cheaper than the branches that would skip them.
     [[gnu::always_inline]] bool Accepts(const std::uint8_t* header) const noexcept {
         // Linked and unlinked elements alternate at random: the kind is a shift, not a branch.
         const std::uint64_t kinds = (linkedPass ? 2u : 0u) | (unlinkedPass ? 1u : 0u);
-        const std::uint64_t kind = kinds >> (kernel::LoadU32(header + 16) != 0 ? 1u : 0u);
+        const std::uint64_t kind = (kinds >> (kernel::LoadU32(header + 16) != 0 ? 1u : 0u)) & 1u;
         const std::uint64_t flagsPass = (header[0] & rejectFlags) == 0 ? 1u : 0u;
         // The i16 numbers + 32768: the stored u16 with its top bit flipped.
         const std::uint32_t level = kernel::LoadU16(header + 6) ^ 0x8000u;
         const std::uint32_t fcode = kernel::LoadU16(header + 8) ^ 0x8000u;
-        return (flagsPass & kind & 1u & Bit(visibilities.data(), header[1]) & Bit(types.data(), header[5]) &
-                Bit(levels, level) & Bit(fcodes, fcode)) != 0;
+        return (flagsPass & kind & visibilities[header[1]] & types[header[5]] & Bit(levels, level) &
+                Bit(fcodes, fcode)) != 0;
     }
 
   private:
