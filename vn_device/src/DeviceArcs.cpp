@@ -84,21 +84,48 @@ CDrawDevice::ArcSubdivision CDrawDevice::SubdivideArc(double radius, double swee
     return {n, 2.0 * radius * std::sin(sweep / (2.0 * n)), sweep / (2.0 * n), sweep / n};
 }
 
-const std::vector<CDoublePoint>& CDrawDevice::ArcSteps(double radius, double sweep, double base) {
-    const ArcShapeCache::Key key{radius, sweep, m_arcTolerance, base};
-    if (const std::vector<CDoublePoint>* kept = m_arcShapes.Find(key)) return *kept;
+ArcShapeCache::Shape& CDrawDevice::NewArcShape(const ArcShapeCache::Key* key, double radius, double sweep,
+                                               double base) {
     const ArcSubdivision sub = SubdivideArc(radius, sweep, m_arcTolerance);
-    std::vector<CDoublePoint>& steps =
-        sub.chords <= ArcShapeCache::kMaxChords ? m_arcShapes.Replace(key) : m_bigArcSteps;
-    steps.resize(sub.chords);
+    const bool keep = key && sub.chords <= ArcShapeCache::kMaxChords;
+    ArcShapeCache::Shape& shape = keep ? m_arcShapes.Replace(*key) : m_bigArc;
+    shape.radius = radius;
+    shape.steps.resize(sub.chords);
     // Chord i heads at base - h - i * s (the angle in that order of operations, as the pixels were
     // always computed).
     const double start = base - sub.heading;
     for (uint32_t i = 0; i < sub.chords; ++i) {
         const double a = start - i * sub.step;
-        steps[i] = CDoublePoint(std::cos(a) * sub.length, std::sin(a) * sub.length);
+        shape.steps[i] = CDoublePoint(std::cos(a) * sub.length, std::sin(a) * sub.length);
     }
-    return steps;
+    if (keep)
+        shape.RoundSteps();
+    else
+        shape.points.clear();
+    return shape;
+}
+
+CPoint* CDrawDevice::ArcPoints(const ArcShapeCache::Shape& shape, CPoint first, size_t room) {
+    const size_t chords = shape.steps.size();
+    if (chords + room >= m_scratch.size()) m_scratch.resize(chords + room + 8);
+    CPoint* out = m_scratch.data();
+    out[0] = first;
+    const auto near = [](int32_t v) {
+        return v >= -ArcShapeCache::kMaxFirst && v <= ArcShapeCache::kMaxFirst;
+    };
+    if (!shape.points.empty() && near(first.x) && near(first.y)) {
+        // The kept rounded points, moved: what adding the steps to this first point rounds to.
+        for (size_t i = 0; i < chords; ++i)
+            out[i + 1] = first + shape.points[i];
+        return out;
+    }
+    double x = first.x, y = first.y;
+    for (size_t i = 0; i < chords; ++i) {
+        x += shape.steps[i].x;
+        y += shape.steps[i].y;
+        out[i + 1] = CPoint(RoundToInt(x), RoundToInt(y));
+    }
+    return out;
 }
 
 void CDrawDevice::DrawArc(const CPoint* points, const double* exactCentre) {
@@ -111,6 +138,20 @@ void CDrawDevice::DrawArc(const CPoint* points, const double* exactCentre) {
         return;
     }
     if (f == e) return;
+
+    const int64_t dx0 = int64_t{f.x} - m.x, dy0 = int64_t{f.y} - m.y;
+    const int64_t dx1 = int64_t{e.x} - m.x, dy1 = int64_t{e.y} - m.y;
+    const bool keeps = ArcShapeCache::Keeps(dx0, dy0, dx1, dy1);
+    ArcShapeCache::Key key{};
+    if (keeps) {
+        key = {CPoint(static_cast<int32_t>(dx0), static_cast<int32_t>(dy0)),
+               CPoint(static_cast<int32_t>(dx1), static_cast<int32_t>(dy1)), m_arcTolerance};
+        if (const ArcShapeCache::Shape* kept = m_arcShapes.Find(key)) {
+            // The last point is where the chords end; it is not replaced by e.
+            Polyline(static_cast<int>(kept->steps.size() + 1), ArcPoints(*kept, f, 1));
+            return;
+        }
+    }
 
     const double r =
         VectorLength(CDoublePoint(static_cast<double>(f.x) - m.x, static_cast<double>(f.y) - m.y));
@@ -128,19 +169,8 @@ void CDrawDevice::DrawArc(const CPoint* points, const double* exactCentre) {
     else
         w = kAngleTwoPi - a2 + a0;
 
-    const std::vector<CDoublePoint>& steps = ArcSteps(r, w, a0 - kAngleHalfPi);
-    const auto chords = static_cast<uint32_t>(steps.size());
-    if (chords + 1 >= m_scratch.size()) m_scratch.resize(chords + 10);
-    CPoint* out = m_scratch.data();
-    out[0] = f;
-    double x = f.x, y = f.y;
-    for (uint32_t i = 0; i < chords; ++i) {
-        x += steps[i].x;
-        y += steps[i].y;
-        out[i + 1] = CPoint(RoundToInt(x), RoundToInt(y));
-    }
-    // The last point is where the chords end; it is not replaced by e.
-    Polyline(static_cast<int>(chords + 1), out);
+    const ArcShapeCache::Shape& shape = NewArcShape(keeps ? &key : nullptr, r, w, a0 - kAngleHalfPi);
+    Polyline(static_cast<int>(shape.steps.size() + 1), ArcPoints(shape, f, 1));
 }
 
 void CDrawDevice::DrawArcReverse(const CPoint* points, const double* exactCentre) {
@@ -152,28 +182,31 @@ void CDrawDevice::DrawArcReverse(const CPoint* points, const double* exactCentre
 void CDrawDevice::DrawCircle(const CPoint* points) {
     if (!points) return;
     const CPoint m = points[0], p = points[1];
-    const double dx = static_cast<double>(m.x) - p.x;
-    const double dy = static_cast<double>(m.y) - p.y;
-    const double r = std::sqrt(dx * dx + dy * dy);
+    const int64_t dx = int64_t{m.x} - p.x, dy = int64_t{m.y} - p.y;
+    const bool keeps = ArcShapeCache::Keeps(dx, dy, dx, dy);
+    ArcShapeCache::Key key{};
+    const ArcShapeCache::Shape* kept = nullptr;
+    if (keeps) {
+        const CPoint offset(static_cast<int32_t>(dx), static_cast<int32_t>(dy));
+        key = {offset, offset, m_arcTolerance};
+        kept = m_arcShapes.Find(key);
+    }
+    const double r = kept ? kept->radius
+                          : std::sqrt(static_cast<double>(dx) * static_cast<double>(dx) +
+                                      static_cast<double>(dy) * static_cast<double>(dy));
     if (CircleMeetsClip(&m, RadiusToUnsigned(r)) == 0) return;
 
-    const CPoint top(m.x, Trunc(m.y + r));
-    if (DrawsPixels() && OnOnePixel(top, ChordReach(r))) {
-        const CPoint dot[2] = {top, top};  // the subdivision's points all land on top's pixel
-        Polyline(2, dot);
-        return;
+    const CPoint top(m.x, Trunc(m.y + r));  // the top of the circle
+    if (!kept) {
+        if (DrawsPixels() && OnOnePixel(top, ChordReach(r))) {
+            const CPoint dot[2] = {top, top};  // the subdivision's points all land on top's pixel
+            Polyline(2, dot);
+            return;
+        }
+        kept = &NewArcShape(keeps ? &key : nullptr, r, kAngleTwoPi, 0.0);
     }
-    const std::vector<CDoublePoint>& steps = ArcSteps(r, kAngleTwoPi, 0.0);
-    const auto chords = static_cast<uint32_t>(steps.size());
-    if (chords + 2 >= m_scratch.size()) m_scratch.resize(chords + 10);
-    CPoint* out = m_scratch.data();
-    out[0] = top;  // the top of the circle
-    double x = out[0].x, y = out[0].y;
-    for (uint32_t i = 0; i < chords; ++i) {
-        x += steps[i].x;
-        y += steps[i].y;
-        out[i + 1] = CPoint(RoundToInt(x), RoundToInt(y));
-    }
+    const size_t chords = kept->steps.size();
+    CPoint* out = ArcPoints(*kept, top, 2);
     out[chords + 1] = out[0];
     Polyline(static_cast<int>(chords + 2), out);
 }

@@ -218,10 +218,12 @@ TEST(DrawCircle, ScratchGrowsOnlyForLargeSubdivisions) {
     EXPECT_LE(d.Polylines()[0].points.size(), CDrawDevice::kMaxArcChords + 2);
 }
 
-// A device keeps the chord steps of the shapes it drew: a shape drawn again, anywhere, must give the
-// points a device that never drew it gives. Shapes repeated at other places, turned, reversed, among
-// more shapes than the cache holds, one too large to keep, and the same shapes again at another arc
-// tolerance.
+// A device keeps the shapes it drew, with their points rounded from a first point at the origin: a shape
+// drawn again, anywhere, must give the points a device that never drew it gives. Shapes repeated at other
+// places (up to where the kept points no longer hold and beyond), turned, reversed, among more shapes
+// than the cache holds, one too large to keep, shapes from a fiftieth of a pixel to a few pixels across
+// at several zooms with sweeps from a hair to nearly a full turn, and the same shapes again at another
+// arc tolerance.
 TEST(DrawArc, AShapeDrawnAgainGivesThePointsOfAFirstDrawing) {
     struct Shape {
         bool circle;
@@ -237,7 +239,29 @@ TEST(DrawArc, AShapeDrawnAgainGivesThePointsOfAFirstDrawing) {
         // The same turned a quarter: the radius and sweep of the one before, another first heading.
         shapes.push_back({k % 3 == 0, k % 5 == 1, {{-a.y, a.x}, {0, 0}, {-b.y, b.x}}});
     }
-    shapes.push_back({true, false, {{0, 0}, {0, 900000}, {}}});  // more chords than a kept shape has
+    shapes.push_back({true, false, {{0, 0}, {0, 900000}, {}}});      // more chords than a kept shape has
+    const double scales[] = {1.0, 0.25, 1.0 / 13, 1.0 / 1000, 4.0};  // pixels per world unit
+    std::uniform_real_distribution<double> heading(0.0, kTwoPi);
+    const auto onCircle = [](double r, double a) {
+        return CPoint(static_cast<int32_t>(std::lround(r * std::cos(a))),
+                      static_cast<int32_t>(std::lround(r * std::sin(a))));
+    };
+    for (const double scale : {1.0 / 13, 1.0 / 1000, 4.0}) {
+        for (const double pixels : {0.02, 0.3, 0.5, 0.7, 1.0, 1.5, 2.5}) {
+            const double r = pixels / scale;
+            int k = 0;
+            for (const double sweep : {0.0005, 0.4, kTwoPi / 4, kTwoPi / 2, 0.75 * kTwoPi, kTwoPi - 0.01}) {
+                const double a = heading(random);
+                const CPoint f = onCircle(r, a), e = onCircle(r, a - sweep);
+                if (!(f == e)) shapes.push_back({false, ++k % 2 == 0, {f, {0, 0}, e}});
+            }
+            shapes.push_back({true, false, {{0, 0}, onCircle(r, heading(random)), {}}});
+        }
+    }
+    // Places where the kept points hold to the last unit and beyond, and near the coordinate limits.
+    constexpr int32_t kFar = ArcShapeCache::kMaxFirst;
+    const CPoint fixedPlaces[] = {{kFar, -kFar},   {-kFar, kFar - 7},         {kFar + 1, 3},
+                                  {-5, -kFar - 1}, {2140000000, -2140000000}, {-2140000000, 2139999999}};
 
     const auto draw = [](CDrawDevice& d, const Shape& s, CPoint at) {
         const CPoint p[3] = {at + s.offset[0], at + s.offset[1], at + s.offset[2]};
@@ -248,21 +272,77 @@ TEST(DrawArc, AShapeDrawnAgainGivesThePointsOfAFirstDrawing) {
         else
             d.Arc(p);
     };
-    RecordingDevice kept;  // one device throughout: the second scale finds the first one's shapes kept
-    for (const double scale : {1.0, 0.25}) {
+    RecordingDevice kept;  // one device throughout: each scale finds the shapes of the one before kept
+    const auto expectFirstDrawing = [&](size_t i, double scale, CPoint at) {
+        kept.Clear();
+        draw(kept, shapes[i], at);
+        RecordingDevice fresh;
+        ViewAtScale(fresh, scale);
+        draw(fresh, shapes[i], at);
+        ASSERT_EQ(kept.Polylines().size(), fresh.Polylines().size()) << "shape " << i << " scale " << scale;
+        for (size_t j = 0; j < kept.Polylines().size(); ++j)
+            ASSERT_EQ(kept.Polylines()[j].points, fresh.Polylines()[j].points)
+                << "shape " << i << " scale " << scale << " at " << at.x << ", " << at.y;
+    };
+    for (const double scale : scales) {
         ViewAtScale(kept, scale);
         std::uniform_int_distribution<int32_t> place(-3000, 3000);
         for (int round = 0; round < 6; ++round) {
             for (size_t i = 0; i < shapes.size(); i += 1 + static_cast<size_t>(round % 2)) {
-                const CPoint at(place(random), place(random));
-                kept.Clear();
-                draw(kept, shapes[i], at);
-                RecordingDevice fresh;
-                ViewAtScale(fresh, scale);
-                draw(fresh, shapes[i], at);
-                ASSERT_EQ(kept.Polylines().size(), fresh.Polylines().size()) << "shape " << i;
-                for (size_t j = 0; j < kept.Polylines().size(); ++j)
-                    ASSERT_EQ(kept.Polylines()[j].points, fresh.Polylines()[j].points) << "shape " << i;
+                expectFirstDrawing(i, scale, CPoint(place(random), place(random)));
+                if (round == 0) {
+                    for (const CPoint& at : fixedPlaces)
+                        expectFirstDrawing(i, scale, at);
+                }
+                if (HasFatalFailure()) return;
+            }
+        }
+    }
+}
+
+// The rounded points a kept shape's steps reach from the origin are its points from any first point
+// within the limit: kept only where every partial sum stays clear of the halves, where rounding from
+// another first point could go the other way (halves go away from zero: 0.5 rounds up, -2.5 down).
+TEST(ArcShapeCache, RoundedStepsHoldFromEveryFirstPointOrAreNotKept) {
+    struct Case {
+        const char* what;
+        std::vector<CDoublePoint> steps;
+        bool kept;
+    };
+    const double margin = 1.0 / 1024;
+    // The most steps a kept shape has, their sums creeping up on (but never within the margin of) a half.
+    const std::vector<CDoublePoint> many(ArcShapeCache::kMaxChords, CDoublePoint(0.0009, -0.00095));
+    const Case cases[] = {
+        {"clear of the halves", {{0.3, -0.2}, {0.9, 1.4}, {-2.2, 0.05}}, true},
+        {"a sum on a half", {{0.25, 0.1}, {0.25, 0.1}}, false},
+        {"a sum on a negative half", {{-1.5, 0.0}}, false},
+        {"a sum within the margin below a half", {{0.0, 0.5 - margin / 2}}, false},
+        {"a sum within the margin above a half", {{3.5 + margin / 2, 0.0}}, false},
+        {"a sum just beyond the margin", {{0.5 - 2 * margin, 7.5 + 2 * margin}}, true},
+        {"a sum too far from the first point", {{536870912.25, 0.0}}, false},
+        {"not a number", {{std::numeric_limits<double>::quiet_NaN(), 0.0}}, false},
+        {"the most chords a kept shape has", many, true},
+        {"none", {}, true},
+    };
+    constexpr int32_t kFar = ArcShapeCache::kMaxFirst;
+    const CPoint firsts[] = {{0, 0}, {1, -1}, {-3, 4}, {kFar, -kFar}, {-kFar, kFar}, {123457, -98765}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ArcShapeCache::Shape shape;
+        shape.steps = c.steps;
+        shape.RoundSteps();
+        if (!c.kept) {
+            EXPECT_TRUE(shape.points.empty());
+            continue;
+        }
+        ASSERT_EQ(shape.points.size(), c.steps.size());
+        for (const CPoint& first : firsts) {
+            double x = first.x, y = first.y;  // the order in which drawing adds them
+            for (size_t i = 0; i < c.steps.size(); ++i) {
+                x += c.steps[i].x;
+                y += c.steps[i].y;
+                ASSERT_EQ(CPoint(RoundToInt(x), RoundToInt(y)), first + shape.points[i])
+                    << "step " << i << " from " << first.x << ", " << first.y;
             }
         }
     }

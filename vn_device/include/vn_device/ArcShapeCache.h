@@ -1,5 +1,6 @@
-// ArcShapeCache: the chord steps of the arcs and circles a drawing device subdivided last, kept by their
-// shape so that a shape drawn again costs no sines and cosines. Part of CDrawDevice's arc drawing.
+// ArcShapeCache: the subdivisions of the arcs and circles a drawing device drew last, kept by the offsets
+// that fix their shape, so that a shape drawn again costs no roots, angles, sines or cosines. Part of
+// CDrawDevice's arc drawing.
 #pragma once
 
 #include <array>
@@ -9,34 +10,55 @@
 
 #include "vn_device/CPoint.h"
 
-// A drawing repeats the same few shapes of arc many times (a manhole's circle, a cable's bend): a
-// shape's subdivision and the steps of its chords depend only on its radius, sweep, first heading and
-// the tolerance, never on where it lies. A shape is found only by the exact bits of all four, so what
-// the cache gives is what computing them again would give. A small direct-mapped table: a shape that
-// meets another in its slot replaces it. Holds no more than kSlots shapes of kMaxChords chords.
+// A drawing repeats the same few shapes of arc many times (a manhole's circle, a cable's bend). An arc's
+// radius, angles, subdivision and chord steps depend only on the offsets of its first and last points
+// from its centre and on the arc tolerance, never on where it lies; a circle's on the offset of its
+// point from its centre. A shape is found only by those exact offsets and the tolerance's bits, so what
+// the cache gives is what computing it again would give. A small direct-mapped table: a shape that meets
+// another in its slot replaces it. Holds no more than kSlots shapes of kMaxChords chords.
 class ArcShapeCache {
   public:
     static constexpr size_t kSlots = 32;
     static constexpr uint32_t kMaxChords = 512;  // larger shapes are not kept
+    // Offsets beyond this are not kept: a kept shape's points stay within 2^29 of its first point.
+    static constexpr int32_t kMaxOffset = 1 << 26;
+    // The first points from which the kept rounded points hold (see Shape::points).
+    static constexpr int32_t kMaxFirst = 1 << 30;
 
+    // An arc: its first and last points less its centre. A circle: its point less its centre, twice (an
+    // arc whose ends meet draws nothing, so no arc has that key).
     struct Key {
-        double radius;
-        double sweep;
+        CPoint first;
+        CPoint last;
         double tolerance;
-        double base;  // the first chord's heading before the subdivision's own correction
     };
 
-    // The steps kept for the key, or null.
-    const std::vector<CDoublePoint>* Find(const Key& key) const;
-    // The key's slot, now holding the key and no steps: the caller stores them.
-    std::vector<CDoublePoint>& Replace(const Key& key);
+    struct Shape {
+        double radius = 0.0;
+        std::vector<CDoublePoint>
+            steps;  // each chord's step: the cosine and sine of its heading, times its length
+        // The rounded points the steps reach, relative to the first point, which they are wherever the first
+        // point lies within kMaxFirst of the origin; empty where a sum comes too near a half for that.
+        std::vector<CPoint> points;
+
+        // Fills `points` from `steps`.
+        void RoundSteps();
+    };
+
+    // True when the offsets of a shape from its centre are small enough to keep.
+    static bool Keeps(int64_t dx0, int64_t dy0, int64_t dx1, int64_t dy1);
+
+    // The shape kept for the key, or null.
+    const Shape* Find(const Key& key) const;
+    // The key's slot, now holding the key and an empty shape: the caller fills it.
+    Shape& Replace(const Key& key);
 
   private:
-    using Bits = std::array<uint64_t, 4>;
+    using Bits = std::array<uint64_t, 3>;
     struct Slot {
         Bits key{};
         bool used = false;
-        std::vector<CDoublePoint> steps;  // keeps its capacity when replaced
+        Shape shape;  // keeps its capacity when replaced
     };
     static Bits BitsOf(const Key& key);
     static size_t SlotOf(const Bits& bits);

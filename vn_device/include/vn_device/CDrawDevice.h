@@ -270,10 +270,14 @@ class CDrawDevice {
     // True when every point within `reach` world units (per axis) of `from` maps to one device pixel and
     // lies in the clip box (or clipping is off), so that any polyline there is drawn as that pixel.
     bool OnOnePixel(const CPoint& from, double reach) const;
-    // The chord steps (the cosine and sine of each chord's heading, times its length) of the arc of
-    // that radius and sweep whose first heading, before the subdivision's correction, is `base`, at the
-    // arc tolerance: kept from an arc of the same shape, or subdivided now.
-    const std::vector<CDoublePoint>& ArcSteps(double radius, double sweep, double base);
+    // The arc of that radius and sweep whose first heading, before the subdivision's correction, is
+    // `base`, subdivided at the arc tolerance: kept under the key (when there is one and it is small
+    // enough to keep), else in a scratch shape that the next large shape replaces.
+    ArcShapeCache::Shape& NewArcShape(const ArcShapeCache::Key* key, double radius, double sweep,
+                                      double base);
+    // The shape's points from `first` in the scratch buffer, with room for `room` points more than the
+    // shape's chords.
+    CPoint* ArcPoints(const ArcShapeCache::Shape& shape, CPoint first, size_t room);
 
     // Polyline in the modes other than drawing, and its refusals.
     void PolylineByMode(int count, const CPoint* points);
@@ -324,10 +328,10 @@ class CDrawDevice {
     std::map<int32_t, CSymbolDef> m_lineStyles;
     std::map<int32_t, CSymbolDef> m_symbols;
     std::map<int32_t, CSymbolDef> m_markers;
-    std::vector<CPoint> m_scratch;            // subdivided arcs and circles; keeps its size
-    ArcShapeCache m_arcShapes;                // the steps of the arcs' shapes drawn last
-    std::vector<CDoublePoint> m_bigArcSteps;  // the steps of a shape too large to keep
-    std::vector<CPoint> m_dashPoints;         // pieces being re-drawn by ReplayDashes
+    std::vector<CPoint> m_scratch;     // subdivided arcs and circles; keeps its size
+    ArcShapeCache m_arcShapes;         // the arcs' shapes drawn last
+    ArcShapeCache::Shape m_bigArc;     // the last shape too large to keep
+    std::vector<CPoint> m_dashPoints;  // pieces being re-drawn by ReplayDashes
     std::vector<int32_t> m_dashCounts;
     double m_arcTolerance = 1.0;  // greatest sagitta of an arc chord, world units
     double m_aspect = 1.0;        // sy / sx
