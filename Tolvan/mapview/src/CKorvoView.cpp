@@ -253,6 +253,10 @@ void CKorvoView::Refresh(bool cancelFirst) {
 }
 
 void CKorvoView::CancelRendering() {
+    // With no render queued or running there is nothing to drop or stop: the flush and the wait for
+    // its acknowledgement would change nothing. Only this thread asks for renders, so none can start
+    // meanwhile.
+    if (!IsRenderPending()) return;
     const COverlayList::Items items = m_overlays.GetItems();
     for (const std::shared_ptr<COverlayItem>& item : items) {
         if (item->IsShown()) m_thread->FlushRequests(&item->GetRenderDocument());
