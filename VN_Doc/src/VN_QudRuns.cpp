@@ -178,38 +178,6 @@ void VN_QUD_AVX2 MergeVectors(__m256i a, __m256i b, __m256i& low, __m256i& high)
     high = SortBitonic(_mm256_max_epu32(a, b));
 }
 
-// MergeTwo eight entries at a time: the eight largest of each step are kept and merged with the next
-// eight of the side whose next entry is smaller, so every stored eight is below all entries still
-// unread. When that side has fewer than eight left, the kept eight, its rest and the other side's rest
-// are merged an entry at a time.
-std::uint32_t* VN_QUD_AVX2 MergeWide(const std::uint32_t* a, const std::uint32_t* aEnd,
-                                     const std::uint32_t* b, const std::uint32_t* bEnd, std::uint32_t* out) {
-    if (aEnd - a < kWidth || bEnd - b < kWidth) return MergeTwo(a, aEnd, b, bEnd, out);
-    __m256i kept = Load(a);
-    __m256i next = Load(b);
-    a += kWidth;
-    b += kWidth;
-    for (;;) {
-        __m256i low;
-        MergeVectors(kept, next, low, kept);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), low);
-        out += kWidth;
-        if (a == aEnd || b == bEnd) break;
-        const bool fromA = *a <= *b;
-        const std::uint32_t* const side = fromA ? a : b;
-        if ((fromA ? aEnd : bEnd) - side < kWidth) break;
-        next = Load(side);
-        a += fromA ? kWidth : 0;
-        b += fromA ? 0 : kWidth;
-    }
-    std::uint32_t keptEntries[kWidth];
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(keptEntries), kept);
-    if (aEnd - a > bEnd - b) std::swap(a, b), std::swap(aEnd, bEnd);  // a: the shorter rest, below eight
-    std::uint32_t tail[2 * kWidth];
-    std::uint32_t* const tailEnd = MergeTwo(keptEntries, keptEntries + kWidth, a, aEnd, tail);
-    return MergeTwo(tail, tailEnd, b, bEnd, out);
-}
-
 // For each mask of the lanes to keep, their numbers in order (the rest 0): the shuffle that packs them.
 struct PackTable {
     std::uint8_t lanes[256][kWidth] = {};
@@ -238,24 +206,34 @@ std::uint32_t* VN_QUD_AVX2 StoreDistinct(__m256i sorted, __m256i previous, std::
     return out + __builtin_popcount(keep);
 }
 
-// MergeWide without repeated entries, as MergeDistinct. Each stored eight has its repeats packed out,
-// so the output never runs ahead of the entries taken and a store of eight stays within the room the
-// merged runs would fill.
-std::uint32_t* VN_QUD_AVX2 MergeWideDistinct(const std::uint32_t* a, const std::uint32_t* aEnd,
-                                             const std::uint32_t* b, const std::uint32_t* bEnd,
-                                             std::uint32_t* out) {
-    if (aEnd - a < kWidth || bEnd - b < kWidth) return MergeDistinct(a, aEnd, b, bEnd, out);
+// MergeTwo eight entries at a time: the eight largest of each step are kept and merged with the next
+// eight of the side whose next entry is smaller, so every stored eight is below all entries still
+// unread. When that side has fewer than eight left, the kept eight, its rest and the other side's rest
+// are merged an entry at a time. With kDistinct, as MergeDistinct: each stored eight has its repeats
+// packed out, so the output never runs ahead of the entries taken and a store of eight stays within the
+// room the merged runs would fill.
+template <bool kDistinct>
+std::uint32_t* VN_QUD_AVX2 MergeWide(const std::uint32_t* a, const std::uint32_t* aEnd,
+                                     const std::uint32_t* b, const std::uint32_t* bEnd, std::uint32_t* out) {
+    if (aEnd - a < kWidth || bEnd - b < kWidth)
+        return kDistinct ? MergeDistinct(a, aEnd, b, bEnd, out) : MergeTwo(a, aEnd, b, bEnd, out);
     __m256i kept = Load(a);
     __m256i next = Load(b);
     a += kWidth;
     b += kWidth;
+    // Differs from the first entry; only the distinct merge compares with it.
     const std::uint32_t first = std::min(*(a - kWidth), *(b - kWidth));
-    __m256i previous = _mm256_set1_epi32(static_cast<int>(first - 1));  // differs from the first entry
+    [[maybe_unused]] __m256i previous = _mm256_set1_epi32(static_cast<int>(first - 1));
     for (;;) {
         __m256i low;
         MergeVectors(kept, next, low, kept);
-        out = StoreDistinct(low, previous, out);
-        previous = _mm256_permutevar8x32_epi32(low, _mm256_set1_epi32(kWidth - 1));
+        if constexpr (kDistinct) {
+            out = StoreDistinct(low, previous, out);
+            previous = _mm256_permutevar8x32_epi32(low, _mm256_set1_epi32(kWidth - 1));
+        } else {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), low);
+            out += kWidth;
+        }
         if (a == aEnd || b == bEnd) break;
         const bool fromA = *a <= *b;
         const std::uint32_t* const side = fromA ? a : b;
@@ -269,13 +247,14 @@ std::uint32_t* VN_QUD_AVX2 MergeWideDistinct(const std::uint32_t* a, const std::
     if (aEnd - a > bEnd - b) std::swap(a, b), std::swap(aEnd, bEnd);  // a: the shorter rest, below eight
     std::uint32_t tail[2 * kWidth];
     std::uint32_t* const tailEnd = MergeTwo(keptEntries, keptEntries + kWidth, a, aEnd, tail);
-    return MergeDistinctAfter(tail, tailEnd, b, bEnd, out, out[-1]);
+    if constexpr (kDistinct) return MergeDistinctAfter(tail, tailEnd, b, bEnd, out, out[-1]);
+    return MergeTwo(tail, tailEnd, b, bEnd, out);
 }
 
 // Merges the prepared runs eight entries at a time.
 std::uint32_t VN_QUD_AVX2 MergeAllWide(std::uint32_t* buffer, std::uint32_t count,
                                        std::vector<std::uint32_t>& runs, std::uint32_t* scratch) {
-    return MergeAll(buffer, count, runs, scratch, MergeWide, MergeWideDistinct);
+    return MergeAll(buffer, count, runs, scratch, MergeWide<false>, MergeWide<true>);
 }
 
 #endif  // VN_QUD_RUNS_WIDE
