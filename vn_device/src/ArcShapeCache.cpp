@@ -1,8 +1,7 @@
-// The arc shape cache's table: exact keys by their bits, a slot by a hash of them, and the rounded points
-// a kept shape's steps reach from any first point.
+// The arc shape cache: a slot replaced, and the rounded points a kept shape's steps reach from any first
+// point.
 #include "vn_device/ArcShapeCache.h"
 
-#include <bit>
 #include <cmath>
 
 #include "vn_device/NumericRules.h"
@@ -45,30 +44,21 @@ bool ArcShapeCache::Keeps(int64_t dx0, int64_t dy0, int64_t dx1, int64_t dy1) {
     return small(dx0) && small(dy0) && small(dx1) && small(dy1);
 }
 
-ArcShapeCache::Bits ArcShapeCache::BitsOf(const Key& key) {
-    const auto pair = [](const CPoint& p) {
-        return static_cast<uint64_t>(static_cast<uint32_t>(p.x)) << 32 | static_cast<uint32_t>(p.y);
-    };
-    return {pair(key.first), pair(key.last), std::bit_cast<uint64_t>(key.tolerance)};
-}
-
-size_t ArcShapeCache::SlotOf(const Bits& bits) {
-    uint64_t h = 0;
-    for (const uint64_t b : bits)
-        h = (h ^ b) * 0x9E3779B97F4A7C15ull;
-    return static_cast<size_t>(h >> 59) % kSlots;  // the top bits mix every input bit
-}
-
-const ArcShapeCache::Shape* ArcShapeCache::Find(const Key& key) const {
-    const Bits bits = BitsOf(key);
-    const Slot& slot = m_slots[SlotOf(bits)];
-    return slot.used && slot.key == bits ? &slot.shape : nullptr;
-}
-
 ArcShapeCache::Shape& ArcShapeCache::Replace(const Key& key) {
-    const Bits bits = BitsOf(key);
-    Slot& slot = m_slots[SlotOf(bits)];
-    slot.key = bits;
+    Set& set = m_sets[SetOf(key)];
+    Slot* free = nullptr;
+    for (Slot& slot : set.ways) {
+        if (!slot.used) {
+            free = &slot;
+            break;
+        }
+    }
+    if (!free) {
+        free = &set.ways[set.next];
+        set.next = (set.next + 1) % kWays;
+    }
+    Slot& slot = *free;
+    slot.key = key;
     slot.used = true;
     slot.shape.steps.clear();
     slot.shape.points.clear();

@@ -348,4 +348,27 @@ TEST(ArcShapeCache, RoundedStepsHoldFromEveryFirstPointOrAreNotKept) {
     }
 }
 
+// A few shapes drawn in turn must stay kept whatever their keys: any kWays shapes put into a fresh cache
+// are all found, with their own steps.
+TEST(ArcShapeCache, AnyFewShapesStayKeptTogether) {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int32_t> offset(-ArcShapeCache::kMaxOffset, ArcShapeCache::kMaxOffset);
+    const double tolerances[] = {0.5, 6.8833, 55.066};
+    for (int group = 0; group < 300; ++group) {
+        ArcShapeCache cache;
+        std::vector<ArcShapeCache::Key> keys;
+        for (size_t k = 0; k < ArcShapeCache::kWays; ++k) {
+            const CPoint first(offset(random), offset(random));
+            const CPoint last = k % 2 ? first : CPoint(offset(random), offset(random));  // circles, arcs
+            keys.emplace_back(first, last, tolerances[group % 3]);
+            cache.Replace(keys.back()).steps.assign(1, CDoublePoint(static_cast<double>(k), 0.0));
+        }
+        for (size_t k = 0; k < keys.size(); ++k) {
+            const ArcShapeCache::Shape* kept = cache.Find(keys[k]);
+            ASSERT_NE(kept, nullptr) << "group " << group << " shape " << k;
+            EXPECT_EQ(kept->steps, std::vector<CDoublePoint>(1, CDoublePoint(static_cast<double>(k), 0.0)));
+        }
+    }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -14,11 +15,15 @@
 // radius, angles, subdivision and chord steps depend only on the offsets of its first and last points
 // from its centre and on the arc tolerance, never on where it lies; a circle's on the offset of its
 // point from its centre. A shape is found only by those exact offsets and the tolerance's bits, so what
-// the cache gives is what computing it again would give. A small direct-mapped table: a shape that meets
-// another in its slot replaces it. Holds no more than kSlots shapes of kMaxChords chords.
+// the cache gives is what computing it again would give. A small table of sets of kWays slots: a shape
+// goes to its set's free slot, else replaces the set's slots in turn, so that a few shapes drawn in
+// turn that meet in one set do not keep replacing each other. Holds no more than kSlots shapes of
+// kMaxChords chords.
 class ArcShapeCache {
   public:
-    static constexpr size_t kSlots = 32;
+    static constexpr size_t kWays = 4;
+    static constexpr size_t kSets = 8;
+    static constexpr size_t kSlots = kWays * kSets;
     static constexpr uint32_t kMaxChords = 512;  // larger shapes are not kept
     // Offsets beyond this are not kept: a kept shape's points stay within 2^29 of its first point.
     static constexpr int32_t kMaxOffset = 1 << 26;
@@ -26,11 +31,21 @@ class ArcShapeCache {
     static constexpr int32_t kMaxFirst = 1 << 30;
 
     // An arc: its first and last points less its centre. A circle: its point less its centre, twice (an
-    // arc whose ends meet draws nothing, so no arc has that key).
-    struct Key {
-        CPoint first;
-        CPoint last;
-        double tolerance;
+    // arc whose ends meet draws nothing, so no arc has that key). With the tolerance's bits, packed in
+    // registers as they are compared and hashed.
+    class Key {
+      public:
+        Key() = default;
+        Key(CPoint first, CPoint last, double tolerance)
+            : m_bits{Pack(first), Pack(last), std::bit_cast<uint64_t>(tolerance)} {}
+        bool operator==(const Key&) const = default;
+
+      private:
+        friend class ArcShapeCache;
+        static uint64_t Pack(CPoint p) {
+            return static_cast<uint64_t>(static_cast<uint32_t>(p.x)) << 32 | static_cast<uint32_t>(p.y);
+        }
+        std::array<uint64_t, 3> m_bits{};
     };
 
     struct Shape {
@@ -49,19 +64,33 @@ class ArcShapeCache {
     static bool Keeps(int64_t dx0, int64_t dy0, int64_t dx1, int64_t dy1);
 
     // The shape kept for the key, or null.
-    const Shape* Find(const Key& key) const;
+    const Shape* Find(const Key& key) const {
+        const Set& set = m_sets[SetOf(key)];
+        for (const Slot& slot : set.ways) {
+            if (slot.used && slot.key == key) return &slot.shape;
+        }
+        return nullptr;
+    }
     // The key's slot, now holding the key and an empty shape: the caller fills it.
     Shape& Replace(const Key& key);
 
   private:
-    using Bits = std::array<uint64_t, 3>;
     struct Slot {
-        Bits key{};
+        Key key;
         bool used = false;
         Shape shape;  // keeps its capacity when replaced
     };
-    static Bits BitsOf(const Key& key);
-    static size_t SlotOf(const Bits& bits);
+    struct Set {
+        std::array<Slot, kWays> ways;
+        size_t next = 0;  // the slot the next shape replaces once all are used
+    };
+    // The top bits of the parts mixed in turn: they depend on every input bit.
+    static size_t SetOf(const Key& key) {
+        uint64_t h = 0;
+        for (const uint64_t b : key.m_bits)
+            h = (h ^ b) * 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(h >> 61) % kSets;
+    }
 
-    std::array<Slot, kSlots> m_slots;
+    std::array<Set, kSets> m_sets;
 };
