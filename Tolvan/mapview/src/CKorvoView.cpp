@@ -343,7 +343,7 @@ void CKorvoView::paintEvent(QPaintEvent* event) {
     CView_DevGDI::paintEvent(event);
     // The base paints nothing while printing or before the window has its image (a positive size).
     if (GetTargetMode() == TargetMode::Printer || size().isEmpty()) return;
-    m_unshown.Painted(event->region(), renderPending);
+    m_unshown.Painted(event->region(), renderPending, rect());
 }
 
 void CKorvoView::CloseFrame() {

@@ -30,7 +30,7 @@ void CUnshownArea::Move(int32_t dx, int32_t dy, const QRect& client) {
     m_pending = Shifted(m_pending, dx, dy, client);
 }
 
-void CUnshownArea::Painted(const QRegion& painted, bool renderPending) {
-    if (!renderPending) m_pending = QRegion();
-    m_unshown = m_unshown.subtracted(painted).united(m_pending);
+void CUnshownArea::Painted(const QRegion& painted, bool renderPending, const QRect& client) {
+    m_pending = renderPending ? m_pending.intersected(client) : QRegion();
+    m_unshown = m_unshown.intersected(client).subtracted(painted).united(m_pending);
 }

@@ -19,6 +19,7 @@ struct Step {
     QRect rect;              // Request: the render's rectangle; Paint: what was painted
     int32_t dx = 0, dy = 0;  // Move
     bool pending = false;    // Paint: a render was pending before the paint
+    QRect client = kClient;  // Paint: the window's rectangle then
 };
 
 Step Request(QRect rect) {
@@ -27,8 +28,8 @@ Step Request(QRect rect) {
 Step Move(int32_t dx, int32_t dy) {
     return {Step::Kind::Move, {}, dx, dy};
 }
-Step Paint(QRect rect, bool pending) {
-    return {Step::Kind::Paint, rect, 0, 0, pending};
+Step Paint(QRect rect, bool pending, QRect client = kClient) {
+    return {Step::Kind::Paint, rect, 0, 0, pending, client};
 }
 Step End() {
     return {Step::Kind::End, {}};
@@ -75,6 +76,14 @@ TEST(UnshownArea, FollowsRequestsMovesAndPaints) {
          {Request({0, 0, 30, 100}), End(), Move(-25, 0), Request({170, 0, 30, 100}), Paint(kClient, true)},
          QRegion(QRect(170, 0, 30, 100)),
          QRect(170, 0, 30, 100)},
+        {"what a smaller window no longer holds is not waited for",
+         {Request({150, 0, 50, 100}), Paint({0, 0, 100, 100}, false, {0, 0, 100, 100})},
+         QRegion(),
+         QRegion()},
+        {"nor what a render pending there may draw",
+         {Request({50, 0, 100, 100}), Paint({0, 0, 100, 100}, true, {0, 0, 100, 100})},
+         QRect(50, 0, 50, 100),
+         QRect(50, 0, 50, 100)},
         {"a shift beyond the client leaves nothing",
          {Request({10, 0, 20, 100}), Move(200, 0)},
          QRegion(),
@@ -95,7 +104,7 @@ TEST(UnshownArea, FollowsRequestsMovesAndPaints) {
                     area.Move(step.dx, step.dy, kClient);
                     break;
                 case Step::Kind::Paint:
-                    area.Painted(step.rect, step.pending);
+                    area.Painted(step.rect, step.pending, step.client);
                     break;
                 case Step::Kind::End:
                     area.RendersEnded();

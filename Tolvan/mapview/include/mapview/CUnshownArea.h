@@ -16,9 +16,10 @@ class CUnshownArea {
     // The image moved by (dx, dy) pixels inside `client`: both parts move with it and keep only what
     // stays inside the client.
     void Move(int32_t dx, int32_t dy, const QRect& client);
-    // A paint showed `painted` as the image was then. What it did not cover stays unshown, and so does
-    // what a render pending before it may still draw; with none pending, nothing more will be drawn.
-    void Painted(const QRegion& painted, bool renderPending);
+    // A paint showed `painted` as the image was then. What it did not cover inside `client` stays
+    // unshown, and so does what a render pending before it may still draw; with none pending, nothing
+    // more will be drawn. Nothing outside the client (a window made smaller) waits to be shown.
+    void Painted(const QRegion& painted, bool renderPending, const QRect& client);
     // No render is pending: nothing more will be drawn; what was drawn stays unshown until painted.
     void RendersEnded() { m_pending = QRegion(); }
     // Empty when the window shows everything the renders drew.
