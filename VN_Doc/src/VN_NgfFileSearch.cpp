@@ -15,6 +15,7 @@
 #include "VN_Doc/VN_NgfFile.h"
 #include "VN_NgfFileBlocks.h"
 #include "VN_OemCase.h"
+#include "VN_TextScan.h"
 #include "kernel/AnsiCase.h"
 #include "kernel/CodePage.h"
 #include "kernel/NumberText.h"
@@ -95,27 +96,74 @@ std::span<const std::uint8_t> UpToNul(std::span<const std::uint8_t> bytes) {
                : bytes.first(static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - bytes.data()));
 }
 
+// The record after the record at `at`, as NextRecord steps from a record: over the blocks between (list
+// and link blocks), each where the last ends. False where NextRecord fails.
+bool NextAfterRecord(std::span<const std::uint8_t> file, std::uint32_t& at, std::uint32_t& type) {
+    VN_NgfBlocks::Block block;
+    if (!VN_NgfBlocks::ReadBlock(file, at, block)) return false;
+    std::uint64_t next = at;
+    for (;;) {
+        const std::uint64_t extent = VN_NgfBlocks::Extent(block);
+        if (extent == 0) return false;
+        next += extent;
+        if (next >= file.size()) return false;
+        if (!VN_NgfBlocks::ReadBlock(file, next, block) || block.offset != next) return false;
+        if (block.kind == L::kKindRecord) break;
+    }
+    at = static_cast<std::uint32_t>(next);
+    type = block.recordType;
+    return true;
+}
+
 }  // namespace
 
 // One search: the prepared text and number, the fields of each record type it met, a fold buffer.
 class VN_NgfFile::TextSearch {
   public:
-    TextSearch(const char* text, VN_SearchFlags flags) : m_flags(flags) {
+    TextSearch(const char* text, VN_SearchFlags flags)
+        : m_flags(flags),
+          m_text(Prepared(text, flags)),
+          m_scan(m_text, VN_Has(flags, VN_SearchFlags::MatchCase)) {
+        m_flag = kernel::AnsiToOem(text);
         std::string search = text;
-        m_flag = kernel::AnsiToOem(search);
         if (!VN_Has(flags, VN_SearchFlags::MatchCase)) kernel::AnsiMakeUpper(search);
         m_isNumber = ParseNumber(search, m_number);
-        m_text = kernel::AnsiToOem(search);
     }
 
     bool Empty() const { return m_text.empty(); }
 
-    // The fields of the record type, or null when the format lacks it.
+    // The fields of a record type, and whether one is a string list (whose items lie elsewhere).
     struct Slot {
         std::uint8_t type;
         std::uint32_t room;
     };
-    const std::vector<Slot>* Plan(const VN_DbFormat& format, std::uint32_t recordType) {
+    struct Plan {
+        std::vector<Slot> slots;
+        bool hasLists = false;
+    };
+
+    // Whether any record of the file may match: a text that is no number and no flag letter matches
+    // only a text or a string-list item, both bytes of the file as they stand.
+    bool MayMatchAnywhere(std::span<const std::uint8_t> file, const CZEB_EventBase& stop) const {
+        return !OnlyTexts() || m_scan.MayOccur(file, stop);
+    }
+
+    // Whether the record whose fields are file[start, start + length) may match, asked of records in
+    // file order: only when the text occurs in its fields or in the items of one of its string lists.
+    // The next occurrence in the file is kept, so the file is searched once over all records.
+    bool MayMatchForward(std::span<const std::uint8_t> file, std::uint32_t start, std::uint32_t length,
+                         const Plan& plan) {
+        if (!OnlyTexts()) return true;
+        if (m_nextOccurrence < start) {
+            const std::size_t at = m_scan.Find(file.data(), file.size(), start);
+            m_nextOccurrence = at == std::string_view::npos ? UINT64_MAX : at;
+        }
+        if (m_nextOccurrence < std::uint64_t{start} + length) return true;
+        return plan.hasLists && ListsMayMatch(file, file.subspan(start, length), plan);
+    }
+
+    // The fields of the record type, or null when the format lacks it.
+    const Plan* PlanOf(const VN_DbFormat& format, std::uint32_t recordType) {
         // A few record types alternate through a file: the last plan of each is kept at hand, so a
         // record costs no look-up in the format or the map.
         Recent& recent = m_recent[recordType % m_recent.size()];
@@ -124,25 +172,25 @@ class VN_NgfFile::TextSearch {
         return recent.plan;
     }
 
-    const std::vector<Slot>* FindPlan(const VN_DbFormat& format, std::uint32_t recordType) {
+    const Plan* FindPlan(const VN_DbFormat& format, std::uint32_t recordType) {
         if (recordType > 0xFFFF || !format.HasTable(static_cast<std::uint16_t>(recordType))) return nullptr;
         auto found = m_plans.find(recordType);
         if (found == m_plans.end()) {
             const VN_DbTable& table = format.GetTable(static_cast<std::uint16_t>(recordType));
-            std::vector<Slot> slots;
+            Plan plan;
             for (std::uint32_t n = 1; n <= table.GetFieldCount(); ++n) {
                 const VN_FieldDef& def = table.GetField(n);
-                slots.push_back({def.GetType(), def.RecordRoom()});
+                plan.slots.push_back({def.GetType(), def.RecordRoom()});
+                plan.hasLists |= def.GetType() == static_cast<std::uint8_t>(VN_FieldKind::StringList);
             }
-            found = m_plans.emplace(recordType, std::move(slots)).first;
+            found = m_plans.emplace(recordType, std::move(plan)).first;
         }
         return &found->second;
     }
 
-    bool Matches(std::span<const std::uint8_t> file, std::span<const std::uint8_t> area,
-                 const std::vector<Slot>& slots) {
+    bool Matches(std::span<const std::uint8_t> file, std::span<const std::uint8_t> area, const Plan& plan) {
         std::uint64_t at = 0;
-        for (const Slot& slot : slots) {
+        for (const Slot& slot : plan.slots) {
             const std::uint64_t here = at;
             at += slot.room;
             if (here + slot.room > area.size()) continue;
@@ -153,6 +201,35 @@ class VN_NgfFile::TextSearch {
     }
 
   private:
+    // Whether an item of one of the record's string lists may hold the text (the slots read as Matches
+    // reads them).
+    bool ListsMayMatch(std::span<const std::uint8_t> file, std::span<const std::uint8_t> area,
+                       const Plan& plan) const {
+        std::uint64_t at = 0;
+        for (const Slot& slot : plan.slots) {
+            const std::uint64_t here = at;
+            at += slot.room;
+            if (slot.type != static_cast<std::uint8_t>(VN_FieldKind::StringList) ||
+                here + slot.room > area.size())
+                continue;
+            if (slot.room < 4) return true;  // not a whole list offset: left to the full match
+            const std::uint32_t listOffset = LoadU32(area.data() + here);
+            std::uint32_t count = 0;
+            std::span<const std::uint8_t> items;
+            if (listOffset == 0 || !VN_NgfBlocks::List(file, listOffset, count, items)) continue;
+            if (m_scan.Find(items.data(), items.size(), 0) != std::string_view::npos) return true;
+        }
+        return false;
+    }
+
+    static std::string Prepared(const char* text, VN_SearchFlags flags) {
+        std::string search = text;
+        if (!VN_Has(flags, VN_SearchFlags::MatchCase)) kernel::AnsiMakeUpper(search);
+        return kernel::AnsiToOem(search);
+    }
+
+    bool OnlyTexts() const { return !m_isNumber && m_flag.size() != 1; }
+
     bool MatchesText(std::span<const std::uint8_t> stored) const {
         return Occurs(UpToNul(stored), m_text, VN_Has(m_flags, VN_SearchFlags::WholeWord),
                       VN_Has(m_flags, VN_SearchFlags::MatchCase));
@@ -206,15 +283,17 @@ class VN_NgfFile::TextSearch {
     }
 
     const VN_SearchFlags m_flags;
-    std::string m_text;  // OEM, upper-cased without match case
-    std::string m_flag;  // OEM, as typed: the Y/N comparison
+    const std::string m_text;  // OEM, upper-cased without match case
+    const VN_TextScan::Scanner m_scan;
+    std::uint64_t m_nextOccurrence = 0;  // of m_text at or after the last record asked, UINT64_MAX: none
+    std::string m_flag;                  // OEM, as typed: the Y/N comparison
     bool m_isNumber = false;
     double m_number = 0.0;
-    std::unordered_map<std::uint32_t, std::vector<Slot>> m_plans;  // its nodes never move
+    std::unordered_map<std::uint32_t, Plan> m_plans;  // its nodes never move
     struct Recent {
         std::uint32_t type = 0;
         bool known = false;
-        const std::vector<Slot>* plan = nullptr;
+        const Plan* plan = nullptr;
     };
     std::array<Recent, 16> m_recent{};
 };
@@ -231,26 +310,35 @@ vn_ret VN_NgfFile::Search(CScanProgress& progress, const VN_DbFormat* format, st
     if (!forward && !VN_Has(flags, VN_SearchFlags::Backward)) return vn_ret::Failed;
     TextSearch search(text, flags);
     if (search.Empty()) return vn_ret::Failed;
+    // A text that is nowhere in the file: the walk still visits every record, as the progress and its
+    // record filter see it, but reads no fields.
+    const bool nowhere = !search.MayMatchAnywhere(m_bytes, *cancel);
 
     const double size = static_cast<double>(m_bytes.size());
     std::uint32_t at = position;
+    bool onRecord = false;  // `at` is a record NextRecord found
     for (;;) {
         if (cancel->IsSet()) return vn_ret::Stopped;
         std::uint32_t type = 0;
         if (forward) {
-            if (at > m_bytes.size() || NextRecord(at, &type) != vn_ret::Success) break;
+            if (at > m_bytes.size()) break;
+            // From a record found here the next is found without looking for the record again.
+            if (onRecord ? !NextAfterRecord(m_bytes, at, type) : NextRecord(at, &type) != vn_ret::Success)
+                break;
+            onRecord = true;
             progress.SetPhaseFraction(at / size);
         } else {
             if (at == 0 || PreviousRecord(at, &type) != vn_ret::Success) break;
             progress.SetPhaseFraction(1.0 - at / size);
         }
-        if (!progress.FilterRecord(type)) continue;
-        const std::vector<TextSearch::Slot>* slots = search.Plan(*format, type);
-        if (slots == nullptr) continue;
+        if (!progress.FilterRecord(type) || nowhere) continue;
+        const TextSearch::Plan* plan = search.PlanOf(*format, type);
+        if (plan == nullptr) continue;
         std::uint32_t start = 0;
         std::uint32_t length = 0;
         if (!FieldArea(at, start, length)) continue;
-        if (search.Matches(m_bytes, m_bytes.subspan(start, length), *slots)) {
+        if (forward && !search.MayMatchForward(m_bytes, start, length, *plan)) continue;
+        if (search.Matches(m_bytes, m_bytes.subspan(start, length), *plan)) {
             position = at;
             return vn_ret::FoundInRecords;
         }

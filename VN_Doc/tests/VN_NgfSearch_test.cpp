@@ -1,5 +1,7 @@
 // Tests of the record search: texts against numbers, whole words, case, Y/N flags, floats, the record
-// filter, the start and continuation positions, and a cancel from another thread.
+// filter, the start and continuation positions, a cancel from another thread, and the records found on a
+// generated file against a plain record-by-record match of their texts.
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -13,6 +15,8 @@
 #include "VN_Doc/VN_NgfFile.h"
 #include "VN_Doc_testing/DbSchemaBuilder.h"
 #include "VN_Doc_testing/NgfTestFiles.h"
+#include "kernel/AnsiCase.h"
+#include "kernel/CodePage.h"
 
 namespace {
 
@@ -77,7 +81,7 @@ std::vector<std::uint32_t> FindAll(VN_NgfFile& ngf, const VN_DbFormat& format, c
     CScanProgress& progress = filter != nullptr ? *filter : accepting;
     std::vector<std::uint32_t> found;
     std::uint32_t at = VN_Has(flags, VN_SearchFlags::Backward) ? S::kSearchFromEnd : S::kSearchFromStart;
-    for (int guard = 0; guard < 20; ++guard) {
+    for (int guard = 0; guard < 1000; ++guard) {
         const vn_ret rc = ngf.Search(progress, &format, at, text, flags);
         if (rc != vn_ret::FoundInRecords) {
             EXPECT_EQ(rc, vn_ret::Failed);
@@ -237,6 +241,97 @@ TEST(NgfMatchText, MatchesOccurrencesWordsAndCase) {
     for (const auto& c : cases)
         EXPECT_EQ(VN_NgfFile::MatchText(c.search, c.field.c_str(), c.flags), c.expected)
             << c.search << " in " << c.field;
+}
+
+// A generated file of pole and duct records whose names and string lists mix case pairs inside and outside
+// ASCII, texts that fill their field so an occurrence runs on into the next field, and records of a
+// type the format lacks; every text search finds exactly the records a plain match of each record's
+// texts in file order finds, forward and backward.
+TEST(NgfSearchGenerated, FindsTheRecordsAPlainMatchOfTheirTextsFinds) {
+    const std::vector<std::string> vocabulary = {
+        "qzxj", "QZXJ", "q\x82zx", "Q\x90ZX", "abcdefghQZ", "x qzx y", "qzxqzx", "plain", "", "QZ", "zx j"};
+    struct Texts {
+        std::uint32_t at = 0;
+        bool searched = true;
+        std::vector<std::string> texts;
+    };
+    NgfTestFile file;
+    std::vector<Texts> records;
+    std::uint32_t seed = 11;
+    const auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int i = 0; i < 240; ++i) {
+        Texts record;
+        const std::string& name = vocabulary[next(static_cast<std::uint32_t>(vocabulary.size()))];
+        // "XJ" as the height's low bytes: right after a full name, "...QZ" runs on into "QZXJ".
+        const std::int32_t height = name.size() == 10 && next(2) == 0 ? 'X' | ('J' << 8) : 3;
+        record.searched = next(9) != 0;
+        const std::uint16_t flags = next(3) == 0 ? 0x0001 : 0;
+        if (record.searched && next(2) == 0) {
+            record.at = file.AddRecord({13, NgfFields().Text(10, name.c_str()).Long(height).Bytes(), flags});
+            record.texts.push_back(name);
+        } else if (record.searched) {
+            record.at =
+                file.AddRecord({12, SearchFile::Pole(name.c_str(), height, 0.5, 0, 0, 'N', 1, 0.0f), flags});
+            record.texts.push_back(name);
+            if (next(4) == 0) {
+                std::vector<std::string> items;
+                for (std::uint32_t k = next(3) + 1; k > 0; --k)
+                    items.push_back(vocabulary[next(static_cast<std::uint32_t>(vocabulary.size()))]);
+                const std::uint32_t area = record.at + 31 + (flags != 0 ? 18 : 0);
+                file.PutU32(area + 22, file.AddStringList(items));
+                record.texts.insert(record.texts.end(), items.begin(), items.end());
+            }
+        } else {
+            record.at = file.AddRecord({99, NgfFields().Text(10, name.c_str()).Bytes()});
+        }
+        records.push_back(record);
+    }
+    VN_NgfFile ngf;
+    ASSERT_EQ(ngf.OpenBytes(file.Bytes()), vn_ret::Success);
+    // The poles of the other tests, and ducts: a name and a height, no list.
+    DbSchemaBuilder schema(5);
+    schema.Table("Pole", 12)
+        .Field(1, 10, "Name")
+        .Field(2, 4, "Height")
+        .Field(3, 8, "Weight")
+        .Field(4, 4, "Tags")
+        .Field(5, 4, "Ids")
+        .Field(7, 1, "Treated")
+        .Field(8, 2, "Year")
+        .Field(9, 4, "Load");
+    schema.Table("Duct", 13).Field(1, 10, "Name").Field(2, 4, "Height");
+    VN_DbFormat format;
+    ASSERT_EQ(format.LoadFromBytes(schema.TableFile(), schema.FieldFile()), vn_ret::Success);
+
+    const struct {
+        const char* text;  // as typed (ANSI)
+        VN_SearchFlags flags;
+    } cases[] = {
+        {"qzxj", VN_SearchFlags::None},           {"QZXJ", VN_SearchFlags::MatchCase},
+        {"q\xe9z", VN_SearchFlags::None},  // ANSI e acute: OEM 0x82 and 0x90 both
+        {"Q\xc9Z", VN_SearchFlags::MatchCase},    {"qzx", VN_SearchFlags::WholeWord},
+        {"zx j", VN_SearchFlags::None},           {"xqz", VN_SearchFlags::None},
+        {"nowhere at all", VN_SearchFlags::None}, {"ghqz", VN_SearchFlags::None},
+        {"ghqzx", VN_SearchFlags::None},  // only across the end of a name
+    };
+    for (const auto& c : cases) {
+        std::string typed = c.text;
+        if (!VN_Has(c.flags, VN_SearchFlags::MatchCase)) kernel::AnsiMakeUpper(typed);
+        const std::string stored = kernel::AnsiToOem(typed);
+        std::vector<std::uint32_t> expected;
+        for (const Texts& record : records) {
+            bool hit = false;
+            for (const std::string& text : record.texts)
+                hit |= record.searched && VN_NgfFile::MatchText(stored.c_str(), text.c_str(), c.flags) == 1;
+            if (hit) expected.push_back(record.at);
+        }
+        EXPECT_EQ(FindAll(ngf, format, c.text, c.flags | VN_SearchFlags::Forward), expected) << c.text;
+        std::reverse(expected.begin(), expected.end());
+        EXPECT_EQ(FindAll(ngf, format, c.text, c.flags | VN_SearchFlags::Backward), expected) << c.text;
+    }
 }
 
 }  // namespace
