@@ -1,5 +1,6 @@
 // VN_GraphicsFile::FindText: the search over the texts and fence names of a graphics file, forward or
 // backward from a position, by substring or whole word, with or without case.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -9,7 +10,9 @@
 #include "kernel/AnsiCase.h"
 #include "kernel/CodePage.h"
 
+#include "VN_GrTextScan.h"
 #include "VN_OemCase.h"
+#include "VN_TextScan.h"
 
 namespace {
 
@@ -50,6 +53,10 @@ class TextMatcher {
             m_pattern.push_back(static_cast<char>(patternTable[static_cast<unsigned char>(*p)]));
     }
 
+    // The text as stored, upper-cased when the case does not matter.
+    std::string_view Pattern() const { return m_pattern; }
+    bool MatchCase() const { return m_fold == nullptr; }
+
     bool Matches(std::string_view candidate) const {
         const std::size_t m = m_pattern.size();
         if (m > candidate.size()) return false;
@@ -80,6 +87,15 @@ class TextMatcher {
 };
 
 }  // namespace
+
+bool VN_GrMayHoldText(std::span<const std::uint8_t> bytes, std::uint32_t offset, const char* text,
+                      VN_SearchFlags flags, const CZEB_EventBase& stop) {
+    if (text == nullptr) return true;
+    const TextMatcher matcher(text, flags);
+    const VN_TextScan::Scanner scan(matcher.Pattern(), matcher.MatchCase());
+    const bool forward = VN_Has(flags, VN_SearchFlags::Forward);
+    return scan.MayOccur(forward ? bytes.subspan(std::min<std::size_t>(offset, bytes.size())) : bytes, stop);
+}
 
 vn_ret VN_GraphicsFile::FindText(CScanProgress* progress, std::uint32_t& offset, const char* text,
                                  VN_SearchFlags flags, const CZEB_EventBase* cancel) {

@@ -3,6 +3,7 @@
 
 #include "TolvanCore/CScanProgress.h"
 #include "VN_Doc/VN_GraphicsFile.h"
+#include "VN_GrTextScan.h"
 
 namespace {
 
@@ -97,7 +98,11 @@ vn_ret VN_TextFind::SearchGraphics(std::uint32_t& position, VN_FindFlags flags, 
                 return vn_ret::NothingFound;
         }
     }
-    const vn_ret rc = m_graphics.FindText(&progress, at, text, searchFlags, &stop);
+    // A text whose bytes are nowhere in the file is found in no element: the walk is skipped. (The walk
+    // could only end in another failure, a damaged element, which is taken the same way.)
+    const auto snapshot = m_graphics.Snapshot();
+    const bool mayHold = !snapshot || VN_GrMayHoldText(snapshot->bytes, at, text, searchFlags, stop);
+    const vn_ret rc = mayHold ? m_graphics.FindText(&progress, at, text, searchFlags, &stop) : vn_ret::Failed;
     progress.SetPhaseFraction(0.0);
     if (rc == vn_ret::FoundInGraphics) {
         KeepHit(at, positions.graphicsState, positions.graphics, position);
