@@ -63,8 +63,10 @@ class KorvoViewFindTest : public ::testing::Test {
     // message. Each request drops the view's renders first, which waits for the thread to have handled
     // the search before it, so every hit before the end is reported first.
     uint32_t FindToTheEnd(CKorvoView& view, CFindRequest request) {
-        // What an earlier search left waiting is handled and shown first.
-        view.CancelRendering();
+        // What an earlier search left waiting is handled and shown first: the render thread takes its
+        // requests in order, so once a render asked for now is drawn, that search's outcome is posted.
+        view.Refresh(false);
+        EXPECT_TRUE(world.WaitRendered(view));
         ui_testing::Pump();
         const size_t before = world.services.messages.size();
         for (int step = 0; step < 2000 && world.services.messages.size() == before; ++step) {
