@@ -85,6 +85,15 @@ TEST(GrfHeader, BlockOffsetsFollowTheFlags) {
         EXPECT_EQ(layout.extraOffset, c.extra);
         EXPECT_EQ(layout.bodyOffset, c.body);
         EXPECT_EQ(layout.length, c.body + 10);
+        // A record located in place has the same length and body.
+        Bytes bytes(c.body + 10);
+        bytes[0] = c.flags;
+        bytes[10] = 10;  // the byte count; the Gr# at + 12 is 0, so a record starts at 0
+        RecordBytes located;
+        ASSERT_EQ(LocateRecord(bytes, 0, located), vn_ret::Success);
+        EXPECT_EQ(located.length, c.body + 10);
+        EXPECT_EQ(located.Body().data(), bytes.data() + c.body);
+        EXPECT_EQ(located.Body().size(), 10u);
     }
 }
 

@@ -329,11 +329,15 @@ struct RecordBytes {
     if (room < kHeaderSize) return IsLiveAt(file, offset) ? vn_ret::MapFailed : vn_ret::InvalidElement;
     if (LoadU32(b + kGrNumberOffset) != offset) return vn_ret::InvalidElement;
     // The block offsets come from a table of the eight block combinations: no branch, and no layout
-    // assembled from narrow stores that a copy would read back wide (which stalls).
+    // assembled from narrow stores that a copy would read back wide (which stalls). The length is
+    // reckoned from the flags without the table: a pass's walk from record to record waits for it, and
+    // a load from the table would add its latency to every step.
     const std::uint8_t flags = b[0];
     const RecordLayout& blocks = kBlockLayouts[((flags >> 1) & 1u) | ((flags >> 3) & 6u)];
     const std::uint16_t byteCount = LoadU16(b + 10);
-    const std::uint32_t length = blocks.bodyOffset + byteCount;
+    const std::uint32_t length = kHeaderSize + ((flags >> 1) & 1u) * kOvExtractBlockSize +
+                                 ((flags >> 4) & 1u) * kExtraBlockSize +
+                                 ((flags >> 5) & 1u) * kGroupBlockSize + byteCount;
     if (length > room) return vn_ret::MapFailed;
     out.bytes = b;
     out.blocks = &blocks;
