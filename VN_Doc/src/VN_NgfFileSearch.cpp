@@ -96,11 +96,10 @@ std::span<const std::uint8_t> UpToNul(std::span<const std::uint8_t> bytes) {
                : bytes.first(static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - bytes.data()));
 }
 
-// The record after the record at `at`, as NextRecord steps from a record: over the blocks between (list
-// and link blocks), each where the last ends. False where NextRecord fails.
-bool NextAfterRecord(std::span<const std::uint8_t> file, std::uint32_t& at, std::uint32_t& type) {
-    VN_NgfBlocks::Block block;
-    if (!VN_NgfBlocks::ReadBlock(file, at, block)) return false;
+// The record after the record at `at`, whose block is `block`, as NextRecord steps from a record: over
+// the blocks between (list and link blocks), each where the last ends; `block` becomes the next
+// record's. False where NextRecord fails.
+bool NextAfterRecord(std::span<const std::uint8_t> file, std::uint32_t& at, VN_NgfBlocks::Block& block) {
     std::uint64_t next = at;
     for (;;) {
         const std::uint64_t extent = VN_NgfBlocks::Extent(block);
@@ -111,7 +110,6 @@ bool NextAfterRecord(std::span<const std::uint8_t> file, std::uint32_t& at, std:
         if (block.kind == L::kKindRecord) break;
     }
     at = static_cast<std::uint32_t>(next);
-    type = block.recordType;
     return true;
 }
 
@@ -316,16 +314,22 @@ vn_ret VN_NgfFile::Search(CScanProgress& progress, const VN_DbFormat* format, st
 
     const double size = static_cast<double>(m_bytes.size());
     std::uint32_t at = position;
-    bool onRecord = false;  // `at` is a record NextRecord found
+    bool onRecord = false;  // `at` is a record NextRecord found, `record` its block
+    VN_NgfBlocks::Block record;
     for (;;) {
         if (cancel->IsSet()) return vn_ret::Stopped;
         std::uint32_t type = 0;
         if (forward) {
             if (at > m_bytes.size()) break;
             // From a record found here the next is found without looking for the record again.
-            if (onRecord ? !NextAfterRecord(m_bytes, at, type) : NextRecord(at, &type) != vn_ret::Success)
+            if (onRecord) {
+                if (!NextAfterRecord(m_bytes, at, record)) break;
+            } else if (NextRecord(at, &type) != vn_ret::Success ||
+                       !VN_NgfBlocks::ReadBlock(m_bytes, at, record)) {
                 break;
+            }
             onRecord = true;
+            type = record.recordType;
             progress.SetPhaseFraction(at / size);
         } else {
             if (at == 0 || PreviousRecord(at, &type) != vn_ret::Success) break;

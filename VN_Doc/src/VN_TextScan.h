@@ -16,6 +16,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VN_TEXT_SCAN_AVX2 1
+#endif
 
 #include "TolvanCore/CZEB_Event.h"
 #include "VN_OemCase.h"
@@ -60,17 +64,11 @@ class Scanner {
 
     // The first position at or after `from` where the needle occurs in [text, text + n), or npos.
     std::size_t Find(const std::uint8_t* text, std::size_t n, std::size_t from) const {
-        const std::size_t m = m_needle.size();
-        if (m == 0 || m_never || from > n || n - from < m) return std::string_view::npos;
-        if (m_matchCase) {
-            const void* hit = ::memmem(text + from, n - from, m_needle.data(), m);
-            return hit == nullptr ? std::string_view::npos
-                                  : static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - text);
-        }
-#if defined(__SSE2__)
-        if (m_wide) return FindWide(text, n, from);
-#endif
-        return VN_OemCase::FindFolded(text, n, m_needle, from);
+        return FindBy(text, n, from, true);
+    }
+    // The same without the thirty-two-byte compare of AVX2, as on processors that lack it.
+    std::size_t FindWithoutAvx2(const std::uint8_t* text, std::size_t n, std::size_t from) const {
+        return FindBy(text, n, from, false);
     }
 
     // Whether the needle may occur in `bytes`: false only when it surely does not. The bytes are taken
@@ -90,6 +88,21 @@ class Scanner {
     }
 
   private:
+    std::size_t FindBy(const std::uint8_t* text, std::size_t n, std::size_t from, bool avx2) const {
+        static_cast<void>(avx2);  // without SSE2 there is only the folded search
+        const std::size_t m = m_needle.size();
+        if (m == 0 || m_never || from > n || n - from < m) return std::string_view::npos;
+        if (m_matchCase) {
+            const void* hit = ::memmem(text + from, n - from, m_needle.data(), m);
+            return hit == nullptr ? std::string_view::npos
+                                  : static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - text);
+        }
+#if defined(__SSE2__)
+        if (m_wide) return FindWide(text, n, from, avx2);
+#endif
+        return VN_OemCase::FindFolded(text, n, m_needle, from);
+    }
+
     static constexpr std::size_t kProbeBytes = 4;
     struct Probe {
         std::size_t at = 0;
@@ -147,9 +160,19 @@ class Scanner {
         return hits;
     }
 
-    std::size_t FindWide(const std::uint8_t* text, std::size_t n, std::size_t from) const {
+    std::size_t FindWide(const std::uint8_t* text, std::size_t n, std::size_t from, bool avx2) const {
+        static_cast<void>(avx2);  // only x86-64 has the AVX2 form
         const std::size_t a = m_probes[0].count;
         const std::size_t b = m_probes[1].count;
+#if defined(VN_TEXT_SCAN_AVX2)
+        if (avx2 && HasAvx2()) {
+            if (a == 1 && b == 1) return FindAvx2<1, 1>(text, n, from);
+            if (a == 1 && b == 2) return FindAvx2<1, 2>(text, n, from);
+            if (a == 2 && b == 1) return FindAvx2<2, 1>(text, n, from);
+            if (a == 2 && b == 2) return FindAvx2<2, 2>(text, n, from);
+            return FindAvx2<0, 0>(text, n, from);
+        }
+#endif
         if (a == 1 && b == 1) return FindWideOf<1, 1>(text, n, from);
         if (a == 1 && b == 2) return FindWideOf<1, 2>(text, n, from);
         if (a == 2 && b == 1) return FindWideOf<2, 1>(text, n, from);
@@ -180,6 +203,50 @@ class Scanner {
         std::size_t i = from;
         for (; i + 32 <= last + 1; i += 32) {
             std::uint32_t mask = both(text + i) | (both(text + i + 16) << 16);
+            for (; mask != 0; mask &= mask - 1) {
+                const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+                if (MatchesAt(text + at)) return at;
+            }
+        }
+        for (; i <= last; ++i)
+            if (MatchesAt(text + i)) return i;
+        return std::string_view::npos;
+    }
+#endif
+
+#if defined(VN_TEXT_SCAN_AVX2)
+    static bool HasAvx2() {
+        static const bool has = __builtin_cpu_supports("avx2") != 0;
+        return has;
+    }
+
+    // The same as FindWideOf, thirty-two positions in one compare, on processors that have AVX2.
+    template <std::size_t A, std::size_t B>
+    __attribute__((target("avx2"))) std::size_t FindAvx2(const std::uint8_t* text, std::size_t n,
+                                                         std::size_t from) const {
+        const std::size_t m = m_needle.size();
+        const std::size_t last = n - m;  // the last position an occurrence can start at
+        const Probe& pa = m_probes[0];
+        const Probe& pb = m_probes[1];
+        const std::size_t na = A != 0 ? A : pa.count;
+        const std::size_t nb = B != 0 ? B : pb.count;
+        __m256i a[kProbeBytes];
+        __m256i b[kProbeBytes];
+        for (std::size_t k = 0; k < kProbeBytes; ++k) {
+            a[k] = _mm256_set1_epi8(static_cast<char>(pa.bytes[k]));
+            b[k] = _mm256_set1_epi8(static_cast<char>(pb.bytes[k]));
+        }
+        std::size_t i = from;
+        for (; i + 32 <= last + 1; i += 32) {
+            const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i + pa.at));
+            const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i + pb.at));
+            __m256i hitsA = _mm256_cmpeq_epi8(x, a[0]);
+            for (std::size_t k = 1; k < na; ++k)
+                hitsA = _mm256_or_si256(hitsA, _mm256_cmpeq_epi8(x, a[k]));
+            __m256i hitsB = _mm256_cmpeq_epi8(y, b[0]);
+            for (std::size_t k = 1; k < nb; ++k)
+                hitsB = _mm256_or_si256(hitsB, _mm256_cmpeq_epi8(y, b[k]));
+            auto mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(hitsA, hitsB)));
             for (; mask != 0; mask &= mask - 1) {
                 const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
                 if (MatchesAt(text + at)) return at;

@@ -62,9 +62,13 @@ TEST(VN_TextScan, FindsWhatAComparisonAtEachPositionFinds) {
     for (const auto& c : cases) {
         const VN_TextScan::Scanner scan(c.needle, c.matchCase);
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-        for (std::size_t from = 0; from <= text.size(); ++from)
-            ASSERT_EQ(scan.Find(bytes, text.size(), from), Reference(text, c.needle, c.matchCase, from))
+        for (std::size_t from = 0; from <= text.size(); ++from) {
+            const std::size_t expected = Reference(text, c.needle, c.matchCase, from);
+            ASSERT_EQ(scan.Find(bytes, text.size(), from), expected)
                 << c.needle << (c.matchCase ? " with case" : "") << " from " << from;
+            ASSERT_EQ(scan.FindWithoutAvx2(bytes, text.size(), from), expected)
+                << c.needle << (c.matchCase ? " with case" : "") << " from " << from << " without AVX2";
+        }
     }
 }
 
