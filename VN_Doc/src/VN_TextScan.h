@@ -202,17 +202,29 @@ class Scanner {
         };
         std::size_t i = from;
         for (; i + 32 <= last + 1; i += 32) {
-            std::uint32_t mask = both(text + i) | (both(text + i + 16) << 16);
-            for (; mask != 0; mask &= mask - 1) {
-                const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
-                if (MatchesAt(text + at)) return at;
-            }
+            const std::size_t at = FirstMatch(text, i, both(text + i) | (both(text + i + 16) << 16));
+            if (at != std::string_view::npos) return at;
         }
+        return FindFrom(text, i, last);
+    }
+#endif
+
+    // The first of the 32 positions from i whose bit is set in `candidates` that holds the needle, or
+    // npos.
+    std::size_t FirstMatch(const std::uint8_t* text, std::size_t i, std::uint32_t candidates) const {
+        for (; candidates != 0; candidates &= candidates - 1) {
+            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(candidates));
+            if (MatchesAt(text + at)) return at;
+        }
+        return std::string_view::npos;
+    }
+
+    // The first position from i to last that holds the needle, one at a time: the tail of a wide scan.
+    std::size_t FindFrom(const std::uint8_t* text, std::size_t i, std::size_t last) const {
         for (; i <= last; ++i)
             if (MatchesAt(text + i)) return i;
         return std::string_view::npos;
     }
-#endif
 
 #if defined(VN_TEXT_SCAN_AVX2)
     static bool HasAvx2() {
@@ -246,15 +258,12 @@ class Scanner {
             __m256i hitsB = _mm256_cmpeq_epi8(y, b[0]);
             for (std::size_t k = 1; k < nb; ++k)
                 hitsB = _mm256_or_si256(hitsB, _mm256_cmpeq_epi8(y, b[k]));
-            auto mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(hitsA, hitsB)));
-            for (; mask != 0; mask &= mask - 1) {
-                const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
-                if (MatchesAt(text + at)) return at;
-            }
+            const auto mask =
+                static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(hitsA, hitsB)));
+            const std::size_t at = FirstMatch(text, i, mask);
+            if (at != std::string_view::npos) return at;
         }
-        for (; i <= last; ++i)
-            if (MatchesAt(text + i)) return i;
-        return std::string_view::npos;
+        return FindFrom(text, i, last);
     }
 #endif
 

@@ -26,7 +26,8 @@ using tolvan_testing::NgfTestFile;
 
 using S = VN_NgfFile;
 
-VN_DbFormat SearchFormat() {
+// The poles the searches look through: a name, numbers, lists, a flag.
+DbSchemaBuilder PoleSchema() {
     DbSchemaBuilder schema(5);
     schema.Table("Pole", 12)
         .Field(1, 10, "Name")
@@ -37,6 +38,11 @@ VN_DbFormat SearchFormat() {
         .Field(7, 1, "Treated")
         .Field(8, 2, "Year")
         .Field(9, 4, "Load");
+    return schema;
+}
+
+VN_DbFormat SearchFormat() {
+    DbSchemaBuilder schema = PoleSchema();
     VN_DbFormat format;
     EXPECT_EQ(format.LoadFromBytes(schema.TableFile(), schema.FieldFile()), vn_ret::Success);
     return format;
@@ -292,16 +298,7 @@ TEST(NgfSearchGenerated, FindsTheRecordsAPlainMatchOfTheirTextsFinds) {
     VN_NgfFile ngf;
     ASSERT_EQ(ngf.OpenBytes(file.Bytes()), vn_ret::Success);
     // The poles of the other tests, and ducts: a name and a height, no list.
-    DbSchemaBuilder schema(5);
-    schema.Table("Pole", 12)
-        .Field(1, 10, "Name")
-        .Field(2, 4, "Height")
-        .Field(3, 8, "Weight")
-        .Field(4, 4, "Tags")
-        .Field(5, 4, "Ids")
-        .Field(7, 1, "Treated")
-        .Field(8, 2, "Year")
-        .Field(9, 4, "Load");
+    DbSchemaBuilder schema = PoleSchema();
     schema.Table("Duct", 13).Field(1, 10, "Name").Field(2, 4, "Height");
     VN_DbFormat format;
     ASSERT_EQ(format.LoadFromBytes(schema.TableFile(), schema.FieldFile()), vn_ret::Success);
