@@ -306,7 +306,8 @@ TEST(ListPrintPage, HeadingRowsAndFooter) {
     EXPECT_EQ(painter.texts[0].text, "Name");
     EXPECT_EQ(painter.texts[0].rect, CRect(0, 0, 194, 10));
     EXPECT_EQ(painter.texts[1].text, "Note");
-    // The third page holds rows 50 to 99, the first at y = 15, each one line below; empty cells draw nothing.
+    // A band of 50 rows is printed across its column pages before the next band begins, so page 3 opens
+    // the second band: row 50 at y = 15, each next row one line lower. An empty cell draws no text.
     EXPECT_EQ(painter.texts[2].text, "Street 50");
     EXPECT_EQ(painter.texts[2].rect, CRect(0, 15, 194, 25));
     EXPECT_EQ(painter.texts[3].text, "odd");
