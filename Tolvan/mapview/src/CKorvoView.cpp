@@ -346,6 +346,16 @@ void CKorvoView::paintEvent(QPaintEvent* event) {
     m_unshown.Painted(event->region(), renderPending, rect());
 }
 
+void CKorvoView::ShowDrawnBatches() {
+    // The batches a render leaves lie in its part of the unshown area. Batches drawn with nothing
+    // unshown came from elsewhere: the base's whole repaint shows them.
+    if (m_unshown.Region().isEmpty()) {
+        CView_DevGDI::ShowDrawnBatches();
+        return;
+    }
+    update(m_unshown.Region());
+}
+
 void CKorvoView::CloseFrame() {
     QMdiSubWindow* frame = Frame();
     if (frame == nullptr) return;

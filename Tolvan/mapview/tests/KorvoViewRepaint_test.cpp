@@ -3,10 +3,13 @@
 // shows exactly the image.
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPaintEvent>
 #include <QRegion>
 #include <QTest>
+#include <QTimerEvent>
 
 #include <vector>
 
@@ -54,6 +57,23 @@ class KorvoViewRepaintTest : public ::testing::Test {
         world.CloseAll();
         SetMapViewFrameOverride(previousFrame);
     }
+    // One blink tick now, as the blink timer delivers it (the timer running with `periodMs`).
+    bool Tick(uint32_t periodMs) {
+        const QList<QAbstractEventDispatcher::TimerInfo> timers =
+            QAbstractEventDispatcher::instance()->registeredTimers(view);
+        for (const QAbstractEventDispatcher::TimerInfo& timer : timers) {
+            if (timer.interval != static_cast<int>(periodMs)) continue;
+            QTimerEvent tick(timer.timerId);
+            QCoreApplication::sendEvent(view, &tick);
+            return true;
+        }
+        return false;
+    }
+    // A window rectangle around a device rectangle, grown by `margin` on every side.
+    static QRect Around(const CRect& rect, int margin) {
+        return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top)
+            .adjusted(-margin, -margin, margin, margin);
+    }
     // The window's pixels that differ from the image's through the colour table.
     int Differing() {
         const QImage shown = view->GrabWindowImage();
@@ -97,13 +117,50 @@ TEST_F(KorvoViewRepaintTest, APanPaintsTheWindowOnceAndThenOnlyAroundItsStrip) {
         QRegion later;
         for (size_t i = 1; i < paints.regions.size(); ++i)
             later += paints.regions[i];
-        const QRect near = QRect(strip.left, strip.top, strip.right - strip.left, strip.bottom - strip.top)
-                               .adjusted(-200, -200, 200, 200);
+        const QRect near = Around(strip, 200);
         EXPECT_TRUE(later.subtracted(near).isEmpty())
             << c.name << ": " << later.boundingRect().x() << "," << later.boundingRect().y() << " "
             << later.boundingRect().width() << "x" << later.boundingRect().height();
         EXPECT_EQ(Differing(), 0) << c.name << ": the window shows the image";
     }
+}
+
+// A blink tick that comes while a pan's render has left lines in the batches draws them and repaints
+// only around the strip, not the whole window (on a slow machine a tick lands in most strip renders).
+TEST_F(KorvoViewRepaintTest, ABlinkTickDuringAPansRenderRepaintsOnlyAroundItsStrip) {
+    constexpr uint32_t kPeriodMs = 1000;  // no other timer of the view runs this long
+    ASSERT_EQ(view->SetBlinkRate(kPeriodMs), CView_DevGDI::kBlinkTimerId);
+    PaintRecorder paints(*view);
+    CRect strip;
+    {
+        // Held (the lock is recursive) so that the strip's render waits: the lines below stand for
+        // what it leaves in the batches when the tick comes.
+        const CDeviceLock lock(*view);
+        ASSERT_TRUE(lock);
+        view->Pan(1, CPoint());  // a line left: the strip is at the left edge
+        strip = view->GetLastRenderRect();
+        view->repaint();  // the moved image shown whole
+        ASSERT_EQ(paints.regions.size(), 1u);
+        view->SetColor(2);
+        view->SetLineStyle(0);  // a solid line of one pixel waits in its batch
+        view->SetLineWidth(1);
+        CPoint line[2] = {CPoint(strip.left + 8, 10), CPoint(strip.left + 8, 300)};
+        for (CPoint& point : line)
+            view->DeviceToWorld(point);
+        view->DrawPolyline(2, line);
+        ASSERT_TRUE(view->HasWaitingBatches());
+        ASSERT_TRUE(Tick(kPeriodMs));
+        EXPECT_FALSE(view->HasWaitingBatches());
+    }
+    ASSERT_TRUE(world.WaitShown(*view));
+    QRegion later;
+    for (size_t i = 1; i < paints.regions.size(); ++i)
+        later += paints.regions[i];
+    EXPECT_FALSE(later.isEmpty());
+    EXPECT_TRUE(later.subtracted(Around(strip, 200)).isEmpty())
+        << later.boundingRect().x() << "," << later.boundingRect().y() << " " << later.boundingRect().width()
+        << "x" << later.boundingRect().height();
+    EXPECT_EQ(Differing(), 0);
 }
 
 // A zoom draws the whole view again; its end paints the whole window and the window shows the image.

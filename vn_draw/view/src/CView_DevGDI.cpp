@@ -202,7 +202,15 @@ void CView_DevGDI::OnBlinkTimer() {
         Flush(nullptr, false, false);
     }
     // What a render draws comes with its own repaint requests; a tick repaints only for its own work.
-    if (swapped || drew) update();
+    if (swapped) {
+        update();
+    } else if (drew) {
+        ShowDrawnBatches();
+    }
+}
+
+void CView_DevGDI::ShowDrawnBatches() {
+    update();
 }
 
 void CView_DevGDI::customEvent(QEvent* event) {

@@ -319,6 +319,9 @@ class CKorvoView : public CView_DevGDI, public ui::CView, public COverlayView, p
   protected:
     // The base's paint; what it painted is shown, except what a render pending before it may still draw.
     void paintEvent(QPaintEvent* event) override;
+    // What a blink tick drew from the batches renders left: only what the renders changed that the
+    // window has not shown (a pan's strip), not the whole window.
+    void ShowDrawnBatches() override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -94,6 +94,10 @@ class CView_DevGDI : public QWidget,
     // One blink step: under the lock, swaps the blink colours while something is highlighted and draws
     // the waiting batches; repaints only when either changed something. Nothing while printing.
     virtual void OnBlinkTimer();
+    // What a blink tick drew from the waiting batches, with no colour swapped, is shown. The base cannot
+    // tell where the batches lay and repaints the whole window; a view that knows where its renders
+    // draw repaints only there.
+    virtual void ShowDrawnBatches();
 
   public:
     // A window message to the view, sent or posted. The base shows the outcome of a background find
