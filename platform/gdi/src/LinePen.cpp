@@ -105,41 +105,25 @@ bool ClipLine(Point from, Point to, const Rect& clip, LineWalk* walk) {
 }
 
 LinePen::LinePen(Dib8& image, uint8_t index, const Rect* clip)
-    : m_image(image), m_clip(ClipTo(image.Bounds(), clip)), m_index(index) {}
+    : m_image(image),
+      m_clip(ClipTo(image.Bounds(), clip)),
+      m_stride(image.Stride()),
+      m_top(image.IsEmpty() ? image.Bits() : image.Row(0)),
+      m_index(index) {}
 
 void LinePen::Line(Point from, Point to) {
-    // A segment of length zero sets no pixel; at small scales most segments are, so they skip the set-up.
-    if (from.x == to.x && from.y == to.y) return;
-    LineWalk w;
     if (m_clip.Contains(from.x, from.y) && m_clip.Contains(to.x, to.y)) {
-        // Both end points inside, the common case: the walk of ClipLine's first branch, set up here
-        // without the clipping arithmetic.
-        const int64_t dx = int64_t{to.x} - from.x;
-        const int64_t dy = int64_t{to.y} - from.y;
-        const int64_t adx = dx < 0 ? -dx : dx;
-        const int64_t ady = dy < 0 ? -dy : dy;
-        const int32_t sx = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
-        const int32_t sy = dy > 0 ? 1 : (dy < 0 ? -1 : 0);
-        const bool xMajor = adx >= ady;
-        const int64_t major = xMajor ? adx : ady;
-        const int32_t minorSign = xMajor ? sy : sx;
-        w.x = from.x;
-        w.y = from.y;
-        w.count = major;
-        w.majorX = xMajor ? sx : 0;
-        w.majorY = xMajor ? 0 : sy;
-        w.minorX = xMajor ? 0 : sx;
-        w.minorY = xMajor ? sy : 0;
-        w.increment = 2 * (xMajor ? ady : adx);
-        w.limit = 2 * major;
-        w.error = minorSign > 0 ? major - 1 : major;
-    } else if (!ClipLine(from, to, m_clip, &w)) {
-        return;
+        InsideLine(PixelAt(from), to.x - from.x, to.y - from.y, m_stride, m_index);
+    } else {
+        ClippedLine(from, to);
     }
-    // Rows are stored bottom-up: one line down the screen is one stride back in memory.
-    const ptrdiff_t stride = m_image.Stride();
-    const ptrdiff_t majorStep = w.majorX - w.majorY * stride;
-    const ptrdiff_t minorStep = w.minorX - w.minorY * stride;
+}
+
+void LinePen::ClippedLine(Point from, Point to) {
+    LineWalk w;
+    if (!ClipLine(from, to, m_clip, &w)) return;
+    const ptrdiff_t majorStep = w.majorX - w.majorY * m_stride;
+    const ptrdiff_t minorStep = w.minorX - w.minorY * m_stride;
     // Offsets rather than pointers: the position after the last pixel may lie outside the image.
     uint8_t* const bits = m_image.Bits();
     ptrdiff_t at = (m_image.Row(w.y) - bits) + w.x;

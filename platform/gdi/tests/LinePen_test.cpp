@@ -244,6 +244,59 @@ TEST(LinePen, PolylinesOfShortStepsLightTheRulesPixelsOnly) {
     }
 }
 
+// A point type whose coordinates are not two packed int32: PolyPolyline tests its ends one by one.
+struct TaggedPoint {
+    int64_t tag = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+// Sets of random polylines, mostly short steps of every direction with some long ones and repeated
+// points, starting inside, on and beyond the edges of the image and of clips that touch those edges:
+// PolyPolyline lights exactly the rule's pixels, whether its points are packed (both ends of a segment
+// tested at once) or not.
+TEST(LinePen, PolyPolylinesLightTheRulesPixelsWhateverTheLayoutOfTheirPoints) {
+    constexpr int32_t kW = 29, kH = 19;
+    const Rect clips[] = {{0, 0, kW, kH}, {3, 2, 24, 15}, {0, 5, 7, kH}, {kW - 1, 0, kW, kH}, {4, 4, 4, 9}};
+    std::mt19937 rng(41);
+    std::uniform_int_distribution<int32_t> startX(-3, kW + 2), startY(-3, kH + 2), shortStep(-3, 3),
+        longStep(-40, 40), pointsPer(2, 6), kind(0, 9);
+    for (const Rect& clip : clips) {
+        for (int round = 0; round < 200; ++round) {
+            std::vector<Point> points;
+            std::vector<TaggedPoint> tagged;
+            std::vector<int32_t> counts;
+            for (int line = 0; line < 6; ++line) {
+                counts.push_back(pointsPer(rng));
+                Point p{startX(rng), startY(rng)};
+                for (int32_t i = 0; i < counts.back(); ++i) {
+                    const int k = kind(rng);
+                    if (i > 0 && k == 0) p = {p.x + longStep(rng), p.y + longStep(rng)};
+                    if (i > 0 && k > 1) p = {p.x + shortStep(rng), p.y + shortStep(rng)};
+                    points.push_back(p);
+                    tagged.push_back({line, p.x, p.y});
+                }
+            }
+            Dib8 packed = MakeImage(kW, kH), loose = MakeImage(kW, kH), expected = MakeImage(kW, kH);
+            ASSERT_TRUE(LinePen(packed, 1, &clip)
+                            .PolyPolyline(points.data(), counts.data(), counts.size(), points.size()));
+            ASSERT_TRUE(LinePen(loose, 1, &clip)
+                            .PolyPolyline(tagged.data(), counts.data(), counts.size(), tagged.size()));
+            size_t first = 0;
+            for (const int32_t n : counts) {
+                for (size_t i = first + 1; i < first + static_cast<size_t>(n); ++i) {
+                    for (const Point& q :
+                         Reference(points[i - 1], points[i], Intersect(clip, expected.Bounds())))
+                        expected.SetPixel(q.x, q.y, 1);
+                }
+                first += static_cast<size_t>(n);
+            }
+            ASSERT_EQ(PictureOf(packed), PictureOf(expected)) << Joined(PictureOf(packed));
+            ASSERT_EQ(PictureOf(loose), PictureOf(expected)) << Joined(PictureOf(loose));
+        }
+    }
+}
+
 TEST(LinePen, PolyPolylineChecksItsCountsFirst) {
     const Point points[] = {{0, 0}, {3, 0}, {0, 2}, {3, 2}, {3, 3}};
     struct Case {

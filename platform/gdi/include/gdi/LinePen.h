@@ -12,6 +12,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "gdi/Dib8.h"
 #include "gdi/PixelGeometry.h"
@@ -81,15 +85,115 @@ class LinePen {
         CheckedPolyPolyline(points, counts, polylines);
         return true;
     }
-    // The same for counts that have passed PolyPolylineCountsValid.
+    // The same for counts that have passed PolyPolylineCountsValid. A segment with both ends inside the
+    // clip, nearly every one of a render, is drawn inline without the clipping arithmetic.
     template <class P>
     void CheckedPolyPolyline(const P* points, const int32_t* counts, size_t polylines) {
-        ForEachSegment(points, counts, polylines, [this](Point a, Point b) { Line(a, b); });
+        const ptrdiff_t stride = m_stride;
+        uint8_t* const top = m_top;
+        const uint8_t index = m_index;
+        const EndsInside inside(m_clip);
+        for (size_t i = 0; i < polylines; ++i) {
+            const size_t n = static_cast<size_t>(counts[i]);
+            for (size_t j = 1; j < n; ++j) {
+                const P* const ends = points + j - 1;
+                const Point from{ends[0].x, ends[0].y};
+                const Point to{ends[1].x, ends[1].y};
+                if (inside(ends, from, to)) {
+                    InsideLine(top - from.y * stride + from.x, to.x - from.x, to.y - from.y, stride, index);
+                } else {
+                    ClippedLine(from, to);
+                }
+            }
+            points += n;
+        }
     }
 
   private:
+    // Whether both ends of a segment lie inside the clip. Where the point type is two packed int32
+    // and SSE2 is there, the four coordinates are tested by one compare.
+    struct EndsInside {
+        explicit EndsInside(const Rect& r)
+            : left(static_cast<uint32_t>(r.left)),
+              top(static_cast<uint32_t>(r.top)),
+              width(r.IsEmpty() ? 0 : static_cast<uint32_t>(r.right) - left),
+              height(r.IsEmpty() ? 0 : static_cast<uint32_t>(r.bottom) - top) {
+#if defined(__SSE2__)
+            // x - left < width as unsigned is the signed compare of both sides moved by 2^31.
+            origin = _mm_setr_epi32(r.left, r.top, r.left, r.top);
+            const __m128i sizes = _mm_setr_epi32(static_cast<int32_t>(width), static_cast<int32_t>(height),
+                                                 static_cast<int32_t>(width), static_cast<int32_t>(height));
+            limit = _mm_xor_si128(sizes, _mm_set1_epi32(INT32_MIN));
+#endif
+        }
+        bool operator()(Point p) const {
+            return static_cast<uint32_t>(p.x) - left < width && static_cast<uint32_t>(p.y) - top < height;
+        }
+        // `ends` holds the two points from and to.
+        template <class P>
+        bool operator()(const P* ends, Point from, Point to) const {
+#if defined(__SSE2__)
+            if constexpr (IsPackedPoint<P>()) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ends));
+                const __m128i moved = _mm_xor_si128(_mm_sub_epi32(v, origin), _mm_set1_epi32(INT32_MIN));
+                return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(limit, moved))) == 15;
+            }
+#endif
+            (void)ends;
+            return (*this)(from) && (*this)(to);
+        }
+        uint32_t left, top, width, height;
+#if defined(__SSE2__)
+        __m128i origin, limit;
+#endif
+    };
+    // True for a point type of two packed int32, x first.
+    template <class P>
+    static constexpr bool IsPackedPoint() {
+        if constexpr (sizeof(P) == 8 && std::is_standard_layout_v<P> && std::is_trivially_copyable_v<P>)
+            return offsetof(P, x) == 0 && offsetof(P, y) == 4;
+        else
+            return false;
+    }
+
+    uint8_t* PixelAt(Point p) const {
+        return m_top - p.y * m_stride + p.x;
+    }
+
+    // The segment from the pixel `at` by (dx, dy), both ends inside the clip: ClipLine's walk in 32 bits,
+    // its error kept below zero until a minor step is due.
+    [[gnu::always_inline]] static void InsideLine(uint8_t* at, int32_t dx, int32_t dy, ptrdiff_t stride,
+                                                  uint8_t index) {
+        const int32_t adx = dx < 0 ? -dx : dx;
+        const int32_t ady = dy < 0 ? -dy : dy;
+        const ptrdiff_t stepX = dx < 0 ? -1 : 1;
+        // Rows are stored bottom-up: one line down the screen is one stride back in memory.
+        const ptrdiff_t stepY = dy < 0 ? stride : -stride;
+        const bool xMajor = adx >= ady;
+        const int32_t major = xMajor ? adx : ady;
+        const int32_t inc = 2 * (xMajor ? ady : adx);
+        const int32_t lim = 2 * major;
+        const ptrdiff_t majorStep = xMajor ? stepX : stepY;
+        const ptrdiff_t minorStep = xMajor ? stepY : stepX;
+        // The bias rounds exact halves toward the smaller minor coordinate.
+        int32_t error = -major - ((xMajor ? dy : dx) > 0 ? 1 : 0);
+        for (int32_t i = major; i > 0; --i) {
+            *at = index;
+            error += inc;
+            at += majorStep;
+            if (error >= 0) {
+                error -= lim;
+                at += minorStep;
+            }
+        }
+    }
+    // Any segment, entered at its first pixel inside the clip.
+    void ClippedLine(Point from, Point to);
+
     Dib8& m_image;
     const Rect m_clip;
+    const ptrdiff_t m_stride;
+    uint8_t* const m_top;  // the pixel (0, 0)
     const uint8_t m_index;
 };
 
