@@ -1,8 +1,9 @@
 // Fuzz target of the graphics element codec: walks the input as a graphics element file, decodes every
 // record's body, decodes the input itself as each kind of body, and checks that every line and text it
-// decodes encodes back to bytes that decode the same.
+// decodes encodes back to bytes that decode the same, and that the one-pass decoder of plain lines agrees.
 // Results are dropped with (void): here only a crash, a hang or a sanitizer report counts.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -41,6 +42,20 @@ void CheckLineRoundTrip(const LineBuffer& line) {
         line.ExactCentre(j, x, y);
 }
 
+// The one-pass decoder of a line without fence name takes only what the full decoder takes without arcs,
+// with the same vertices; `line` is the full decoder's result, null when it refused the body.
+void CheckPlainLine(std::span<const std::uint8_t> body, const LineBuffer* line) {
+    std::array<VN_GrfPoint, kMaxVertices> vertices;
+    bool repeats = false;
+    const std::uint32_t n = DecodePlainLine(body, vertices.data(), repeats);
+    const bool plain = line != nullptr && line->listA.empty() && line->listB.empty();
+    if (n != (plain ? line->count : 0u)) std::abort();
+    if (n == 0) return;
+    if (repeats != line->repeatsVertex) std::abort();
+    for (std::uint32_t i = 0; i < n; ++i)
+        if (!(vertices[i] == line->vertices[i])) std::abort();
+}
+
 void CheckTextRoundTrip(const TextView& text) {
     const TextInput input{text.part, text.angle, text.font, text.slant, text.space, text.text};
     std::vector<std::uint8_t> body(TextBodySize(input));
@@ -56,7 +71,9 @@ void DecodeBody(std::uint8_t graphicType, bool fence, std::span<const std::uint8
     switch (graphicType) {
         case kTypeLine: {
             LineBuffer line;
-            if (DecodeLineBody(body, fence, line) == vn_ret::Success) CheckLineRoundTrip(line);
+            const bool decoded = DecodeLineBody(body, fence, line) == vn_ret::Success;
+            if (decoded) CheckLineRoundTrip(line);
+            if (!fence) CheckPlainLine(body, decoded ? &line : nullptr);
             break;
         }
         case kTypeText: {

@@ -20,44 +20,6 @@ std::span<const std::uint8_t> Slice(std::span<const std::uint8_t> bytes, std::ui
 
 constexpr std::size_t npos = kNoZero;
 
-// A signed delta of 32 - shift / 8 bytes (1 to 4) that ends at `end`: the 4 bytes before `end` hold it in
-// their top bytes, so one load and an arithmetic shift sign-extend it whatever its width, with no branch
-// and no call chosen by the width (the widths vary from line to line). The 4 bytes lie in the body: a
-// line's x deltas follow its header and first x, its y deltas its x deltas and first y.
-inline std::uint32_t DeltaEndingAt(const std::uint8_t* end, unsigned shift) {
-    // One word load on a little-endian machine (the bytewise form is not merged into one in this loop).
-    std::uint32_t word;
-    if constexpr (std::endian::native == std::endian::little)
-        std::memcpy(&word, end - 4, sizeof word);
-    else
-        word = LoadU32(end - 4);
-    return static_cast<std::uint32_t>(static_cast<std::int32_t>(word) >> shift);
-}
-
-// Accumulates both axes in one loop: the first coordinates, then count deltas of wx bytes from xd and
-// of wy bytes from yd, both coordinates of a point stored together. Sums wrap modulo 2^32. True when a
-// vertex repeats the one before it (both deltas 0), which the walk notes on the way at no branch.
-bool DecodeVertices(const std::uint8_t* xd, const std::uint8_t* yd, unsigned wx, unsigned wy,
-                    std::uint32_t count, std::uint32_t x, std::uint32_t y, VN_GrfPoint* out) {
-    out[0].x = static_cast<std::int32_t>(x);
-    out[0].y = static_cast<std::int32_t>(y);
-    const unsigned xShift = 32 - 8 * wx;
-    const unsigned yShift = 32 - 8 * wy;
-    bool repeats = false;
-    for (std::uint32_t i = 1; i <= count; ++i) {
-        xd += wx;
-        yd += wy;
-        const std::uint32_t dx = DeltaEndingAt(xd, xShift);
-        const std::uint32_t dy = DeltaEndingAt(yd, yShift);
-        repeats |= (dx | dy) == 0;
-        x += dx;
-        y += dy;
-        out[i].x = static_cast<std::int32_t>(x);
-        out[i].y = static_cast<std::int32_t>(y);
-    }
-    return repeats;
-}
-
 // The widest delta width an axis needs; 0 for a single vertex (no deltas).
 unsigned AxisWidth(std::span<const VN_GrfPoint> vertices, std::int32_t VN_GrfPoint::*axis) {
     unsigned width = 0;
@@ -266,8 +228,7 @@ vn_ret DecodeLineBody(std::span<const std::uint8_t> body, bool fence, LineBuffer
     out.yWidth = wy;
     out.count = n;
     const std::uint8_t* p = body.data();
-    out.repeatsVertex = DecodeVertices(p + xDeltas, p + yDeltas, wx, wy, n - 1, LoadU32(p + kLineHeaderSize),
-                                       LoadU32(p + yStart), out.vertices.data());
+    out.repeatsVertex = DecodeLineVertices(p, wx, wy, n, out.vertices.data());
     out.listA = listA;
     out.listB = listB;
     out.hasFenceName = fence;

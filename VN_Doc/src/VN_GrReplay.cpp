@@ -54,11 +54,25 @@ vn_ret VN_GrElementPainter::Draw(CDrawDevice& device, VN_DeviceRun& run, CScanPr
     // One branch on the type: each type's body is decoded whole before anything is set or drawn;
     // markers and symbols into locals of their own case, which stay in registers up to the device's call.
     switch (header[5]) {
-        case kTypeLine:
-            if (DecodeLineBody(body, (header[0] & kFlagFence) != 0, m_line) != vn_ret::Success)
-                return vn_ret::MapFailed;
+        case kTypeLine: {
+            // Most lines have neither a fence name nor arcs: decoded in one pass, and drawn whole unless
+            // a repeated vertex lifts the pen.
+            const bool fence = (header[0] & kFlagFence) != 0;
+            CPoint* const v = m_line.vertices.data();
+            bool repeats = false;
+            if (const std::uint32_t n = fence ? 0 : DecodePlainLine(body, v, repeats); n != 0) {
+                if (BeginElement(device, run, header)) {
+                    if (repeats)
+                        DrawPlainLine(device, v, n);
+                    else
+                        device.Polyline(static_cast<int>(n), v);
+                }
+                break;
+            }
+            if (DecodeLineBody(body, fence, m_line) != vn_ret::Success) return vn_ret::MapFailed;
             if (BeginElement(device, run, header)) DrawLine(device);
             break;
+        }
         case kTypeText:
             if (DecodeTextBody(body, m_text) != vn_ret::Success) return vn_ret::MapFailed;
             if (BeginElement(device, run, header)) DrawText(device, m_text);

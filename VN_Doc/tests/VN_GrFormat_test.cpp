@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -226,6 +227,9 @@ TEST(GrfLine, ARepeatedVertexIsNotedAtEveryWidth) {
         line.repeatsVertex = !c.repeats;
         ASSERT_EQ(DecodeLineBody(body, false, line), vn_ret::Success);
         EXPECT_EQ(line.repeatsVertex, c.repeats);
+        bool repeats = !c.repeats;
+        ASSERT_EQ(DecodePlainLine(body, line.vertices.data(), repeats), c.vertices.size());
+        EXPECT_EQ(repeats, c.repeats);
     }
 }
 
@@ -335,6 +339,10 @@ TEST(GrfLine, DecoderRefusesMalformedBodies) {
         line.count = 77;
         EXPECT_EQ(DecodeLineBody(c.body, c.fence, line), vn_ret::InvalidElement);
         EXPECT_EQ(line.count, 77u);  // a refused body leaves the buffer alone
+        bool repeats = false;
+        if (!c.fence) {
+            EXPECT_EQ(DecodePlainLine(c.body, line.vertices.data(), repeats), 0u);
+        }
     }
 }
 
@@ -434,6 +442,22 @@ TEST(GrfLine, RandomLinesEncodeAndDecodeBackUnchanged) {
         EXPECT_EQ(decoded.header.xHatch, input.header.xHatch);
         EXPECT_EQ(decoded.header.xHatchStyle, input.header.xHatchStyle);
         EXPECT_EQ(decoded.header.compression & 0xF0, input.header.compression & 0xF0);
+        // Of the lines without fence name, the one-pass decoder takes exactly those without arcs, with
+        // the same vertices.
+        if (!fence) {
+            const bool plain = listA.empty() && listB.empty();
+            std::array<VN_GrfPoint, kMaxVertices> plainVertices{};
+            bool repeats = !decoded.repeatsVertex;
+            ASSERT_EQ(DecodePlainLine(std::span<const std::uint8_t>(body.data(), length),
+                                      plainVertices.data(), repeats),
+                      plain ? n : 0u)
+                << "round " << round;
+            if (plain) {
+                EXPECT_EQ(std::vector<VN_GrfPoint>(plainVertices.begin(), plainVertices.begin() + n),
+                          vertices);
+                EXPECT_EQ(repeats, decoded.repeatsVertex);
+            }
+        }
         // The widths are the smallest that hold every delta.
         unsigned wx = 1, wy = 1;
         for (std::uint32_t i = 1; i < n; ++i) {

@@ -406,6 +406,68 @@ struct LineBuffer {
 // without its 0, or an arc entry k outside 2 to count - 1 (an arc needs vertices k - 2, k - 1, k).
 vn_ret DecodeLineBody(std::span<const std::uint8_t> body, bool fence, LineBuffer& out);
 
+// A signed delta of 32 - shift / 8 bytes (1 to 4) that ends at `end`: the 4 bytes before `end` hold it in
+// their top bytes, so one load and an arithmetic shift sign-extend it whatever its width, with no branch
+// and no call chosen by the width (the widths vary from line to line). The caller makes sure the 4 bytes
+// lie in the body: a line's x deltas follow its header and first x, its y deltas its x deltas and first y.
+[[gnu::always_inline]] inline std::uint32_t DeltaEndingAt(const std::uint8_t* end, unsigned shift) {
+    // One word load on a little-endian machine (the bytewise form is not merged into one in a loop).
+    std::uint32_t word;
+    if constexpr (std::endian::native == std::endian::little)
+        std::memcpy(&word, end - 4, sizeof word);
+    else
+        word = LoadU32(end - 4);
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(word) >> shift);
+}
+
+// The vertices of a line whose body `p` has been checked to hold them: its first coordinates, then
+// count - 1 deltas per axis, accumulated modulo 2^32 into out[0, count). True when a vertex repeats the
+// one before it (both deltas 0), noted on the way at no branch.
+[[gnu::always_inline]] inline bool DecodeLineVertices(const std::uint8_t* p, unsigned wx, unsigned wy,
+                                                      std::uint32_t count, VN_GrfPoint* out) {
+    const std::uint8_t* xd = p + kLineHeaderSize + 4;
+    const std::uint8_t* yd = xd + (count - 1) * wx + 4;
+    auto x = LoadU32(p + kLineHeaderSize);
+    auto y = LoadU32(yd - 4);
+    out[0].x = static_cast<std::int32_t>(x);
+    out[0].y = static_cast<std::int32_t>(y);
+    const unsigned xShift = 32 - 8 * wx;
+    const unsigned yShift = 32 - 8 * wy;
+    bool repeats = false;
+    for (std::uint32_t i = 1; i < count; ++i) {
+        xd += wx;
+        yd += wy;
+        const std::uint32_t dx = DeltaEndingAt(xd, xShift);
+        const std::uint32_t dy = DeltaEndingAt(yd, yShift);
+        repeats |= (dx | dy) == 0;
+        x += dx;
+        y += dy;
+        out[i].x = static_cast<std::int32_t>(x);
+        out[i].y = static_cast<std::int32_t>(y);
+    }
+    return repeats;
+}
+
+// The common line in one pass, for a replay: of a body without fence name (the header's flag 0x08 clear,
+// which the caller tests), one whose arc lists are both empty (its deltas end in two 0 bytes). Writes its
+// vertices to out (room for kMaxVertices) and returns their count, with `repeats` set when a vertex
+// equals the one before it, as DecodeLineBody(body, false) would. Returns 0 for every other body, a
+// malformed one included, which DecodeLineBody then decides (out and repeats unspecified).
+[[gnu::always_inline]] inline std::uint32_t DecodePlainLine(std::span<const std::uint8_t> body,
+                                                            VN_GrfPoint* out, bool& repeats) {
+    // The smallest line: its header, one vertex and the two 0 bytes.
+    if (body.size() < kLineHeaderSize + 8 + 2) return 0;
+    const std::uint8_t* p = body.data();
+    const std::uint32_t n = p[2];
+    if (n == 0) return 0;
+    const unsigned wx = ((p[3] >> 2) & 3u) + 1;
+    const unsigned wy = (p[3] & 3u) + 1;
+    const std::size_t listStart = kLineHeaderSize + 8 + (n - 1) * (wx + wy);  // at most 2044
+    if (listStart + 2 > body.size() || LoadU16(p + listStart) != 0) return 0;
+    repeats = DecodeLineVertices(p, wx, wy, n, out);
+    return n;
+}
+
 // A line to encode. Lists may include their terminating 0; they end at their first 0 in any case.
 struct LineInput {
     GrfLineHeader header;  // the vertex count and width bits are replaced from the vertices
