@@ -42,8 +42,8 @@ CConfigScan::CConfigScan(std::shared_ptr<const CConfiguration> snapshot, CConfig
     if (m_switches.applySelection) {
         // The selection rules narrow the kinds and, through the themes every listed name must hold, the
         // levels and fcodes.
-        m_table.linkedPass = m_table.linkedPass && m_snapshot->SelectIntelligence != 0;
-        m_table.unlinkedPass = m_table.unlinkedPass && m_snapshot->SelectPureGraphic != 0;
+        if (m_snapshot->SelectIntelligence == 0) m_table.kinds &= ~CElementFilterTable::kLinked;
+        if (m_snapshot->SelectPureGraphic == 0) m_table.kinds &= ~CElementFilterTable::kUnlinked;
         if (!m_snapshot->SelLevelDefs.empty()) {
             m_selectedLevels = HeldByAll(
                 m_snapshot->LevelLayers.GetData().on,

@@ -54,12 +54,14 @@ bool PassesDisplayRules(const CConfiguration& c, const GrfElementHeader& h,
 
 CElementFilterTable DisplayTable(const CConfiguration& c, std::uint8_t activeRanges) noexcept {
     CElementFilterTable table;
-    if (c.RenderDeleted == 0) table.rejectFlags |= VN_GrFormat::kFlagDelete;
-    if (c.RenderHidebit == 1) table.rejectFlags |= VN_GrFormat::kFlagHidden;
-    table.linkedPass = c.RenderIntelligence != 0;
-    table.unlinkedPass = c.RenderPureGraphic != 0;
+    std::uint8_t rejectedFlags = 0;
+    if (c.RenderDeleted == 0) rejectedFlags |= VN_GrFormat::kFlagDelete;
+    if (c.RenderHidebit == 1) rejectedFlags |= VN_GrFormat::kFlagHidden;
+    if (c.RenderIntelligence != 0) table.kinds |= CElementFilterTable::kLinked;
+    if (c.RenderPureGraphic != 0) table.kinds |= CElementFilterTable::kUnlinked;
     for (unsigned b = 0; b < 256; ++b) {
         const auto value = static_cast<std::uint8_t>(b);
+        if ((value & rejectedFlags) == 0) CElementFilterTable::Add(table.flags, value);
         // Visibility bit i set: the element is hidden in range i.
         if (!(c.RenderVisibit == 1 && value != 0 && (activeRanges & ~value) == 0))
             CElementFilterTable::Add(table.visibilities, value);

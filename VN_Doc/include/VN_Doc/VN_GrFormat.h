@@ -311,11 +311,11 @@ inline bool IsLiveAt(std::span<const std::uint8_t> file, std::uint64_t p) {
 
 // A live record located in a span with its header left undecoded: what a replay reads of each record.
 struct RecordBytes {
-    const std::uint8_t* bytes = nullptr;   // the stored header, then the blocks and the body
-    const RecordLayout* blocks = nullptr;  // the layout of the blocks present, with an empty body
-    std::uint32_t length = 0;              // the whole record: the next record starts here
+    const std::uint8_t* bytes = nullptr;  // the stored header, then the blocks and the body
+    std::uint32_t length = 0;             // the whole record: the next record starts here
     std::uint16_t bodySize = 0;
-    std::span<const std::uint8_t> Body() const { return {bytes + blocks->bodyOffset, bodySize}; }
+    // The body ends the record.
+    std::span<const std::uint8_t> Body() const { return {bytes + (length - bodySize), bodySize}; }
 };
 
 // Locates the live record at offset (Gr# field equal to offset). InvalidElement when none starts there,
@@ -328,19 +328,18 @@ struct RecordBytes {
     const std::uint8_t* b = file.data() + offset;
     if (room < kHeaderSize) return IsLiveAt(file, offset) ? vn_ret::MapFailed : vn_ret::InvalidElement;
     if (LoadU32(b + kGrNumberOffset) != offset) return vn_ret::InvalidElement;
-    // The block offsets come from a table of the eight block combinations: no branch, and no layout
-    // assembled from narrow stores that a copy would read back wide (which stalls). The length is
-    // reckoned from the flags without the table: a pass's walk from record to record waits for it, and
-    // a load from the table would add its latency to every step.
-    const std::uint8_t flags = b[0];
-    const RecordLayout& blocks = kBlockLayouts[((flags >> 1) & 1u) | ((flags >> 3) & 6u)];
+    // A pass's walk from record to record waits for the length: it is reckoned from the flags in a few
+    // operations, with no table load. The group and extra blocks take 16 bytes (flags 0x20 and 0x10, the
+    // one shifted onto the other), the OV extract block 18 (flag 0x02 times 9).
+    static_assert(kExtraBlockSize == kFlagExtra && kGroupBlockSize == (kFlagGroup >> 1) &&
+                  kOvExtractBlockSize == kFlagOvExtract * 9);
+    const std::uint32_t flags = b[0];
     const std::uint16_t byteCount = LoadU16(b + 10);
-    const std::uint32_t length = kHeaderSize + ((flags >> 1) & 1u) * kOvExtractBlockSize +
-                                 ((flags >> 4) & 1u) * kExtraBlockSize +
-                                 ((flags >> 5) & 1u) * kGroupBlockSize + byteCount;
+    const std::uint32_t blocks =
+        (flags & kFlagExtra) + ((flags >> 1) & kFlagExtra) + (flags & kFlagOvExtract) * 9;
+    const std::uint32_t length = kHeaderSize + blocks + byteCount;
     if (length > room) return vn_ret::MapFailed;
     out.bytes = b;
-    out.blocks = &blocks;
     out.length = length;
     out.bodySize = byteCount;
     return vn_ret::Success;
@@ -354,7 +353,8 @@ inline vn_ret ReadRecord(std::span<const std::uint8_t> file, std::uint32_t offse
     if (rc != vn_ret::Success) return rc;
     out.offset = offset;
     DecodeHeaderInto(located.bytes, out.header);
-    out.layout = *located.blocks;
+    const std::uint8_t flags = located.bytes[0];
+    out.layout = kBlockLayouts[((flags >> 1) & 1u) | ((flags >> 3) & 6u)];
     out.layout.length = located.length;
     out.record = std::span<const std::uint8_t>(located.bytes, located.length);
     out.body = located.Body();
