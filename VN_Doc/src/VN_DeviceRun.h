@@ -11,13 +11,18 @@
 // A pass takes the lock when it first draws and releases it after kMaxRecords records or about
 // kMaxRunTime, whichever comes first, so that a hit test, a paint or a blink on the user-interface
 // thread waits at most one run (a few hundred elements, under a millisecond), while the pass pays for
-// the lock's atomics once a run instead of once an element. The lock is released between runs, when the
+// the lock's atomics once a run instead of once an element. The pass looks at the run's length once every
+// kCheckEvery records (a checkpoint), not at every record. The lock is released between runs, when the
 // pass ends by any way (the destructor, an exception included) and before the pass returns. Belongs to
 // the thread of its pass; the device must outlive it.
 class VN_DeviceRun {
   public:
     static constexpr std::uint32_t kMaxRecords = 256;
     static constexpr std::chrono::microseconds kMaxRunTime{1000};
+    // Records of a pass (drawn or not) between checkpoints; a look at the clock costs as much as several
+    // elements.
+    static constexpr std::uint32_t kCheckEvery = 64;
+    static_assert(kMaxRecords % kCheckEvery == 0);
 
     explicit VN_DeviceRun(CDrawDevice& device) : m_device(device) {}
     ~VN_DeviceRun() { End(); }
@@ -46,13 +51,13 @@ class VN_DeviceRun {
         m_device.SetLineStyle(style);
         m_device.SetLineWidth(weight);
     }
-    // One record of the pass is done (drawn or not): the run ends when it is long enough.
-    void Step() {
+    // Another kCheckEvery records of the pass are done: the run ends when kCheckEvery more could take
+    // it past kMaxRecords, or when it has lasted kMaxRunTime. Each checkpoint counts kCheckEvery records,
+    // also the one after which the run began part way, so a run never holds more than kMaxRecords.
+    void Checkpoint() {
         if (!m_held) return;
-        ++m_records;
-        if (m_records >= kMaxRecords ||
-            (m_records % kClockEvery == 0 && Clock::now() - m_start >= kMaxRunTime))
-            End();
+        m_records += kCheckEvery;
+        if (m_records + kCheckEvery > kMaxRecords || Clock::now() - m_start >= kMaxRunTime) End();
     }
     // Releases the lock when a run is open. A thread waiting for it gets it before this one can take it
     // again: the lock is not fair, and without the pause this thread would usually win it back at once.
@@ -76,14 +81,12 @@ class VN_DeviceRun {
 
   private:
     using Clock = std::chrono::steady_clock;
-    // Records between looks at the clock: a look costs as much as several elements.
-    static constexpr std::uint32_t kClockEvery = 64;
     static constexpr std::uint32_t kNoStyle = ~std::uint32_t{0};
     static constexpr std::chrono::microseconds kSleepStep{50};
 
     CDrawDevice& m_device;
     bool m_held = false;
-    std::uint32_t m_records = 0;
+    std::uint32_t m_records = 0;               // counted at checkpoints since the run began
     std::uint32_t m_styleAndWidth = kNoStyle;  // style | weight << 8 the device holds from this run
     Clock::time_point m_start{};
 };

@@ -24,9 +24,20 @@ class BusyPass {
     std::atomic<int>& m_passes;
 };
 
-// Records between updates of a pass's progress, which the user-interface thread polls a few times a
-// second; each pass ends with its final fraction.
-constexpr std::uint32_t kProgressEvery = 64;
+// Counts a pass's records down to its next checkpoint, at which it stores its progress (which the
+// user-interface thread polls a few times a second; each pass ends with its final fraction) and the run
+// looks at its length: one decrement and one branch a record.
+class CheckpointCountdown {
+  public:
+    bool Step() {
+        if (--m_left != 0) return false;
+        m_left = VN_DeviceRun::kCheckEvery;
+        return true;
+    }
+
+  private:
+    std::uint32_t m_left = VN_DeviceRun::kCheckEvery;
+};
 
 // The pass's stop request, tested before every element: the flag of a plain event is read inline, any
 // other event is asked through its call.
@@ -234,6 +245,7 @@ vn_ret VN_GraphicsFile::DrawAllElements(CDrawDevice* device, CScanProgress* prog
     VN_GrElementPainter painter(m_elementOwner);
     VN_DeviceRun run(*device);
     RecordBytes record;
+    CheckpointCountdown countdown;
     std::uint64_t p = 0;
     std::uint32_t visited = 0;
     while (p <= last) {
@@ -246,8 +258,10 @@ vn_ret VN_GraphicsFile::DrawAllElements(CDrawDevice* device, CScanProgress* prog
         if (rc == vn_ret::Success) {
             if (painter.Draw(*device, run, *progress, record) != vn_ret::Success) return vn_ret::MapFailed;
             p += record.length;
-            if (visited % kProgressEvery == 0) progress->SetPhaseFraction(static_cast<double>(p) * step);
-            run.Step();
+            if (countdown.Step()) {
+                progress->SetPhaseFraction(static_cast<double>(p) * step);
+                run.Checkpoint();
+            }
         } else if (rc == vn_ret::MapFailed) {
             return vn_ret::MapFailed;  // a live record whose counts run past the end
         } else {
@@ -279,6 +293,7 @@ vn_ret VN_GraphicsFile::DrawElementList(CDrawDevice* device, CScanProgress* prog
     VN_GrElementPainter painter(m_elementOwner);
     VN_DeviceRun run(*device);
     RecordBytes record;
+    CheckpointCountdown countdown;
     std::uint32_t i = 0;
     bool followed = false;  // entry i already holds the Gr# an obsolete record led to
     while (i < count) {
@@ -293,8 +308,10 @@ vn_ret VN_GraphicsFile::DrawElementList(CDrawDevice* device, CScanProgress* prog
             if (painter.Draw(*device, run, *progress, record) != vn_ret::Success) return vn_ret::MapFailed;
             ++i;
             followed = false;
-            if (i % kProgressEvery == 0) progress->SetPhaseFraction(i * step);
-            run.Step();
+            if (countdown.Step()) {
+                progress->SetPhaseFraction(i * step);
+                run.Checkpoint();
+            }
             continue;
         }
         if (rc == vn_ret::MapFailed) return vn_ret::MapFailed;
