@@ -94,18 +94,17 @@ class LinePen {
         const uint8_t index = m_index;
         const EndsInside inside(m_clip);
         for (size_t i = 0; i < polylines; ++i) {
-            const size_t n = static_cast<size_t>(counts[i]);
-            for (size_t j = 1; j < n; ++j) {
-                const P* const ends = points + j - 1;
-                const Point from{ends[0].x, ends[0].y};
-                const Point to{ends[1].x, ends[1].y};
-                if (inside(ends, from, to)) {
+            const P* const last = points + (counts[i] - 1);
+            for (; points != last; ++points) {
+                const Point from{points[0].x, points[0].y};
+                const Point to{points[1].x, points[1].y};
+                if (inside(points, from, to)) {
                     InsideLine(top - from.y * stride + from.x, to.x - from.x, to.y - from.y, stride, index);
                 } else {
                     ClippedLine(from, to);
                 }
             }
-            points += n;
+            ++points;
         }
     }
 
