@@ -38,7 +38,10 @@ class ArcShapeCache {
         Key() = default;
         Key(CPoint first, CPoint last, double tolerance)
             : m_bits{Pack(first), Pack(last), std::bit_cast<uint64_t>(tolerance)} {}
-        bool operator==(const Key&) const = default;
+        // The three words compared at once, without a call to memcmp.
+        bool operator==(const Key& o) const {
+            return ((m_bits[0] ^ o.m_bits[0]) | (m_bits[1] ^ o.m_bits[1]) | (m_bits[2] ^ o.m_bits[2])) == 0;
+        }
 
       private:
         friend class ArcShapeCache;
