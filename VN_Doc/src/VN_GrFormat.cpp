@@ -194,8 +194,9 @@ vn_ret DecodeLineBody(std::span<const std::uint8_t> body, bool fence, LineBuffer
     const GrfLineHeader header{body[0], body[1], body[2], body[3]};
     const std::uint32_t n = header.vertexCount;
     if (n == 0) return vn_ret::InvalidElement;  // would mean 2^32 - 1 deltas
-    const unsigned wx = ((header.compression >> 2) & 3u) + 1;
-    const unsigned wy = (header.compression & 3u) + 1;
+    const DeltaWidths& widths = DeltaWidthsOf(header.compression);
+    const unsigned wx = widths.x;
+    const unsigned wy = widths.y;
     const std::uint64_t xDeltas = kLineHeaderSize + 4;
     const std::uint64_t yStart = xDeltas + std::uint64_t{n - 1} * wx;
     const std::uint64_t yDeltas = yStart + 4;
@@ -228,7 +229,7 @@ vn_ret DecodeLineBody(std::span<const std::uint8_t> body, bool fence, LineBuffer
     out.yWidth = wy;
     out.count = n;
     const std::uint8_t* p = body.data();
-    out.repeatsVertex = DecodeLineVertices(p, wx, wy, n, out.vertices.data());
+    out.repeatsVertex = DecodeLineVertices(p, widths, n, out.vertices.data());
     out.listA = listA;
     out.listB = listB;
     out.hasFenceName = fence;

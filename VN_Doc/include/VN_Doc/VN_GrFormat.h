@@ -420,19 +420,45 @@ vn_ret DecodeLineBody(std::span<const std::uint8_t> body, bool fence, LineBuffer
     return static_cast<std::uint32_t>(static_cast<std::int32_t>(word) >> shift);
 }
 
+// The delta widths a line's compression byte gives (bits 2-3 x width - 1, 0-1 y width - 1), with what
+// the decoders reckon from them: read from a table by the byte's low bits, which costs less than the
+// shifts and masks that would make them.
+struct DeltaWidths {
+    std::uint8_t x;       // bytes per x delta, 1 to 4
+    std::uint8_t y;       // bytes per y delta
+    std::uint8_t both;    // x + y: bytes per vertex after the first
+    std::uint8_t xShift;  // 32 - 8 x: sign-extends a delta from the 4 bytes that end where it ends
+    std::uint8_t yShift;
+};
+inline constexpr std::array<DeltaWidths, 16> kDeltaWidths = [] {
+    std::array<DeltaWidths, 16> table{};
+    for (unsigned bits = 0; bits < 16; ++bits) {
+        const auto x = static_cast<std::uint8_t>(((bits >> 2) & 3u) + 1);
+        const auto y = static_cast<std::uint8_t>((bits & 3u) + 1);
+        table[bits] = {x, y, static_cast<std::uint8_t>(x + y), static_cast<std::uint8_t>(32 - 8 * x),
+                       static_cast<std::uint8_t>(32 - 8 * y)};
+    }
+    return table;
+}();
+inline const DeltaWidths& DeltaWidthsOf(std::uint8_t compression) {
+    return kDeltaWidths[compression & 15u];
+}
+
 // The vertices of a line whose body `p` has been checked to hold them: its first coordinates, then
 // count - 1 deltas per axis, accumulated modulo 2^32 into out[0, count). True when a vertex repeats the
 // one before it (both deltas 0), noted on the way at no branch.
-[[gnu::always_inline]] inline bool DecodeLineVertices(const std::uint8_t* p, unsigned wx, unsigned wy,
+[[gnu::always_inline]] inline bool DecodeLineVertices(const std::uint8_t* p, const DeltaWidths& widths,
                                                       std::uint32_t count, VN_GrfPoint* out) {
+    const unsigned wx = widths.x;
+    const unsigned wy = widths.y;
+    const unsigned xShift = widths.xShift;
+    const unsigned yShift = widths.yShift;
     const std::uint8_t* xd = p + kLineHeaderSize + 4;
     const std::uint8_t* yd = xd + (count - 1) * wx + 4;
     auto x = LoadU32(p + kLineHeaderSize);
     auto y = LoadU32(yd - 4);
     out[0].x = static_cast<std::int32_t>(x);
     out[0].y = static_cast<std::int32_t>(y);
-    const unsigned xShift = 32 - 8 * wx;
-    const unsigned yShift = 32 - 8 * wy;
     bool repeats = false;
     for (std::uint32_t i = 1; i < count; ++i) {
         xd += wx;
@@ -460,11 +486,10 @@ vn_ret DecodeLineBody(std::span<const std::uint8_t> body, bool fence, LineBuffer
     const std::uint8_t* p = body.data();
     const std::uint32_t n = p[2];
     if (n == 0) return 0;
-    const unsigned wx = ((p[3] >> 2) & 3u) + 1;
-    const unsigned wy = (p[3] & 3u) + 1;
-    const std::size_t listStart = kLineHeaderSize + 8 + (n - 1) * (wx + wy);  // at most 2044
+    const DeltaWidths& widths = DeltaWidthsOf(p[3]);
+    const std::size_t listStart = kLineHeaderSize + 8 + (n - 1) * widths.both;  // at most 2044
     if (listStart + 2 > body.size() || LoadU16(p + listStart) != 0) return 0;
-    repeats = DecodeLineVertices(p, wx, wy, n, out);
+    repeats = DecodeLineVertices(p, widths, n, out);
     return n;
 }
 
