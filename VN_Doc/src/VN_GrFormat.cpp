@@ -52,10 +52,25 @@ std::span<const std::uint8_t> ListEntries(std::span<const std::uint8_t> list) {
 }
 
 // An arc entry k names vertices k - 2, k - 1 and k, which must all exist.
+bool IsArcEntry(std::uint32_t k, std::uint32_t count) {
+    return k >= 2 && k < count;
+}
+
 bool ArcEntriesValid(std::span<const std::uint8_t> entries, std::uint32_t count) {
     for (const std::uint8_t k : entries)
-        if (k < 2 || k >= count) return false;
+        if (!IsArcEntry(k, count)) return false;
     return true;
+}
+
+// Where the arc list that starts at `at` ends (its 0), with each entry checked on the way: npos when the
+// body ends first or an entry is not valid. A list holds an entry or two: one short loop, no search.
+std::size_t ArcListEnd(std::span<const std::uint8_t> body, std::size_t at, std::uint32_t count) {
+    for (; at < body.size(); ++at) {
+        const std::uint32_t k = body[at];
+        if (k == 0) return at;
+        if (!IsArcEntry(k, count)) return npos;
+    }
+    return npos;
 }
 
 }  // namespace
@@ -208,14 +223,13 @@ vn_ret DecodeLineBody(std::span<const std::uint8_t> body, bool fence, LineBuffer
     std::size_t endA = at;
     std::size_t endB = at + 1;
     if (body.size() - at < 2 || body[at] != 0 || body[at + 1] != 0) {
-        endA = FindZero(body, at);
+        endA = ArcListEnd(body, at, n);
         if (endA == npos) return vn_ret::InvalidElement;
-        endB = FindZero(body, endA + 1);
+        endB = ArcListEnd(body, endA + 1, n);
         if (endB == npos) return vn_ret::InvalidElement;
     }
     const auto listA = body.subspan(at, endA - at);
     const auto listB = body.subspan(endA + 1, endB - endA - 1);
-    if (!ArcEntriesValid(listA, n) || !ArcEntriesValid(listB, n)) return vn_ret::InvalidElement;
     std::string_view fenceName;
     if (fence) {
         const std::size_t endName = FindZero(body, endB + 1);
