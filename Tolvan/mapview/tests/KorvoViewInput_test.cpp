@@ -360,11 +360,11 @@ TEST_F(KorvoViewInputTest, TwoBandsSurviveARendersRepaintAndTheirEraseRestoresTh
     view->repaint();
     EXPECT_GT(differing(100, 20, 200, 20), 50) << "the outline's top";
     EXPECT_GT(differing(60, 130, 60, 155), 15) << "the line below the outline";
-    // The erase alone, with no repaint, brings back the image's pixels everywhere.
+    // The erases, through the repaints they ask for, bring back the image's pixels everywhere.
     band(true, across);
     band(true, outline);
     EXPECT_EQ(view->GetRubberBandCount(), 0u);
-    EXPECT_EQ(differing(0, 0, view->width() - 1, view->height() - 1), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return differing(0, 0, view->width() - 1, view->height() - 1) == 0; }));
 }
 
 // The measure totals reach the frame's prompt in the configuration's unit, and the measure commands

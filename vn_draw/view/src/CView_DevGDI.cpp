@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "WindowPixels.h"
 #include "gdi_qt/Dib8Image.h"
 #include "kernel/StringTable.h"
 #include "ui/AnsiText.h"
@@ -134,22 +135,44 @@ void CView_DevGDI::RepaintProgress() {
     }
 }
 
+gdi::Rgb32Surface* CView_DevGDI::StandInSurface() {
+    if (m_standIn.size() != size()) {
+        QImage fresh(size(), QImage::Format_RGB32);
+        if (fresh.isNull()) return nullptr;  // no area, or no memory for it
+        fresh.fill(kInitialWindowColor);
+        m_standIn = std::move(fresh);
+        m_standInSurface = gdi_qt::SurfaceOf(m_standIn);
+    }
+    return &m_standInSurface;
+}
+
+QImage CView_DevGDI::GrabWindowImage() const {
+    return vn_draw_view::ShownPixels(*this);
+}
+
 gdi::Rgb32Surface* CView_DevGDI::AcquireSurface() {
-    return m_windowImage.isNull() ? nullptr : &m_windowSurface;
+    return m_sized ? StandInSurface() : nullptr;
 }
 
 void CView_DevGDI::ReleaseSurface(gdi::Rgb32Surface* /*surface*/, const gdi::Rect& changed) {
-    // What was drawn onto the backing image shows with the next paint, which converts the image again
-    // and paints the device's outline over it: the same pixels.
+    // What was drawn onto the stand-in shows with the next paint, which copies the image and paints the
+    // device's bands over it: the same pixels.
     const QRect rect = WithinWindow(CRect(changed.left, changed.top, changed.right, changed.bottom), size());
     if (!rect.isEmpty()) update(rect);
 }
 
 void CView_DevGDI::paintEvent(QPaintEvent* event) {
-    if (GetTargetMode() == TargetMode::Printer || m_windowImage.isNull()) return;
+    if (GetTargetMode() == TargetMode::Printer || !m_sized) return;
     m_sinceLastPaint.start();
-    const QRegion exposed = event->region().intersected(QRect(QPoint(0, 0), m_windowImage.size()));
+    const QRegion exposed = event->region().intersected(rect());
     if (exposed.isEmpty()) return;
+    QPainter painter(this);
+    // The window's own pixels where the painter's device holds them (the raster backing store);
+    // otherwise the stand-in, put on the device by the painter.
+    gdi::Rgb32Surface window;
+    const bool straight = vn_draw_view::PaintedPixels(painter, size(), window);
+    gdi::Rgb32Surface* target = straight ? &window : StandInSurface();
+    if (target == nullptr) return;
     {
         const CDeviceLock lock(*this);
         if (!lock) return;
@@ -158,12 +181,12 @@ void CView_DevGDI::paintEvent(QPaintEvent* event) {
         Flush(nullptr, false, false);
         for (const QRect& r : exposed) {
             const CRect part(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
-            Blit(&m_windowSurface, &part);
+            Blit(target, &part);
         }
     }
-    QPainter painter(this);
+    if (straight) return;
     for (const QRect& r : exposed)
-        painter.drawImage(r.topLeft(), m_windowImage, r);
+        painter.drawImage(r.topLeft(), m_standIn, r);
 }
 
 void CView_DevGDI::resizeEvent(QResizeEvent* event) {
@@ -171,15 +194,11 @@ void CView_DevGDI::resizeEvent(QResizeEvent* event) {
     const QSize size = event->size();
     const CDeviceLock lock(*this);
     if (!lock) return;
-    if (size.width() > 0 && size.height() > 0) {
-        QImage fresh(size, QImage::Format_RGB32);
-        if (!fresh.isNull()) {
-            fresh.fill(kInitialWindowColor);
-            m_windowImage = std::move(fresh);
-            m_windowSurface = gdi_qt::SurfaceOf(m_windowImage);
-        }
-    }
-    Resize(&m_windowSurface, CRect(0, 0, size.width(), size.height()));
+    const bool area = size.width() > 0 && size.height() > 0;
+    m_sized = m_sized || area;
+    // The device makes a new image for any window it is given (a size of 0 fails and keeps the old one);
+    // it only asks whether there is a window, never draws onto it here.
+    Resize(&m_standInSurface, CRect(0, 0, size.width(), size.height()));
 }
 
 void CView_DevGDI::timerEvent(QTimerEvent* event) {

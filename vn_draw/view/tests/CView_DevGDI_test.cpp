@@ -234,8 +234,11 @@ TEST(ViewDevGdi, ARubberBandStaysOverTheImageUntilItIsErased) {
         view.Flush(nullptr, false, false);
         view.SetTargetMode(previous);
     };
+    const int paintsBefore = view.paints;
     band(TargetMode::RubberBand, 50);
-    EXPECT_EQ(view.GrabWindowImage().pixel(50, 10), kRed);  // at once, before any paint
+    Pump(20);
+    EXPECT_GT(view.paints, paintsBefore);                   // the repaint its drawing asked for
+    EXPECT_EQ(view.GrabWindowImage().pixel(50, 10), kRed);  // shows it
     view.repaint();
     EXPECT_EQ(view.GrabWindowImage().pixel(50, 10), kRed);  // painted again over the image
     EXPECT_EQ(view.GetImage().Row(10)[50], 0);              // the image itself holds paper

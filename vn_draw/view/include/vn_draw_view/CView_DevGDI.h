@@ -21,10 +21,12 @@
 #include "vn_draw/CKorvoViewInterface.h"
 #include "vn_draw/DevGdiTargets.h"
 
-// The window is the device's window (CDevWindow) and, through CDevGDI, the render thread's device. Its
-// backing image holds what the window shows: each paint converts the exposed part of the device's image
-// into it (with the mark shading and the rubber-band outline, as the device's copy to a window does) and
-// puts that part on screen; rubber bands are drawn into it between paints and shown by the next one.
+// The window is the device's window (CDevWindow) and, through CDevGDI, the render thread's device. Each
+// paint converts the exposed part of the device's image (with the mark shading and the rubber bands, as
+// the device's copy to a window does) straight into the window's pixels in Qt's backing store; only a
+// paint into another device (a grab, a scaled screen) goes through a window-sized image of its own.
+// Rubber bands are drawn between paints onto that image, standing for the window, and shown by the paint
+// their drawing asks for.
 //
 // Threads: the widget lives on the user-interface thread; every handler takes the device lock around its
 // use of the image. PostViewMessage, InvalidateDeviceRect and Invalidate may be called from any thread
@@ -61,8 +63,9 @@ class CView_DevGDI : public QWidget,
     // The period the timer runs with; 0 while it does not run.
     uint32_t GetBlinkPeriod() const { return m_blinkTimer.isActive() ? m_blinkPeriodMs : 0; }
 
-    // A copy of what the window shows (its backing image), as of the last paint or rubber band.
-    QImage GrabWindowImage() const { return m_windowImage.copy(); }
+    // A copy of what the window shows (its pixels in the window's backing store, RGB32), as of the last
+    // paint; a null image before the window is shown.
+    QImage GrabWindowImage() const;
 
     // ---- CKorvoViewInterface: the render thread's side ------------------------------------------------
     void PostViewMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
@@ -83,7 +86,7 @@ class CView_DevGDI : public QWidget,
     // printing (target mode Printer) or when the lock fails.
     void paintEvent(QPaintEvent* event) override;
     // Under the lock: the device rectangle follows the window, and a window of positive size gets a new
-    // image (painted with the background) and a new backing image. A size of 0 keeps both images.
+    // image (painted with the background). A size of 0 keeps the image.
     void resizeEvent(QResizeEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     // Takes what other threads posted (messages to OnMessage, repaint requests) and delivers a window
@@ -125,8 +128,13 @@ class CView_DevGDI : public QWidget,
     // A repaint of the render's progress now, or when kProgressRepaintMs have passed since the last paint.
     void RepaintProgress();
 
-    QImage m_windowImage;               // what the window shows (RGB32, the window's size)
-    gdi::Rgb32Surface m_windowSurface;  // m_windowImage's pixels, as the device draws onto them
+    // The window-sized image that stands for the window where its own pixels cannot be reached (rubber
+    // bands between paints, paints into another device); made when first needed.
+    gdi::Rgb32Surface* StandInSurface();
+
+    QImage m_standIn;                    // RGB32, the window's size once made
+    gdi::Rgb32Surface m_standInSurface;  // m_standIn's pixels, as the device draws onto them
+    bool m_sized = false;                // the device's image was made for a window of positive size
     QBasicTimer m_blinkTimer;
     QBasicTimer m_progressTimer;     // a held-back repaint of a render's progress
     QElapsedTimer m_sinceLastPaint;  // invalid before the first paint
