@@ -84,10 +84,12 @@ struct Display {
 };
 
 // A GDI device drawing into a kWidth x kHeight image, showing the whole drawing on its background, with
-// the set's support files defined into it as a view applies its configuration.
-inline std::unique_ptr<CDevGDI> MakeDevice(const Display& display, const DrawingSet& set) {
+// the set's support files defined into it as a view applies its configuration. `Device` is CDevGDI or
+// a class derived from it that watches what is drawn.
+template <class Device = CDevGDI>
+std::unique_ptr<Device> MakeDevice(const Display& display, const DrawingSet& set) {
     const CBox extent = set.Extent();
-    auto device = std::make_unique<CDevGDI>(kBatchLimit);
+    auto device = std::make_unique<Device>(kBatchLimit);
     std::string error;
     if (tolvan_sample::DefineSupportFiles(set.Files(), device.get(), &error) != vn_ret::Success) {
         std::fprintf(stderr, "%s\n", error.c_str());
