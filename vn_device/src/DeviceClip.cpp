@@ -85,10 +85,12 @@ int ClipSegmentToBox(const CBox& box, CPoint& a, CPoint& b) {
 bool CDrawDevice::SetClipRect(const CBox& world) {
     CBox box = world;
     NormalizeBox(box);
+    ++m_stateVersion;
     return IntersectBoxes(box, m_viewBox, &m_clipBox);
 }
 
 void CDrawDevice::ResetClipRect() {
+    ++m_stateVersion;
     m_clipBox = m_viewBox;
 }
 
@@ -97,6 +99,7 @@ void CDrawDevice::GetClipRect(CBox* out) const {
 }
 
 void CDrawDevice::SetNoClip(bool off) {
+    ++m_stateVersion;
     m_clippingOff = off;
 }
 

@@ -36,6 +36,7 @@ bool FitsInt32(int64_t v) {
 }  // namespace
 
 void CDrawDevice::SetViewRect(const CBox& deviceRect) {
+    ++m_stateVersion;
     m_deviceRect = deviceRect;
     NormalizeBox(m_deviceRect);
     m_viewBox = DeviceRectInWorld();
@@ -95,6 +96,7 @@ void CDrawDevice::AfterScaleChange() {
 }
 
 bool CDrawDevice::ZoomToRect(const CBox& world) {
+    ++m_stateVersion;
     const CDoublePoint savedScale = m_scale;
     const CDoublePoint savedOffset = m_offset;
 
@@ -126,6 +128,7 @@ bool CDrawDevice::ZoomToRect(const CBox& world) {
 }
 
 bool CDrawDevice::ZoomAt(int32_t factor, CPoint world) {
+    ++m_stateVersion;
     const CDoublePoint savedScale = m_scale;
     const CDoublePoint savedOffset = m_offset;
 
@@ -153,6 +156,7 @@ bool CDrawDevice::ZoomAt(int32_t factor, CPoint world) {
 }
 
 bool CDrawDevice::Pan(int32_t code, CPoint* shift) {
+    ++m_stateVersion;
     const double width = static_cast<double>(m_deviceRect.x2) - m_deviceRect.x1;
     const double height = static_cast<double>(m_deviceRect.y2) - m_deviceRect.y1;
     std::optional<int64_t> dx, dy, px, py;

@@ -39,6 +39,7 @@ const CBox* CDevGDI::GetExtentRect() const {
 TargetMode CDevGDI::SetTargetMode(TargetMode mode) {
     const TargetMode previous = m_targetMode;
     m_targetMode = mode;
+    NoteStateChange();  // pieces on one pixel are left out only where nothing else sees them
     if (previous == TargetMode::Printer) {
         if (m_target) m_target->SelectPalette(m_savedPalette);
         m_savedPalette = nullptr;
@@ -68,6 +69,7 @@ bool CDevGDI::SetPalette(const CPaletteEx* palette) {
     m_imageChanged = true;
     m_batches.clear();
     m_batches.resize(m_colorCount);
+    m_batchCount = m_batches.size();
     return true;
 }
 
@@ -120,7 +122,7 @@ std::vector<int32_t> CDevGDI::GetCountBatch(size_t color) const {
 
 bool CDevGDI::HasWaitingBatches() const {
     return std::any_of(m_batches.begin(), m_batches.end(),
-                       [](const CGdiBatch& b) { return !b.counts.empty(); });
+                       [](const CGdiBatch& b) { return b.HoldsPieces(); });
 }
 
 uint32_t CDevGDI::PaletteIndexColor(uint32_t index) const {

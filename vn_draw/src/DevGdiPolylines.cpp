@@ -16,23 +16,25 @@ bool HasBit(TargetMode mode, TargetMode bit) {
     return (static_cast<uint32_t>(mode) & static_cast<uint32_t>(bit)) != 0;
 }
 
-// CDrawDevice::WorldToDevice with its factors read once per polyline; the same expressions in the same
-// order, so the pixels are bit-identical. With SSE2 both coordinates go through one lane each of the
-// same multiplication, addition and truncation; the x lane's result v comes out as 0 - (-v), which is
-// v exactly (a zero's sign is lost, which truncation ignores), so that one subtraction also gives the y
-// lane's bottom - v.
+// CDrawDevice::WorldToDevice with its factors derived once per state version; the same expressions in
+// the same order, so the pixels are bit-identical. With SSE2 both coordinates go through one lane each
+// of the same multiplication, addition and truncation; the x lane's result v comes out as 0 - (-v),
+// which is v exactly (a zero's sign is lost, which truncation ignores), so that one subtraction also
+// gives the y lane's bottom - v.
 struct PixelTransform {
 #if defined(__SSE2__)
-    PixelTransform(double sx, double sy, double ox, double oy, double bottom)
-        : scale(_mm_set_pd(sy, sx)),
-          offset(_mm_set_pd(oy, ox)),
-          base(_mm_set_pd(bottom, 0.0)),
+    explicit PixelTransform(const CGdiPolylineState& s)
+        : scale(_mm_load_pd(s.scale)),
+          offset(_mm_load_pd(s.offset)),
+          base(_mm_load_pd(s.base)),
           flipX(_mm_set_pd(0.0, -0.0)) {}
+    // The point in the low 64 bits of `world` (as two 32-bit lanes), transformed into the low 64 bits.
+    [[gnu::always_inline]] __m128i Lanes(__m128i world) const {
+        const __m128d v = _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(world), scale), offset);
+        return _mm_cvttpd_epi32(_mm_sub_pd(base, _mm_xor_pd(v, flipX)));
+    }
     [[gnu::always_inline]] CPoint operator()(const CPoint& p) const {
-        const __m128d world = _mm_cvtepi32_pd(_mm_cvtsi64_si128(std::bit_cast<int64_t>(p)));
-        const __m128d v = _mm_add_pd(_mm_mul_pd(world, scale), offset);
-        return std::bit_cast<CPoint>(
-            _mm_cvtsi128_si64(_mm_cvttpd_epi32(_mm_sub_pd(base, _mm_xor_pd(v, flipX)))));
+        return std::bit_cast<CPoint>(_mm_cvtsi128_si64(Lanes(_mm_cvtsi64_si128(std::bit_cast<int64_t>(p)))));
     }
     __m128d scale, offset, base, flipX;
 #else
@@ -40,14 +42,48 @@ struct PixelTransform {
     static int32_t TruncPixel(double v) {
         return v > -2147483649.0 && v < 2147483648.0 ? static_cast<int32_t>(v) : INT32_MIN;
     }
-    PixelTransform(double sx_, double sy_, double ox_, double oy_, double bottom_)
-        : sx(sx_), sy(sy_), ox(ox_), oy(oy_), bottom(bottom_) {}
+    explicit PixelTransform(const CGdiPolylineState& s)
+        : sx(s.scale[0]), sy(s.scale[1]), ox(s.offset[0]), oy(s.offset[1]), bottom(s.base[1]) {}
     CPoint operator()(const CPoint& p) const {
         return {TruncPixel(p.x * sx + ox), TruncPixel(bottom - (p.y * sy + oy))};
     }
     double sx, sy, ox, oy, bottom;
 #endif
 };
+
+#if defined(__SSE2__)
+// Two consecutive points (x, y, x, y), read as one 8-byte load each: the decoder has just stored them
+// point by point, and a load spanning two such stores would wait for both to reach the cache.
+[[gnu::always_inline]] inline __m128i LoadPair(const CPoint* p) {
+    const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(first), reinterpret_cast<const double*>(p + 1)));
+}
+
+// The same test for two points at once (x, y, x, y): a lane of the box's low corner above the point's,
+// or of the point's above the high corner, puts that point outside.
+struct PairClipTest {
+    explicit PairClipTest(const CGdiPolylineState& s)
+        : low(_mm_load_si128(reinterpret_cast<const __m128i*>(s.clipLow))),
+          high(_mm_load_si128(reinterpret_cast<const __m128i*>(s.clipHigh))) {}
+    [[gnu::always_inline]] __m128i Outside(__m128i pair) const {
+        return _mm_or_si128(_mm_cmpgt_epi32(low, pair), _mm_cmpgt_epi32(pair, high));
+    }
+    // Every point tested, without an early exit or a branch: a polyline at least partly outside takes
+    // the clipping path, which costs far more than this test.
+    bool AllInside(const CPoint* points, size_t count) const {
+        __m128i away = _mm_setzero_si128();
+        size_t i = 0;
+        for (; i + 2 <= count; i += 2)
+            away = _mm_or_si128(away, Outside(LoadPair(points + i)));
+        if (i < count) {
+            const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(points + i));
+            away = _mm_or_si128(away, Outside(_mm_unpacklo_epi64(last, last)));
+        }
+        return _mm_movemask_epi8(away) == 0;
+    }
+    __m128i low, high;
+};
+#endif
 
 // The clip box test of ClipSegment: a point on an edge is inside.
 struct ClipTest {
@@ -62,19 +98,109 @@ bool HoldsRun(const std::vector<CPoint>& points, const CPoint* run, size_t n) {
     return n > 0 && std::search(points.begin(), points.end(), run, run + n) != points.end();
 }
 
+// A polyline whose every segment lies in the clip box as one piece written at `first` (room for
+// `total` >= 2 points): the first and last vertex always kept and the ones between dropped where they
+// fall on the pixel before them, each point stored and kept only when it differs from the last.
+// Returns the points kept.
+[[gnu::always_inline]] inline size_t StoreInsidePiece(const PixelTransform& device, const CPoint* points,
+                                                      size_t total, CPoint* first) {
+    CPoint* out = first;
+    CPoint last = device(points[0]);  // the point kept last, held in registers
+    *out++ = last;
+    for (size_t i = 1; i + 1 < total; ++i) {
+        const CPoint d = device(points[i]);
+        *out = d;
+        out += d == last ? 0 : 1;
+        last = d;
+    }
+    *out++ = device(points[total - 1]);
+    return static_cast<size_t>(out - first);
+}
+
 }  // namespace
 
-// Runs on the render thread (or the interface thread for rubber bands) under the device lock.
+// Runs on the render thread (or the interface thread for rubber bands) under the device lock, for
+// every polyline of a render. The commonest case, a solid 1-pixel polyline of 2 or 3 points inside the
+// clip box, is stored here with the device's state derived once per change of it and no branch on the
+// points (a render's polylines mix the two counts and land on one pixel or not at random); this path
+// calls nothing but in its tail, so it needs no frame of its own.
 void CDevGDI::DrawPolyline(int count, const CPoint* points) {
+#if defined(__SSE2__)
+    if (!TakesShortPath(count)) return DrawPolylinePieces(count, points);
     const uint8_t c = GetDrawColor();
-    if (c >= m_batches.size() || count < 2) return;
-    CGdiBuffer<CPoint>& v = m_batches[c].points;
-    CGdiBuffer<int32_t>& n = m_batches[c].counts;
-    const size_t p0 = v.size(), q0 = n.size();
+    if (c >= m_batchCount) return;
+    CGdiBatch& batch = m_batches[c];
+    // The first, second and last point: for two points the last is the second again.
+    const __m128i p01 = LoadPair(points);
+    const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(points + count - 1));
+    const PairClipTest clip(m_polylineState);
+    const __m128i away = _mm_or_si128(clip.Outside(p01), clip.Outside(_mm_unpacklo_epi64(last, last)));
+    if (_mm_movemask_epi8(away) != 0 || batch.points.Spare() < 3 || batch.counts.Spare() < 1)
+        return DrawPolylinePieces(count, points);
+
+    const PixelTransform device(m_polylineState);
+    const __m128i d0 = device.Lanes(p01), d1 = device.Lanes(_mm_unpackhi_epi64(p01, p01));
+    const __m128i dl = device.Lanes(last);
+    const int64_t e0 = _mm_cvtsi128_si64(d0), e1 = _mm_cvtsi128_si64(d1), el = _mm_cvtsi128_si64(dl);
+    // Written as DrawPolylinePieces writes it: the first and last point always, the middle one where it
+    // moves off the first (else the last point takes its place).
+    CPoint* const at = batch.points.Tail();
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_unpacklo_epi64(d0, d1));
+    const size_t middle = static_cast<size_t>(count == 3) & static_cast<size_t>(e0 != e1);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(at + 1 + middle), dl);
+    const size_t stored = 2 + middle;
+    // Kept unless it lies on one pixel; a piece left out counts its two points toward the limit.
+    const size_t kept = static_cast<size_t>(e0 != e1) | static_cast<size_t>(e1 != el);
+    batch.points.Commit(stored * kept);
+    *batch.counts.Tail() = static_cast<int32_t>(stored);
+    batch.counts.Commit(kept);
+    batch.leftOut += static_cast<uint32_t>(2 - 2 * kept);
+    if (batch.Filled() >= m_batchLimit) DrawFullBatch(batch, c);
+#else
+    DrawPolylinePieces(count, points);
+#endif
+}
+
+void CDevGDI::ResolvePolylineState() {
+    CGdiPolylineState& s = m_polylineState;
     CBox deviceRect;
     GetDeviceRect(&deviceRect);
     const CDoublePoint scale = GetScale(), offset = GetOffset();
-    const PixelTransform device(scale.x, scale.y, offset.x, offset.y, static_cast<double>(deviceRect.y2));
+    s.scale[0] = scale.x;
+    s.scale[1] = scale.y;
+    s.offset[0] = offset.x;
+    s.offset[1] = offset.y;
+    s.base[0] = 0.0;
+    s.base[1] = static_cast<double>(deviceRect.y2);
+    CBox clip;
+    GetClipRect(&clip);
+    for (size_t i = 0; i < 4; i += 2) {
+        s.clipLow[i] = clip.x1;
+        s.clipLow[i + 1] = clip.y1;
+        s.clipHigh[i] = clip.x2;
+        s.clipHigh[i + 1] = clip.y2;
+    }
+    // Mode None draws nothing at all.
+    s.intoImage = m_targetMode == TargetMode::Image || m_targetMode == TargetMode::None;
+    s.clipsIntoImage = s.intoImage && !GetClippingOff();
+    s.version = GetStateVersion();
+}
+
+void CDevGDI::DrawFullBatch(CGdiBatch& batch, size_t color) {
+    DrawBatch(color);
+    batch.Clear();
+    if (m_window) m_window->Invalidate();
+}
+
+void CDevGDI::DrawPolylinePieces(int count, const CPoint* points) {
+    const uint8_t color = GetDrawColor();
+    if (color >= m_batchCount || count < 2) return;
+    if (m_polylineState.version != GetStateVersion()) ResolvePolylineState();
+    CGdiBatch& batch = m_batches[color];
+    CGdiBuffer<CPoint>& v = batch.points;
+    CGdiBuffer<int32_t>& n = batch.counts;
+    const size_t p0 = v.size(), q0 = n.size();
+    const PixelTransform device(m_polylineState);
     ClipTest inside;
     GetClipRect(&inside.box);
     const bool clipping = !GetClippingOff();
@@ -82,29 +208,25 @@ void CDevGDI::DrawPolyline(int count, const CPoint* points) {
 
     bool allInside = true;
     if (clipping) {
-        // Every point tested, without an early exit: the loop has no branch, and a polyline at least
-        // partly outside takes the clipping path below, which costs far more than this test.
+#if defined(__SSE2__)
+        allInside = PairClipTest(m_polylineState).AllInside(points, total);
+#else
         for (size_t i = 0; i < total; ++i)
             allInside &= inside(points[i]);
+#endif
     }
     if (allInside) {
-        // Every segment lies in the clip box: one piece, the first and last vertex always kept and the
-        // ones between dropped where they fall on the pixel before them. The piece is written straight
-        // into the batch (room for `total` points), each point stored and kept only when it differs
-        // from the last.
+        // Every segment lies in the clip box: one piece, written straight into the batch.
         CPoint* const first = v.Room(total);
-        CPoint* out = first;
-        CPoint last = device(points[0]);  // the point kept last, held in registers
-        *out++ = last;
-        for (size_t i = 1; i + 1 < total; ++i) {
-            const CPoint d = device(points[i]);
-            *out = d;
-            out += d == last ? 0 : 1;
-            last = d;
+        const size_t stored = StoreInsidePiece(device, points, total, first);
+        if (stored == 2 && first[0] == first[1] && m_polylineState.intoImage && GetLineStyle() <= 1 &&
+            GetLineWidth() <= 1) {
+            batch.leftOut += 2;
+            if (batch.Filled() >= m_batchLimit) DrawFullBatch(batch, color);
+            return;
         }
-        *out++ = device(points[total - 1]);
-        v.Commit(static_cast<size_t>(out - first));
-        n.push_back(static_cast<int32_t>(out - first));
+        v.Commit(stored);
+        n.push_back(static_cast<int32_t>(stored));
     } else {
         int32_t run = 0;
         CPoint prev = points[0];
@@ -161,18 +283,13 @@ void CDevGDI::DrawPolyline(int count, const CPoint* points) {
         }
     }
     if (GetLineWidth() > 1) {
-        PolyPolyline(v.data() + p0, n.data() + q0, n.size() - q0, c, GetLineWidth());
+        PolyPolyline(v.data() + p0, n.data() + q0, n.size() - q0, static_cast<uint32_t>(color),
+                     GetLineWidth());
         m_imageChanged = true;
         v.Truncate(p0);
         n.Truncate(q0);
     }
-    if (!n.empty() && v.size() >= m_batchLimit) {
-        PolyPolyline(v.data(), n.data(), n.size(), c, 1);
-        m_imageChanged = true;
-        v.clear();
-        n.clear();
-        if (m_window) m_window->Invalidate();
-    }
+    if (batch.HoldsPieces() && batch.Filled() >= m_batchLimit) DrawFullBatch(batch, color);
 }
 
 bool CDevGDI::PolyPolyline(const CPoint* points, const int32_t* counts, size_t polylines, uint32_t color,
@@ -211,10 +328,9 @@ void CDevGDI::DrawBatch(size_t color) {
 
 bool CDevGDI::Flush(gdi::Rgb32Surface* context, bool discard, bool force) {
     for (size_t i = 0; i < m_batches.size(); ++i) {
-        if (m_batches[i].counts.empty()) continue;
+        if (!m_batches[i].HoldsPieces()) continue;
         if (!discard) DrawBatch(i);
-        m_batches[i].points.clear();
-        m_batches[i].counts.clear();
+        m_batches[i].Clear();
     }
     if ((!m_imageChanged && !force) || !context) return true;
     Blit(context, nullptr);

@@ -1,5 +1,6 @@
-// The GDI device's polylines: clipped pieces, dropped repeated pixels, what draws nothing, batch limits
-// and early draws, wide and styled lines, flushing, and target modes that drop or refuse.
+// The GDI device's polylines: clipped pieces, dropped repeated pixels, what draws nothing, pieces on one
+// pixel left out, batch limits and early draws, wide and styled lines, flushing, changes of the view
+// between polylines, and target modes that drop or refuse.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +14,7 @@
 
 namespace {
 
+using tolvan_testing::FakePrinter;
 using tolvan_testing::Fixture;
 using tolvan_testing::Joined;
 using tolvan_testing::PictureOf;
@@ -115,6 +117,121 @@ TEST(DevGdiPolylines, BatchLimits) {
     EXPECT_TRUE(g.device->GetPointBatch(1).empty());
     EXPECT_EQ(g.window.invalidations, 1);
     EXPECT_EQ(g.Picture()[2], "111.................");
+}
+
+TEST(DevGdiPolylines, PiecesOnOnePixelAreLeftOutYetCountTowardTheBatchLimit) {
+    // A solid 1-pixel piece on one pixel lights nothing, so the batch does not keep it; its two points
+    // still count, so the batch is drawn at the polyline that would have filled it with them kept.
+    Fixture f(20, 12);
+    f.device->SetBatchLimit(5);
+    f.Draw(1, {{3, 3}, {3, 3}});
+    f.Draw(1, {{4, 4}, {4, 4}, {4, 4}});
+    EXPECT_TRUE(f.device->GetPointBatch(1).empty());
+    EXPECT_TRUE(f.device->GetCountBatch(1).empty());
+    EXPECT_TRUE(f.device->HasWaitingBatches());
+    EXPECT_EQ(f.window.invalidations, 0);
+    f.Draw(1, {{5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}});
+    EXPECT_EQ(f.window.invalidations, 1);  // 2 + 2 + 2 points reached the limit at the third
+    EXPECT_FALSE(f.device->HasWaitingBatches());
+    f.Draw(1, {{6, 6}, {6, 6}});
+    f.Draw(1, {{0, 2}, {3, 2}});  // 2 + 2: waits
+    EXPECT_EQ(f.device->GetPointBatch(1), Points({{0, 2}, {3, 2}}));
+    EXPECT_EQ(f.Picture()[2], "....................");
+    f.Draw(1, {{0, 8}, {3, 8}});  // 6: drawn now
+    EXPECT_TRUE(f.device->GetPointBatch(1).empty());
+    EXPECT_EQ(f.window.invalidations, 2);
+    EXPECT_EQ(f.Picture()[2], "111.................");
+    EXPECT_EQ(f.Picture()[8], "111.................");
+
+    // Where lines of two colours cross, the colour drawn last wins: the left-out pieces keep that
+    // order. Colour 3 reaches its limit first and is drawn at once; colour 2 only by the flush, over it.
+    Fixture g(20, 12);
+    g.device->SetBatchLimit(6);
+    g.Draw(2, {{0, 5}, {9, 5}});
+    g.Draw(3, {{1, 1}, {1, 1}});
+    g.Draw(3, {{2, 2}, {2, 2}});
+    g.Draw(3, {{4, 0}, {4, 9}});
+    g.device->Flush(nullptr, false, false);
+    EXPECT_EQ(g.Picture()[5], "222222222...........") << Joined(g.Picture());
+    EXPECT_FALSE(g.device->HasWaitingBatches());
+
+    // Several world points on one pixel, seen from afar, are one such piece too.
+    Fixture h(40, 24);
+    ASSERT_TRUE(h.device->ZoomToRect(CBox(0, 0, 200, 120)));  // 0.2 pixels per world unit
+    h.device->ResetClipRect();
+    const CPoint world[] = {{10, 100}, {12, 100}, {14, 98}, {11, 99}};
+    h.device->SetColor(4);
+    h.device->Polyline(4, world);
+    EXPECT_TRUE(h.device->GetPointBatch(4).empty());
+}
+
+TEST(DevGdiPolylines, PiecesOnOnePixelAreKeptWhereTheyMayShow) {
+    // A wide pen draws its round cap there, a printer is handed every piece, and a piece that leaves
+    // the clip box is clipped as before.
+    Fixture f(20, 12);
+    f.device->EnableLineWidths(true);
+    f.device->SetLineWidth(3);
+    f.Draw(2, {{5, 5}, {5, 5}});
+    EXPECT_EQ(f.Picture()[5], "....222.............") << Joined(f.Picture());
+
+    Fixture g(20, 12);
+    FakePrinter printer;
+    g.Draw(2, {{1, 1}, {1, 1}});  // into the image first: the mode is what changes
+    g.device->SetTargetMode(TargetMode::Printer);
+    g.device->SelectPrintPalette(&printer);
+    g.Draw(2, {{5, 5}, {5, 5}});
+    g.device->Flush(nullptr, false, false);
+    ASSERT_EQ(printer.calls.size(), 1u);
+    EXPECT_EQ(printer.calls[0].points, Points({{5, 5}, {5, 5}}));
+}
+
+TEST(DevGdiPolylines, EveryChangeOfTheViewReachesTheNextPolyline) {
+    // The device keeps what it derives from the transform and the clip box between polylines: each
+    // change must show in the next one, pixel for pixel as WorldToDevice converts and ClipSegment
+    // clips. (A larger clip box or clipping turned off cannot go unseen: a point outside the box kept
+    // sends the polyline the long way, which reads both afresh.)
+    struct Case {
+        const char* name;
+        bool (*change)(CDevGDI&);
+    };
+    const Case cases[] = {
+        {"ZoomAt", [](CDevGDI& d) { return d.ZoomAt(-2, CPoint(100, 60)); }},
+        {"ZoomToRect", [](CDevGDI& d) { return d.ZoomToRect(CBox(0, 0, 300, 180)); }},
+        {"Pan",
+         [](CDevGDI& d) {
+             CPoint shift;
+             return d.Pan(1, &shift);
+         }},
+        {"SetViewRect",
+         [](CDevGDI& d) {
+             d.SetViewRect(CBox(0, 0, 20, 30));
+             return true;
+         }},
+        {"SetClipRect", [](CDevGDI& d) { return d.SetClipRect(CBox(0, 0, 50, 120)); }},
+    };
+    // At 0.1 pixels per world unit, inside the first clip box; the smaller one cuts the last segment.
+    const CPoint world[] = {{20, 90}, {70, 90}, {140, 40}};
+    for (const Case& c : cases) {
+        Fixture f(20, 12);
+        ASSERT_TRUE(f.device->ZoomToRect(CBox(0, 0, 200, 120)));
+        f.device->SetClipRect(CBox(0, 0, 150, 120));
+        f.device->SetColor(1);
+        f.device->Polyline(3, world);
+        f.device->Flush(nullptr, true, false);
+        ASSERT_TRUE(c.change(*f.device)) << c.name;
+        // The same polyline through the device's own conversion and clipping, one segment at a time.
+        std::vector<CPoint> expected;
+        for (size_t i = 0; i + 1 < 3; ++i) {
+            CPoint a = world[i], b = world[i + 1];
+            if (f.device->ClipSegment(a, b) == 0) continue;
+            f.device->WorldToDevicePoint(&a);
+            f.device->WorldToDevicePoint(&b);
+            if (expected.empty() || !(expected.back() == a)) expected.push_back(a);
+            expected.push_back(b);
+        }
+        f.device->Polyline(3, world);
+        EXPECT_EQ(f.device->GetPointBatch(1), expected) << c.name;
+    }
 }
 
 TEST(DevGdiPolylines, WideLinesAreDrawnAtOnceWithRoundCaps) {

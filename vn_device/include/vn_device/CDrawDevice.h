@@ -249,6 +249,9 @@ class CDrawDevice {
     bool IsSymbolTooSmall() const { return m_symbolTooSmall; }
     int32_t GetSymbolNumber() const { return m_symbolNumber; }
     uint32_t GetMarkerNumber() const { return m_markerNumber; }
+    // Changes whenever the transform, the view, the clip box or clipping off may have changed, so that a
+    // device keeping what it derives from them knows to derive it anew.
+    uint64_t GetStateVersion() const { return m_stateVersion; }
 
     // Bounds that keep every primitive finite under the lock.
     static constexpr uint32_t kMaxArcChords = 65536;
@@ -286,6 +289,9 @@ class CDrawDevice {
     void HitTestArc(const CPoint* points);
     void HitTestArcReverse(const CPoint* points);
     bool SegmentMeetsProbeBox(const CPoint& a, const CPoint& b) const;
+
+    // For a derived device's own state that the version covers.
+    void NoteStateChange() { ++m_stateVersion; }
 
     // Hands a recorded shape to the open record target (discarded when it does not exist).
     void AppendShape(std::unique_ptr<CShape> shape);
@@ -361,4 +367,5 @@ class CDrawDevice {
     std::vector<HitRecord> m_hits;
     CBox m_probeBox;
     bool m_clippingOff = false;
+    uint64_t m_stateVersion = 0;  // GetStateVersion
 };

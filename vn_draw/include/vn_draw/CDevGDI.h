@@ -48,8 +48,10 @@ class CDevGDI : public CDrawDevice, public CRenderDevice {
     // Clips the world polyline to the clip box and appends its visible pieces, in device pixels, to the
     // batch of the element's draw colour; consecutive points on one pixel are dropped. Styled lines are
     // re-drawn as dashes, wide lines are drawn at once, and a batch that reaches the batch limit is drawn
-    // early (the window is then invalidated). Nothing happens for a colour at or above the number of
-    // batches (also before the first SetPalette).
+    // early (the window is then invalidated). A solid 1-pixel polyline inside the clip box that lands
+    // on one pixel lights nothing: in target modes Image and None it is left out of the batch, its two
+    // points counted toward the limit all the same. Nothing happens for a colour at or above the number
+    // of batches (also before the first SetPalette).
     void DrawPolyline(int count, const CPoint* points) override;
     // Waits without time limit for the device lock; true also when its holder had died.
     bool Lock() override;
@@ -102,7 +104,8 @@ class CDevGDI : public CDrawDevice, public CRenderDevice {
 
     uint32_t GetColorCount() const { return m_colorCount; }
     size_t GetBatchCount() const { return m_batches.size(); }
-    // Copies of the waiting points and counts of one colour; empty beyond the batch count.
+    // Copies of the waiting points and counts of one colour (the pieces left out are not among them);
+    // empty beyond the batch count.
     std::vector<CPoint> GetPointBatch(size_t color) const;
     std::vector<int32_t> GetCountBatch(size_t color) const;
     // True while a batch holds a polyline not drawn yet.
@@ -175,6 +178,20 @@ class CDevGDI : public CDrawDevice, public CRenderDevice {
   private:
     // Draws the point and count batches of `color` when the target allows and empties them.
     void DrawBatch(size_t color);
+    // DrawPolyline's state from the device's (m_polylineState).
+    void ResolvePolylineState();
+    // True when DrawPolyline may take its short path: 2 or 3 points, no highlights, the derived state
+    // current, a solid 1-pixel line clipped into the image.
+    bool TakesShortPath(int count) const {
+        return static_cast<unsigned>(count - 2) <= 1 && GetHighlightCount() == 0 &&
+               m_polylineState.version == GetStateVersion() && m_polylineState.clipsIntoImage &&
+               GetLineStyle() <= 1 && GetLineWidth() <= 1;
+    }
+    // Every polyline the short path does not finish: clipped into pieces, dashed or drawn wide as its
+    // style says.
+    void DrawPolylinePieces(int count, const CPoint* points);
+    // The batch drawn and emptied once it has reached the batch limit.
+    void DrawFullBatch(CGdiBatch& batch, size_t color);
     // A rubber band on the window: the device points it was drawn with (which an erase names again),
     // the pixels its pen lit and its colour index.
     struct Band {
@@ -207,6 +224,8 @@ class CDevGDI : public CDrawDevice, public CRenderDevice {
     const CPaletteEx* m_savedPalette = nullptr;
     uint32_t m_colorCount = 256;
     std::vector<CGdiBatch> m_batches;  // one per colour
+    size_t m_batchCount = 0;           // m_batches.size()
+    CGdiPolylineState m_polylineState;
     // A styled polyline's pieces while they are re-drawn as dashes; keep their size.
     std::vector<CPoint> m_dashedPoints;
     std::vector<int32_t> m_dashedCounts;

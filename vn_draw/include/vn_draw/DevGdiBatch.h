@@ -35,6 +35,9 @@ class CGdiBuffer {
         return m_data.get() + m_size;
     }
     void Commit(size_t n) { m_size += n; }
+    // The values that fit before the storage must grow, and where the next one goes.
+    size_t Spare() const { return m_capacity - m_size; }
+    T* Tail() { return m_data.get() + m_size; }
     void push_back(const T& value) {
         *Room(1) = value;
         ++m_size;
@@ -63,7 +66,33 @@ class CGdiBuffer {
 };
 
 // One colour's batch: the points of its polylines, one after the other, and each polyline's count.
+// A solid 1-pixel piece on a single pixel of the image lights nothing (a segment's last pixel is never
+// drawn), so it is left out; its points still count toward the batch limit, so that the batch is drawn
+// at the same polyline as it would be with the piece kept, which decides the pixels where colours cross.
 struct CGdiBatch {
     CGdiBuffer<CPoint> points;
     CGdiBuffer<int32_t> counts;
+    uint32_t leftOut = 0;  // points of the pieces left out since the batch was last drawn
+    bool HoldsPieces() const { return !counts.empty() || leftOut != 0; }
+    // The points the batch would hold with its left-out pieces kept.
+    size_t Filled() const { return points.size() + leftOut; }
+    void Clear() {
+        points.clear();
+        counts.clear();
+        leftOut = 0;
+    }
+};
+
+// What every polyline drawn into the batches needs of the device's state, derived again only when the
+// device's state version has moved on: the world-to-pixel transform's factors as lanes (x, y), the
+// clip box as two corner pairs for a test of two points at once, and where the pieces go.
+struct CGdiPolylineState {
+    alignas(16) double scale[2] = {1.0, 1.0};
+    alignas(16) double offset[2] = {0.0, 0.0};
+    alignas(16) double base[2] = {0.0, 0.0};  // (0, the device rectangle's bottom)
+    alignas(16) int32_t clipLow[4] = {};      // x1, y1, x1, y1
+    alignas(16) int32_t clipHigh[4] = {};     // x2, y2, x2, y2
+    bool intoImage = false;                   // the target is the image
+    bool clipsIntoImage = false;              // that, with clipping on
+    uint64_t version = ~uint64_t{0};          // the device's state version it was derived at
 };
