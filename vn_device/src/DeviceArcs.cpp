@@ -22,6 +22,17 @@ double ChordReach(double r) {
     return kAngleTwoPi * r + 1.0;
 }
 
+// The points adding each step to `first` rounds to, after it in `out`: out of line, the kept shapes'
+// path stays small.
+[[gnu::noinline]] void AddSteps(const ArcShapeCache::Shape& shape, CPoint first, CPoint* out) {
+    double x = first.x, y = first.y;
+    for (size_t i = 0; i < shape.steps.size(); ++i) {
+        x += shape.steps[i].x;
+        y += shape.steps[i].y;
+        out[i + 1] = CPoint(RoundToInt(x), RoundToInt(y));
+    }
+}
+
 }  // namespace
 
 bool CDrawDevice::OnOnePixel(const CPoint& from, double reach) const {
@@ -105,7 +116,10 @@ ArcShapeCache::Shape& CDrawDevice::NewArcShape(const ArcShapeCache::Key* key, do
     return shape;
 }
 
-CPoint* CDrawDevice::ArcPoints(const ArcShapeCache::Shape& shape, CPoint first, size_t room) {
+// Inline (its callers are all in this file): nearly every arc of a full extent is a kept shape, and
+// the call would cost as much as moving its few points.
+[[gnu::always_inline]] inline CPoint* CDrawDevice::ArcPoints(const ArcShapeCache::Shape& shape, CPoint first,
+                                                             size_t room) {
     const size_t chords = shape.steps.size();
     if (chords + room >= m_scratch.size()) m_scratch.resize(chords + room + 8);
     CPoint* out = m_scratch.data();
@@ -117,13 +131,8 @@ CPoint* CDrawDevice::ArcPoints(const ArcShapeCache::Shape& shape, CPoint first, 
         // The kept rounded points, moved: what adding the steps to this first point rounds to.
         for (size_t i = 0; i < chords; ++i)
             out[i + 1] = first + shape.points[i];
-        return out;
-    }
-    double x = first.x, y = first.y;
-    for (size_t i = 0; i < chords; ++i) {
-        x += shape.steps[i].x;
-        y += shape.steps[i].y;
-        out[i + 1] = CPoint(RoundToInt(x), RoundToInt(y));
+    } else {
+        AddSteps(shape, first, out);
     }
     return out;
 }
