@@ -17,6 +17,7 @@
 #include "VN_Doc/VN_Document.h"
 #include "kernel/CodePage.h"
 #include "kernel/StringTable.h"
+#include "mapview/CMapScrollBar.h"
 #include "mapview/CMapViewServices.h"
 #include "mapview/ConfigurationDevice.h"
 #include "mapview/MapViewLog.h"
@@ -63,8 +64,8 @@ ui::CView* ToolTarget(const CTrackerTool* tool) {
 
 CMapViewWindow::CMapViewWindow(QWidget* parent)
     : CMessageReceiver<QWidget>(parent),
-      m_horizontal(new QScrollBar(Qt::Horizontal, this)),
-      m_vertical(new QScrollBar(Qt::Vertical, this)) {
+      m_horizontal(new CMapScrollBar(Qt::Horizontal, this)),
+      m_vertical(new CMapScrollBar(Qt::Vertical, this)) {
     // Laid out while hidden, so the device has its size before the first update zooms it.
     QSizePolicy policy = sizePolicy();
     policy.setRetainSizeWhenHidden(true);
