@@ -294,32 +294,11 @@ QRect CKorvoView::WindowRect(const CRect& rect) const {
     return QRect(left, top, right - left, bottom - top);
 }
 
-void CKorvoView::InvalidateDeviceRect(const CRect* deviceRect) {
-    if (deviceRect != nullptr) {
-        CView_DevGDI::InvalidateDeviceRect(deviceRect);
-        return;
-    }
-    // The unshown area belongs to the window's thread and is read there, after every pan made so far.
-    QMetaObject::invokeMethod(
-        this, [this] { ShowRendered(); }, Qt::QueuedConnection);
-}
-
-void CKorvoView::Invalidate() {
-    if (m_progressQueued.exchange(true)) return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_progressQueued.store(false);
-            ShowProgress();
-        },
-        Qt::QueuedConnection);
-}
-
-void CKorvoView::ShowProgress() {
+void CKorvoView::RepaintProgress() {
     const QRegion& pending = m_unshown.Pending();
     const QRect bounds = pending.boundingRect();
     if (int64_t{bounds.width()} * bounds.height() * 2 >= int64_t{width()} * height()) {
-        CView_DevGDI::Invalidate();
+        CView_DevGDI::RepaintProgress();
         return;
     }
     if (pending.isEmpty() || m_progressDeferred) return;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "WindowPixels.h"
 #include "gdi_qt/Dib8Image.h"
@@ -49,12 +50,14 @@ CView_DevGDI::CView_DevGDI(QWidget* parent) : QWidget(parent), CDevGDI(kBatchLim
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
     SetWindow(this);
+    m_nextWake = new QEvent(WakeEventType());
 }
 
 CView_DevGDI::~CView_DevGDI() {
     m_blinkTimer.stop();
     m_progressTimer.stop();
     SetWindow(nullptr);
+    delete m_nextWake;  // the render thread has ended: nothing posts any more
 }
 
 uint32_t CView_DevGDI::SetBlinkRate(uint32_t periodMs) {
@@ -90,12 +93,9 @@ void CView_DevGDI::Deliver(const InboxItem& item) {
             item.kind == InboxItem::Kind::RepaintAll || item.kind == InboxItem::Kind::RepaintProgress;
         const bool repeated = wholeWindow && !m_inbox.empty() && m_inbox.back().kind == item.kind;
         if (!repeated) m_inbox.push_back(item);
-        // The wake-up event is made under the lock, so that the window's thread, which takes the lock
-        // before the event is deleted, is ordered after everything this thread did to it.
-        if (!m_wakePosted) {
-            m_wakePosted = true;
-            wake = new QEvent(WakeEventType());
-        }
+        // The wake-up event was made by the window's thread, so that the event filters of the window,
+        // which look at it before the window takes the lock, read nothing another thread wrote.
+        wake = std::exchange(m_nextWake, nullptr);
     }
     if (wake) QCoreApplication::postEvent(this, wake);
 }
@@ -105,7 +105,7 @@ void CView_DevGDI::TakeInbox() {
     {
         std::lock_guard<std::mutex> guard(m_inboxLock);
         items.swap(m_inbox);
-        m_wakePosted = false;
+        if (m_nextWake == nullptr) m_nextWake = new QEvent(WakeEventType());
     }
     for (const InboxItem& item : items) {
         switch (item.kind) {
@@ -113,7 +113,7 @@ void CView_DevGDI::TakeInbox() {
                 OnMessage(item.message, item.wParam, item.lParam);
                 break;
             case InboxItem::Kind::RepaintAll:
-                update();
+                RepaintAfterRenders();
                 break;
             case InboxItem::Kind::RepaintRect:
                 if (const QRect rect = WithinWindow(item.rect, size()); !rect.isEmpty()) update(rect);
@@ -123,6 +123,10 @@ void CView_DevGDI::TakeInbox() {
                 break;
         }
     }
+}
+
+void CView_DevGDI::RepaintAfterRenders() {
+    update();
 }
 
 void CView_DevGDI::RepaintProgress() {

@@ -11,7 +11,6 @@
 #include <QElapsedTimer>
 #include <QPointer>
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -122,13 +121,6 @@ class CKorvoView : public CView_DevGDI, public ui::CView, public COverlayView, p
     void ApplyConfiguration(const CConfiguration& edited) override { ApplyConfiguration(0, &edited); }
     void OfferRedlineSave() override;
     QWidget* GetDialogParent() override { return this; }
-    // Any thread. The repaint at the end of the renders (a null rectangle) covers only what the window
-    // has not shown of what they drew (ShowRendered, later on the window's thread); a rectangle is
-    // repainted as the base does.
-    void InvalidateDeviceRect(const CRect* deviceRect) override;
-    // Any thread. What a render has drawn so far: where the pending renders cover most of the window,
-    // the base's whole repaint at most every kProgressRepaintMs; else only their part (a pan's strip).
-    void Invalidate() override;
 
     // ---- Rendering ---------------------------------------------------------------------------------
     // Paints the background of `client` (device pixels) and asks the render thread for every shown
@@ -319,6 +311,13 @@ class CKorvoView : public CView_DevGDI, public ui::CView, public COverlayView, p
   protected:
     // The base's paint; what it painted is shown, except what a render pending before it may still draw.
     void paintEvent(QPaintEvent* event) override;
+    // The end of the renders, which the render thread asks for through the base's inbox (whose lock
+    // orders it after everything the render did): only what the window has not shown of what they drew
+    // (ShowRendered).
+    void RepaintAfterRenders() override { ShowRendered(); }
+    // What a render has drawn so far: where the pending renders cover most of the window, the base's
+    // whole repaint at most every kProgressRepaintMs; else only their part (a pan's strip).
+    void RepaintProgress() override;
     // What a blink tick drew from the batches renders left: only what the renders changed that the
     // window has not shown (a pan's strip), not the whole window.
     void ShowDrawnBatches() override;
@@ -368,8 +367,6 @@ class CKorvoView : public CView_DevGDI, public ui::CView, public COverlayView, p
     int32_t DrawingReach() const;
     // The widest line an element asks for, in pixels at resolution 1 (its weight is one byte).
     static constexpr double kMaxElementWeight = 255.0;
-    // A render's progress shown (Invalidate, on the window's thread).
-    void ShowProgress();
     // A device rectangle (any order, any values) as a window rectangle, held within the window.
     QRect WindowRect(const CRect& rect) const;
     // Sets one QScrollBar from the scroll model.
@@ -410,11 +407,10 @@ class CKorvoView : public CView_DevGDI, public ui::CView, public COverlayView, p
     CMouseDragState m_drags;
     std::string m_scaleText;
     CRect m_lastRenderRect;
-    CUnshownArea m_unshown;                     // the window's thread only
-    std::atomic<bool> m_progressQueued{false};  // a repaint of a render's progress is on its way
-    bool m_progressDeferred = false;            // ... and held back until kProgressRepaintMs have passed
-    QElapsedTimer m_sinceLastPaint;             // invalid before the first paint
-    uint32_t m_barMask = 0xFFFFFFFF;            // the hidden attributes the bar was last given by a move
+    CUnshownArea m_unshown;           // the window's thread only
+    bool m_progressDeferred = false;  // ... and held back until kProgressRepaintMs have passed
+    QElapsedTimer m_sinceLastPaint;   // invalid before the first paint
+    uint32_t m_barMask = 0xFFFFFFFF;  // the hidden attributes the bar was last given by a move
     std::unique_ptr<CMapViewFrame> m_frameLink;
     std::unique_ptr<QMenu> m_commandMenu, m_verifyMenu, m_actionsMenu;  // menus 134, 135, 136
     bool m_ready = false;  // set by the first application of a configuration

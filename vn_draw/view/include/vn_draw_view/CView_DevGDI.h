@@ -110,6 +110,11 @@ class CView_DevGDI : public QWidget,
   protected:
     // Shows string `stringId` in a message box (user-interface thread, holding no lock).
     virtual void ShowFindOutcome(uint32_t stringId);
+    // The window's thread, for what other threads asked through the inbox. The end of the renders (a
+    // null rectangle): the base repaints the whole window. A render's progress: the base repaints the
+    // whole window now, or when kProgressRepaintMs have passed since the last paint.
+    virtual void RepaintAfterRenders();
+    virtual void RepaintProgress();
 
   private:
     // What another thread posted to the window, in posting order.
@@ -125,8 +130,6 @@ class CView_DevGDI : public QWidget,
     void Deliver(const InboxItem& item);
     // The window's thread: handles every queued item.
     void TakeInbox();
-    // A repaint of the render's progress now, or when kProgressRepaintMs have passed since the last paint.
-    void RepaintProgress();
 
     // The window-sized image that stands for the window where its own pixels cannot be reached (rubber
     // bands between paints, paints into another device); made when first needed.
@@ -142,5 +145,7 @@ class CView_DevGDI : public QWidget,
     uint32_t m_blinkPeriodMs = 0;
     std::mutex m_inboxLock;
     std::vector<InboxItem> m_inbox;  // guarded by m_inboxLock
-    bool m_wakePosted = false;       // a wake-up event is on its way; guarded by m_inboxLock
+    // The wake-up event to post next, made by the window's thread; null while one is on its way.
+    // Guarded by m_inboxLock.
+    QEvent* m_nextWake = nullptr;
 };
