@@ -28,6 +28,7 @@ CDrawDevice::~CDrawDevice() = default;
 
 void CDrawDevice::CopyLibrariesFrom(const CDrawDevice& other) {
     if (&other == this) return;
+    ++m_stateVersion;
     m_fonts = other.m_fonts;
     m_lineStyles = other.m_lineStyles;
     m_symbols = other.m_symbols;

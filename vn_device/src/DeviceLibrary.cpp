@@ -39,6 +39,7 @@ bool CDrawDevice::AddMarker(const CSymbolDef& marker) {
 }
 
 bool CDrawDevice::AddLineStyle(const CSymbolDef& style) {
+    ++m_stateVersion;
     m_lineStyles.insert_or_assign(style.Number(), style);
     return true;
 }

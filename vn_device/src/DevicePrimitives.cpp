@@ -17,9 +17,6 @@ Route RouteOf(DeviceMode mode) {
     return (m & 1u) ? Route::HitTest : Route::Record;
 }
 
-// Coordinate differences below this in size have squares that add up within 64 bits.
-constexpr int64_t kSafeDelta = int64_t{INT32_MAX} + 1;
-
 // IntSqrt of dx² + dy²; segments longer than 2^31 pixels (hostile data only) take the double root.
 int64_t SegmentLength(int64_t dx, int64_t dy) {
     constexpr int64_t kSafe = INT32_MAX;
@@ -192,18 +189,35 @@ void CDrawDevice::ReplayDashes(std::vector<CPoint>& points, size_t firstPoint, s
                  counts);
 }
 
+namespace {
+
+CDrawDevice::DashRule DashRuleOf(const CSymbolDef& def, double resolution) {
+    CDrawDevice::DashRule rule;
+    // Pattern length in device pixels; a definition of size 0 or below leaves every segment solid.
+    rule.unit = def.GetSize() * resolution;
+    rule.patterned = rule.unit > 0.0 && std::isfinite(rule.unit);
+    // A segment whose squared length is below whole² (whole: the pattern's whole pixels, held where its
+    // square fits) is shorter than one pattern: its length needs no root.
+    rule.whole = rule.patterned ? static_cast<int64_t>(std::min(rule.unit, 2147483647.0)) : 0;
+    return rule;
+}
+
+}  // namespace
+
+bool CDrawDevice::GetDashRule(uint32_t style, DashRule* out) const {
+    const auto it = m_lineStyles.find(static_cast<int32_t>(style));
+    if (it == m_lineStyles.end()) return false;
+    *out = DashRuleOf(it->second, m_resolution);
+    return true;
+}
+
 bool CDrawDevice::AppendDashes(const CPoint* pieces, size_t pointCount, const int32_t* pieceCounts,
                                size_t pieceCount, std::vector<CPoint>& points, std::vector<int32_t>& counts) {
     const auto style = m_lineStyles.find(static_cast<int32_t>(m_lineStyle));
     if (style == m_lineStyles.end()) return false;
     CSymbolDef& def = style->second;
-
-    // Pattern length in device pixels; a definition of size 0 or below leaves every segment solid.
-    const double unit = def.GetSize() * m_resolution;
-    const bool patterned = unit > 0.0 && std::isfinite(unit);
-    // A segment whose squared length is below whole² (whole: the pattern's whole pixels, held where its
-    // square fits) is shorter than one pattern: its length needs no root.
-    const int64_t whole = patterned ? static_cast<int64_t>(std::min(unit, 2147483647.0)) : 0;
+    const DashRule rule = DashRuleOf(def, m_resolution);
+    const double unit = rule.unit;
     const size_t budgetEnd = points.size() + kMaxDashPoints;
 
     size_t next = 0;
@@ -216,9 +230,7 @@ bool CDrawDevice::AppendDashes(const CPoint* pieces, size_t pointCount, const in
             const int64_t dx = static_cast<int64_t>(b.x) - a.x;
             const int64_t dy = static_cast<int64_t>(b.y) - a.y;
             if (dx == 0 && dy == 0) continue;
-            const bool shorter = !patterned || (dx > -kSafeDelta && dx < kSafeDelta && dy > -kSafeDelta &&
-                                                dy < kSafeDelta && dx * dx + dy * dy < whole * whole);
-            if (!shorter) {
+            if (!rule.LeavesSolid(dx, dy)) {
                 const int64_t len = SegmentLength(dx, dy);
                 // Whole patterns along the segment, held at the point budget (a tiny unit gives huge
                 // counts).

@@ -60,6 +60,7 @@ void CDrawDevice::SetAspectRatio(int32_t xres, int32_t yres) {
 }
 
 void CDrawDevice::SetResolutionScale(double s) {
+    ++m_stateVersion;
     m_resolution = s;
     m_resolutionMatrix = ScaleMatrix({s, -s});
 }

@@ -1,6 +1,6 @@
 // The GDI device's polylines: clipped pieces, dropped repeated pixels, what draws nothing, pieces on one
-// pixel left out, batch limits and early draws, wide and styled lines, flushing, changes of the view
-// between polylines, and target modes that drop or refuse.
+// pixel left out, batch limits and early draws, wide and styled lines (and changes of the style),
+// flushing, changes of the view between polylines, and target modes that drop or refuse.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -272,6 +272,72 @@ TEST(DevGdiPolylines, StyledLinesAreReplayedAsDashes) {
     EXPECT_EQ(f.Picture()[3], "222...222...222...22....") << Joined(f.Picture());
     EXPECT_EQ(f.Picture()[5], "22222222222222222222....");
     EXPECT_EQ(f.Picture()[6], "2222....................");
+}
+
+// Line style `number`: a dash of half the period, every `period` pixels.
+void AddDashStyle(CDevGDI& device, int32_t number, int32_t period) {
+    CSymbolDef dash(number, "DASH", CPoint(0, 0), CPoint(period, 0), CDoubleRect(0, 0, period, period));
+    const CPoint stroke[] = {{0, 0}, {period / 2, 0}};
+    dash.AddShape(std::make_unique<CShape_Polyline>(2, stroke));
+    device.AddLineStyle(dash);
+}
+
+// What the device stores of a styled polyline through these pixels, made the documented way: its
+// solid piece (repeated pixels between its ends dropped) re-drawn by ReplayDashes.
+void ExpectDashReplay(Fixture& f, uint8_t color, const std::vector<CPoint>& pixels, const char* name) {
+    std::vector<CPoint> points{pixels.front()};
+    for (size_t i = 1; i + 1 < pixels.size(); ++i) {
+        if (!(pixels[i] == pixels[i - 1])) points.push_back(pixels[i]);
+    }
+    points.push_back(pixels.back());
+    std::vector<int32_t> counts{static_cast<int32_t>(points.size())};
+    f.device->ReplayDashes(points, 0, counts, 0);
+    f.device->Flush(nullptr, true, false);
+    f.Draw(color, pixels);
+    EXPECT_EQ(f.device->GetPointBatch(color), points) << name;
+    EXPECT_EQ(f.device->GetCountBatch(color), counts) << name;
+}
+
+TEST(DevGdiPolylines, StyledPiecesAreTheDashReplayOfTheSolidPiece) {
+    // Segments shorter than the 6-pixel pattern each become a piece of their own (the short path),
+    // longer ones are dashed; both must give what the replay gives.
+    struct Case {
+        const char* name;
+        std::vector<CPoint> pixels;
+    };
+    const Case cases[] = {
+        {"short segments", {{1, 1}, {4, 1}, {4, 3}}},
+        {"a repeated pixel", {{1, 1}, {1, 1}, {3, 2}}},
+        {"ends on its last pixel", {{1, 1}, {3, 2}, {3, 2}}},
+        {"one pixel", {{2, 2}, {2, 2}}},
+        {"a long segment", {{0, 3}, {20, 3}}},
+        {"short then long", {{0, 5}, {2, 5}, {20, 5}}},
+        {"nine points", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}}},
+    };
+    for (const Case& c : cases) {
+        Fixture f(24, 8);
+        AddDashStyle(*f.device, 5, 6);
+        f.device->EnableLineStyles(true);
+        f.device->SetLineStyle(5);
+        ExpectDashReplay(f, 2, c.pixels, c.name);
+    }
+}
+
+TEST(DevGdiPolylines, AChangedLineStyleOrResolutionReachesTheNextStyledLine) {
+    // A 7-pixel segment is shorter than a 10-pixel pattern and left solid; each change that makes the
+    // pattern shorter than the segment must bring its dashes.
+    Fixture f(24, 8);
+    AddDashStyle(*f.device, 5, 10);
+    f.device->EnableLineStyles(true);
+    f.device->SetLineStyle(5);
+    const std::vector<CPoint> line = {{1, 2}, {8, 2}};
+    ExpectDashReplay(f, 2, line, "a 10-pixel pattern");
+    f.device->SetResolutionScale(0.25);
+    ExpectDashReplay(f, 2, line, "that pattern at a quarter of the resolution");
+    f.device->SetResolutionScale(1.0);
+    ExpectDashReplay(f, 2, line, "back at the screen's resolution");
+    AddDashStyle(*f.device, 5, 2);
+    ExpectDashReplay(f, 2, line, "the style made a 2-pixel pattern");
 }
 
 TEST(DevGdiPolylines, FlushDrawsOrDiscardsAndCopiesWhenAsked) {

@@ -235,6 +235,22 @@ class CDrawDevice {
     // appending nothing, when the style is missing (the pieces then stay solid).
     bool AppendDashes(const CPoint* pieces, size_t pointCount, const int32_t* pieceCounts, size_t pieceCount,
                       std::vector<CPoint>& points, std::vector<int32_t>& counts);
+    // Which device-pixel segments a line style leaves solid when its dashes are drawn: those shorter
+    // than one whole pattern, or every one when the style's size is not positive and finite.
+    struct DashRule {
+        double unit = 0.0;  // the pattern's length in device pixels
+        int64_t whole = 0;  // its whole pixels
+        bool patterned = false;
+        // Coordinate differences below this in size have squares that add up within 64 bits.
+        static constexpr int64_t kSafeDelta = int64_t{INT32_MAX} + 1;
+        bool LeavesSolid(int64_t dx, int64_t dy) const {
+            return !patterned || (dx > -kSafeDelta && dx < kSafeDelta && dy > -kSafeDelta &&
+                                  dy < kSafeDelta && dx * dx + dy * dy < whole * whole);
+        }
+    };
+    // The rule of line style `style` at the current resolution scale; false when there is no such style
+    // (its lines stay solid).
+    bool GetDashRule(uint32_t style, DashRule* out) const;
 
     // ---- State read by the GDI device and tests ---------------------------------------------------------
     DeviceMode GetMode() const { return m_mode; }
@@ -249,8 +265,9 @@ class CDrawDevice {
     bool IsSymbolTooSmall() const { return m_symbolTooSmall; }
     int32_t GetSymbolNumber() const { return m_symbolNumber; }
     uint32_t GetMarkerNumber() const { return m_markerNumber; }
-    // Changes whenever the transform, the view, the clip box or clipping off may have changed, so that a
-    // device keeping what it derives from them knows to derive it anew.
+    // Changes whenever the transform, the view, the clip box, clipping off, the resolution scale or a
+    // line style's definition may have changed, so that a device keeping what it derives from them
+    // knows to derive it anew.
     uint64_t GetStateVersion() const { return m_stateVersion; }
 
     // Bounds that keep every primitive finite under the lock.

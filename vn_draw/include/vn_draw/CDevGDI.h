@@ -190,6 +190,14 @@ class CDevGDI : public CDrawDevice, public CRenderDevice {
     // Every polyline the short path does not finish: clipped into pieces, dashed or drawn wide as its
     // style says.
     void DrawPolylinePieces(int count, const CPoint* points);
+    // A dashed 1-pixel polyline of at most kShortDashedPoints points inside the clip box (the caller has
+    // tested) whose every segment is shorter than its style's pattern: each segment that moves stored
+    // as a piece of its own, as the dashes leave it. False, storing nothing, for any other.
+    static constexpr size_t kShortDashedPoints = 8;
+    bool DrawShortDashes(CGdiBatch& batch, size_t color, size_t total, const CPoint* points);
+    // The dash rule of line style `style`, looked up once per state version for the low numbers; null
+    // when there is no such style.
+    const DashRule* FindDashRule(uint32_t style);
     // The batch drawn and emptied once it has reached the batch limit.
     void DrawFullBatch(CGdiBatch& batch, size_t color);
     // A rubber band on the window: the device points it was drawn with (which an erase names again),
@@ -226,6 +234,7 @@ class CDevGDI : public CDrawDevice, public CRenderDevice {
     std::vector<CGdiBatch> m_batches;  // one per colour
     size_t m_batchCount = 0;           // m_batches.size()
     CGdiPolylineState m_polylineState;
+    DashRule m_otherDashRule;  // of a style beyond the known ones
     // A styled polyline's pieces while they are re-drawn as dashes; keep their size.
     std::vector<CPoint> m_dashedPoints;
     std::vector<int32_t> m_dashedCounts;

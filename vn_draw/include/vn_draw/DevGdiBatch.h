@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "vn_device/CDrawDevice.h"
 #include "vn_device/CPoint.h"
 
 // A growable array of a trivially copyable type whose appends write straight into its storage: room is
@@ -85,7 +86,8 @@ struct CGdiBatch {
 
 // What every polyline drawn into the batches needs of the device's state, derived again only when the
 // device's state version has moved on: the world-to-pixel transform's factors as lanes (x, y), the
-// clip box as two corner pairs for a test of two points at once, and where the pieces go.
+// clip box as two corner pairs for a test of two points at once, where the pieces go, and the dash
+// rules of the line styles as they are first needed.
 struct CGdiPolylineState {
     alignas(16) double scale[2] = {1.0, 1.0};
     alignas(16) double offset[2] = {0.0, 0.0};
@@ -95,4 +97,10 @@ struct CGdiPolylineState {
     bool intoImage = false;                   // the target is the image
     bool clipsIntoImage = false;              // that, with clipping on
     uint64_t version = ~uint64_t{0};          // the device's state version it was derived at
+    // Line styles below kKnownStyles: bit n of dashKnown once style n has been looked up, of dashFound
+    // when it exists (its rule then in dash[n]).
+    static constexpr uint32_t kKnownStyles = 16;
+    uint32_t dashKnown = 0;
+    uint32_t dashFound = 0;
+    CDrawDevice::DashRule dash[kKnownStyles];
 };
