@@ -308,9 +308,13 @@ vn_ret VN_NgfFile::Search(CScanProgress& progress, const VN_DbFormat* format, st
     if (!forward && !VN_Has(flags, VN_SearchFlags::Backward)) return vn_ret::Failed;
     TextSearch search(text, flags);
     if (search.Empty()) return vn_ret::Failed;
-    // A text that is nowhere in the file: the walk still visits every record, as the progress and its
-    // record filter see it, but reads no fields.
-    const bool nowhere = !search.MayMatchAnywhere(m_bytes, *cancel);
+    // A text that is nowhere in the file is in no record, whatever its type: the records are not
+    // walked and the record filter, whose answer could change nothing, is not asked. The progress
+    // stands at the end of the file, as after a walk.
+    if (!search.MayMatchAnywhere(m_bytes, *cancel)) {
+        progress.SetPhaseFraction(1.0);
+        return cancel->IsSet() ? vn_ret::Stopped : vn_ret::Failed;
+    }
 
     const double size = static_cast<double>(m_bytes.size());
     std::uint32_t at = position;
@@ -335,7 +339,7 @@ vn_ret VN_NgfFile::Search(CScanProgress& progress, const VN_DbFormat* format, st
             if (at == 0 || PreviousRecord(at, &type) != vn_ret::Success) break;
             progress.SetPhaseFraction(1.0 - at / size);
         }
-        if (!progress.FilterRecord(type) || nowhere) continue;
+        if (!progress.FilterRecord(type)) continue;
         const TextSearch::Plan* plan = search.PlanOf(*format, type);
         if (plan == nullptr) continue;
         std::uint32_t start = 0;

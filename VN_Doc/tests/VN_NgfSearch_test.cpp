@@ -170,6 +170,28 @@ TEST_F(NgfSearchTest, TheRecordFilterDecidesWhichTypesAreSearched) {
     EXPECT_EQ(filter.seen, (std::vector<std::uint32_t>{12, 12, 12, 12, 99, 12}));
 }
 
+TEST_F(NgfSearchTest, ATextFoundNowhereAsksTheRecordFilterNothing) {
+    class Counting : public CScanProgress {
+      public:
+        bool FilterRecord(std::uint32_t) override {
+            ++asked;
+            return true;
+        }
+        int asked = 0;
+    } filter;
+    for (const VN_SearchFlags direction : {VN_SearchFlags::Forward, VN_SearchFlags::Backward}) {
+        std::uint32_t at = direction == VN_SearchFlags::Forward ? S::kSearchFromStart : S::kSearchFromEnd;
+        const std::uint32_t from = at;
+        EXPECT_EQ(m_ngf.Search(filter, &m_format, at, "nothing like it", direction), vn_ret::Failed);
+        EXPECT_EQ(at, from);
+        EXPECT_DOUBLE_EQ(filter.GetProgress(), 1.0);
+        CZEB_Event own;
+        own.Set();
+        EXPECT_EQ(m_ngf.Search(filter, &m_format, at, "nothing like it", direction, &own), vn_ret::Stopped);
+    }
+    EXPECT_EQ(filter.asked, 0);
+}
+
 TEST_F(NgfSearchTest, RefusesWhatItCannotSearch) {
     CScanProgress progress;
     std::uint32_t at = 0;
@@ -202,7 +224,8 @@ TEST_F(NgfSearchTest, ACancelFromAnotherThreadStopsTheSearch) {
     std::atomic<vn_ret> result{vn_ret::Success};
     std::thread search([&] {
         std::uint32_t at = S::kSearchFromStart;
-        result.store(m_ngf.Search(progress, &m_format, at, "nothing like it", VN_SearchFlags::Forward));
+        // The text is only in the last record, so the walk reaches the first one and stops there.
+        result.store(m_ngf.Search(progress, &m_format, at, "quiet", VN_SearchFlags::Forward));
     });
     {
         std::unique_lock<std::mutex> hold(progress.lock);
