@@ -2,7 +2,7 @@
 // comma-separated list, changes them), under the sample's "Sample Network" configuration:
 // - MapView_BackgroundFind/N: a text found nowhere, in the graphics and the records, from the
 //   WM_FIND_REQUEST the Find dialog sends to the outcome message the view shows ("The search text was
-//   not found.", checked).
+//   not found.", checked), recorded as the view shows it.
 // - Floor_BackgroundFind/N: memmem of the same text over the bytes of the same graphics and records
 //   files, mapped, as a search that decodes nothing would do it (found nowhere either, checked).
 // Aim: within 3 x the floor.
@@ -28,6 +28,7 @@
 #include "VN_Doc/VN_Document.h"
 #include "kernel/Profile.h"
 #include "mapview/CKorvoView.h"
+#include "mapview/CMapViewServices.h"
 #include "mapview_testing/MapViewHarness.h"
 #include "shell/ShellMessages.h"
 #include "ui/Messages.h"
@@ -81,6 +82,14 @@ class MappedFile {
     size_t m_size = 0;
 };
 
+// The harness's services, except that a message is recorded as it is shown: the harness's check that
+// no device is locked (a probe thread per message, polled every millisecond) is the tests' work, not
+// the view's, and would add its start and a sleep to every find measured.
+class OutcomeServices final : public mapview_testing::RecordingMapViewServices {
+  public:
+    void ShowMessage(QWidget* /*parent*/, uint32_t stringId) override { messages.push_back(stringId); }
+};
+
 struct FindWorld {
     explicit FindWorld(uint64_t elements) : world(elements) {
         document = world.Open(world.Sample("plan.grf") + ", Sample Network");
@@ -89,8 +98,15 @@ struct FindWorld {
             std::fprintf(stderr, "the sample did not open in a map view\n");
             std::exit(1);
         }
+        previous = SetMapViewServices(&outcomes);
     }
+    ~FindWorld() { SetMapViewServices(previous); }
+    FindWorld(const FindWorld&) = delete;
+    FindWorld& operator=(const FindWorld&) = delete;
+
     MapViewHarness world;
+    OutcomeServices outcomes;
+    CMapViewServices* previous = nullptr;
     CKorvoDoc* document = nullptr;
     CKorvoView* view = nullptr;
 };
@@ -115,7 +131,7 @@ void BM_MapViewBackgroundFind(benchmark::State& state) {
     request.flags =
         CFindRequest::kTextSearch | VN_FindFlags::Graphics | VN_FindFlags::Records | VN_FindFlags::Restart;
     request.text = CZEB_String(kNowhere);
-    std::vector<uint32_t>& shown = sized.world.services.messages;
+    std::vector<uint32_t>& shown = sized.outcomes.messages;
     double total = 0;
     for (auto _ : state) {
         const size_t before = shown.size();
