@@ -33,17 +33,20 @@ class Scanner {
         if (matchCase || m_needle.empty()) return;
         // Two probes: the needle's rarest byte, then the rarest of the others, the farthest from the
         // first among equals. A needle byte nothing folds to can never occur.
+        const Preimages& preimages = PreimagesOf();
+        const auto preimage = [&](std::size_t j) -> const Preimage& {
+            return preimages[static_cast<std::uint8_t>(m_needle[j])];
+        };
         std::size_t first = 0;
         std::size_t firstCost = SIZE_MAX;
         for (std::size_t j = 0; j < m_needle.size(); ++j) {
-            const Probe probe = ProbeAt(j);
-            if (probe.count == 0) {
+            if (preimage(j).count == 0) {
                 m_never = true;
                 return;
             }
-            if (Cost(probe) < firstCost) {
+            if (preimage(j).cost < firstCost) {
                 first = j;
-                firstCost = Cost(probe);
+                firstCost = preimage(j).cost;
             }
         }
         m_probes[0] = ProbeAt(first);
@@ -52,7 +55,7 @@ class Scanner {
         for (std::size_t j = 0; j < m_needle.size(); ++j) {
             if (j == first) continue;
             const Probe probe = ProbeAt(j);
-            const std::size_t cost = Cost(probe);
+            const std::size_t cost = preimage(j).cost;
             const auto distance = [first](std::size_t at) { return at > first ? at - first : first - at; };
             if (cost < secondCost || (cost == secondCost && distance(j) > distance(m_probes[1].at))) {
                 m_probes[1] = probe;
@@ -110,16 +113,40 @@ class Scanner {
         std::array<std::uint8_t, kProbeBytes> bytes{};
     };
 
-    // The stored bytes that fold to the needle's byte at j (the first four of them kept).
+    // The stored bytes that fold to one byte (the first four of them kept), and the cost of a probe for
+    // them.
+    struct Preimage {
+        std::size_t count = 0;
+        std::array<std::uint8_t, kProbeBytes> bytes{};
+        std::size_t cost = 0;
+    };
+    using Preimages = std::array<Preimage, 256>;
+
+    // Every folded byte's preimage, made once from the fold table: a search prepares its probes without
+    // going through the table for each byte of its text.
+    static const Preimages& PreimagesOf() {
+        static const Preimages preimages = [] {
+            const VN_OemCase::UpperTable& t = VN_OemCase::Upper();
+            Preimages made{};
+            for (int c = 0; c < 256; ++c) {
+                Preimage& p = made[t.upper[c]];
+                if (p.count < kProbeBytes) p.bytes[p.count] = static_cast<std::uint8_t>(c);
+                ++p.count;
+            }
+            for (Preimage& p : made)
+                p.cost = Cost(p.count, p.bytes);
+            return made;
+        }();
+        return preimages;
+    }
+
+    // The stored bytes that fold to the needle's byte at j.
     Probe ProbeAt(std::size_t j) const {
-        const VN_OemCase::UpperTable& t = VN_OemCase::Upper();
+        const Preimage& preimage = PreimagesOf()[static_cast<std::uint8_t>(m_needle[j])];
         Probe probe;
         probe.at = j;
-        for (int c = 0; c < 256; ++c) {
-            if (t.upper[c] != static_cast<std::uint8_t>(m_needle[j])) continue;
-            if (probe.count < kProbeBytes) probe.bytes[probe.count] = static_cast<std::uint8_t>(c);
-            ++probe.count;
-        }
+        probe.count = preimage.count;
+        probe.bytes = preimage.bytes;
         return probe;
     }
 
@@ -133,11 +160,11 @@ class Scanner {
         if (c >= 'a' && c <= 'z') return 2;
         return 1;
     }
-    static std::size_t Cost(const Probe& probe) {
-        if (probe.count > kProbeBytes) return SIZE_MAX / 2 + probe.count;
-        std::size_t cost = probe.count;
-        for (std::size_t k = 0; k < probe.count; ++k)
-            cost += Commonness(probe.bytes[k]);
+    static std::size_t Cost(std::size_t count, const std::array<std::uint8_t, kProbeBytes>& bytes) {
+        if (count > kProbeBytes) return SIZE_MAX / 2 + count;
+        std::size_t cost = count;
+        for (std::size_t k = 0; k < count; ++k)
+            cost += Commonness(bytes[k]);
         return cost;
     }
 
