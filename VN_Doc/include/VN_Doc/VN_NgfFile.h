@@ -180,7 +180,10 @@ class VN_NgfFile {
     // when nothing (further) is found, also for an empty text or neither direction; Stopped (21);
     // NotOpen (12) for a file that is not open or empty; Refused (1) for a null format or text.
     // `cancel`: the event of this search, polled before each record; null uses the file's own
-    // cancel-search event, which the search resets at its start. Runs on any thread.
+    // cancel-search event, which the search resets at its start. A text that is no number and no flag
+    // letter and occurs nowhere in the file's bytes ends the search at once: no record is visited, the
+    // filter is not asked, the fraction done is 1; Failed, or Stopped when `cancel` is set. Runs on any
+    // thread.
     vn_ret Search(CScanProgress& progress, const VN_DbFormat* format, std::uint32_t& position,
                   const char* text, VN_SearchFlags flags, const CZEB_EventBase* cancel = nullptr);
     // Sets the file's cancel-search event; any thread. Success.
