@@ -202,6 +202,30 @@ CDrawDevice::DashRule DashRuleOf(const CSymbolDef& def, double resolution) {
     return rule;
 }
 
+// Drops the pieces from piece `firstCount` (points from `firstPoint`) that have fewer than two points: a
+// pattern's stroke of one point draws nothing, and left among the pieces it would make the whole batch
+// they join refused, as a polyline count below 2 fails the batch's draw.
+void DropPiecesWithoutSegment(std::vector<CPoint>& points, size_t firstPoint, std::vector<int32_t>& counts,
+                              size_t firstCount) {
+    size_t read = firstPoint;
+    size_t write = firstPoint;
+    size_t kept = firstCount;
+    for (size_t piece = firstCount; piece < counts.size(); ++piece) {
+        const auto count = static_cast<size_t>(counts[piece]);
+        if (count >= 2) {
+            if (write != read)
+                std::copy(points.begin() + static_cast<std::ptrdiff_t>(read),
+                          points.begin() + static_cast<std::ptrdiff_t>(read + count),
+                          points.begin() + static_cast<std::ptrdiff_t>(write));
+            write += count;
+            counts[kept++] = counts[piece];
+        }
+        read += count;
+    }
+    points.resize(write);
+    counts.resize(kept);
+}
+
 }  // namespace
 
 bool CDrawDevice::GetDashRule(uint32_t style, DashRule* out) const {
@@ -243,7 +267,10 @@ bool CDrawDevice::AppendDashes(const CPoint* pieces, size_t pointCount, const in
                     def.SetTransform(m_workMatrix);
                     CDoublePoint pen(a.x, a.y);
                     for (int64_t copy = 0; copy < k && points.size() < budgetEnd; ++copy) {
+                        const size_t firstPoint = points.size();
+                        const size_t firstCount = counts.size();
                         def.Collect(points, counts, a);
+                        DropPiecesWithoutSegment(points, firstPoint, counts, firstCount);
                         def.Advance(pen);
                         a = CPoint(RoundToInt(pen.x), RoundToInt(pen.y));
                     }

@@ -398,3 +398,19 @@ TEST(DevGdiPolylines, TargetModesThatDropOrRefuse) {
 }
 
 }  // namespace
+
+TEST(DevGdiPolylines, ADashOfOnePointLeavesTheRestOfItsBatchDrawn) {
+    // A line style whose pattern holds a one-point stroke: its copies draw nothing, and must not take
+    // the other polylines waiting in the same colour's batch down with them.
+    Fixture f(24, 8);
+    CSymbolDef dot(6, "DOT", CPoint(0, 0), CPoint(4, 0), CDoubleRect(0, 0, 4, 4));
+    const CPoint stroke[] = {{0, 0}};
+    dot.AddShape(std::make_unique<CShape_Polyline>(1, stroke));
+    f.device->AddLineStyle(dot);
+    f.device->EnableLineStyles(true);
+    f.Draw(2, {{0, 1}, {20, 1}});
+    f.device->SetLineStyle(6);
+    f.Draw(2, {{0, 3}, {20, 3}});
+    f.device->Flush(nullptr, false, false);
+    EXPECT_EQ(f.Picture()[1], "22222222222222222222....") << Joined(f.Picture());
+}

@@ -225,10 +225,10 @@ class CDrawDevice {
     void BeginHitTest(const HitProbe& probe);
     void EndHitTest(std::vector<HitRecord>& out);
     // Re-draws the device-pixel polylines points[firstPoint..] (counts[firstCount..]) in the current
-    // line style: whole copies of the pattern along each segment, the rest solid. A missing style, or
-    // one of size 0 or below, leaves them solid. Counts that do not match the points are dropped with
-    // their points. One call expands to at most kMaxDashPoints points; a segment that would need more
-    // is finished solid.
+    // line style: whole copies of the pattern along each segment (without its strokes of one point,
+    // which draw nothing), the rest solid. A missing style, or one of size 0 or below, leaves them
+    // solid. Counts that do not match the points are dropped with their points. One call expands to at
+    // most kMaxDashPoints points; a segment that would need more is finished solid.
     void ReplayDashes(std::vector<CPoint>& points, size_t firstPoint, std::vector<int32_t>& counts,
                       size_t firstCount);
     // The same for pieces held elsewhere: their dashed form is appended to `points` and `counts`. False,
