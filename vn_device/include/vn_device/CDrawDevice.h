@@ -203,8 +203,9 @@ class CDrawDevice {
     const CFontDef* FindFont(int32_t number) const;
 
     // ---- Primitive front-ends: draw, hit-test or record by the mode ------------------------------------
-    // Drawing, the case of every element of a render, goes straight to DrawPolyline.
-    void Polyline(int count, const CPoint* points) {
+    // Drawing, the case of every element of a render, goes straight to DrawPolyline. Forced inline:
+    // the replay loop would otherwise pay a call level per line for this one test.
+    [[gnu::always_inline]] void Polyline(int count, const CPoint* points) {
         if (m_mode == DeviceMode::Draw && count > 0 && points)
             DrawPolyline(count, points);
         else
