@@ -459,8 +459,19 @@ inline const DeltaWidths& DeltaWidthsOf(std::uint8_t compression) {
     auto y = LoadU32(yd - 4);
     out[0].x = static_cast<std::int32_t>(x);
     out[0].y = static_cast<std::int32_t>(y);
-    bool repeats = false;
-    for (std::uint32_t i = 1; i < count; ++i) {
+    if (count == 1) return false;
+    // Most lines have two or three vertices: the second is decoded before the loop, which the shortest
+    // lines then skip whole, with its set-up of pointers and counts.
+    xd += wx;
+    yd += wy;
+    const std::uint32_t dx1 = DeltaEndingAt(xd, xShift);
+    const std::uint32_t dy1 = DeltaEndingAt(yd, yShift);
+    bool repeats = (dx1 | dy1) == 0;
+    x += dx1;
+    y += dy1;
+    out[1].x = static_cast<std::int32_t>(x);
+    out[1].y = static_cast<std::int32_t>(y);
+    for (std::uint32_t i = 2; i < count; ++i) {
         xd += wx;
         yd += wy;
         const std::uint32_t dx = DeltaEndingAt(xd, xShift);
