@@ -256,8 +256,9 @@ vn_ret VN_GraphicsFile::DrawAllElements(CDrawDevice* device, CScanProgress* prog
         }
         const vn_ret rc = LocateRecord(bytes, static_cast<std::uint32_t>(p), record);
         if (rc == vn_ret::Success) {
-            if (painter.Draw(*device, run, *progress, record) != vn_ret::Success) return vn_ret::MapFailed;
+            // Stepped over first: the record's length is not kept across the drawing's calls.
             p += record.length;
+            if (painter.Draw(*device, run, *progress, record) != vn_ret::Success) return vn_ret::MapFailed;
             if (countdown.Step()) {
                 progress->SetPhaseFraction(static_cast<double>(p) * step);
                 run.Checkpoint();
