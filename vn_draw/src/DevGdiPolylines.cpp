@@ -1,6 +1,7 @@
 // The GDI device's polylines: clipping and batching per colour, dashes and wide lines, and drawing a
 // batch onto the image, the window (rubber bands) or the printer.
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 
 #include "DevGdiPieces.h"
@@ -199,7 +200,6 @@ void CDevGDI::DrawPolylinePieces(int count, const CPoint* points) {
 
 bool CDevGDI::PolyPolyline(const CPoint* points, const int32_t* counts, size_t polylines, uint32_t color,
                            int32_t width) {
-    const uint32_t index = color & 0xFFFF;
     // GDI's check, in the one pass that counts the points: every count at least 2 (the points are
     // then exactly as many as the counts need).
     size_t pointCount = 0;
@@ -209,7 +209,12 @@ bool CDevGDI::PolyPolyline(const CPoint* points, const int32_t* counts, size_t p
         pointCount += counts[i] > 0 ? static_cast<size_t>(counts[i]) : 0;
     }
     if (!valid) return false;
+    return DrawCheckedPolylines(points, counts, polylines, pointCount, color, width);
+}
 
+bool CDevGDI::DrawCheckedPolylines(const CPoint* points, const int32_t* counts, size_t polylines,
+                                   size_t pointCount, uint32_t color, int32_t width) {
+    const uint32_t index = color & 0xFFFF;
     if (HasBit(m_targetMode, TargetMode::RubberBand))
         return RubberBand(points, counts, polylines, pointCount, index, width);
     if (HasBit(m_targetMode, TargetMode::Image)) {
@@ -226,8 +231,11 @@ bool CDevGDI::PolyPolyline(const CPoint* points, const int32_t* counts, size_t p
 
 void CDevGDI::DrawBatch(size_t color) {
     CGdiBatch& batch = m_batches[color];
-    PolyPolyline(batch.points.data(), batch.counts.data(), batch.counts.size(), static_cast<uint32_t>(color),
-                 1);
+    // Every path that stores into a batch stores pieces of at least two points, all its points
+    // belonging to them, so the batch needs no count check (a count below 2 would refuse it whole).
+    assert(batch.CountsValid());
+    DrawCheckedPolylines(batch.points.data(), batch.counts.data(), batch.counts.size(), batch.points.size(),
+                         static_cast<uint32_t>(color), 1);
     m_imageChanged = true;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "gdi/WidePen.h"
@@ -413,4 +414,73 @@ TEST(DevGdiPolylines, ADashOfOnePointLeavesTheRestOfItsBatchDrawn) {
     f.Draw(2, {{0, 3}, {20, 3}});
     f.device->Flush(nullptr, false, false);
     EXPECT_EQ(f.Picture()[1], "22222222222222222222....") << Joined(f.Picture());
+}
+
+TEST(DevGdiPolylines, EveryBatchHoldsPiecesOfAtLeastTwoPointsThatTakeUpAllItsPoints) {
+    // A colour's batch is drawn without GDI's count check, which would refuse it whole for one count
+    // below 2. Random lines, arcs and circles in and across the clip box, solid, dashed (a long
+    // pattern, a pattern with a stroke of one point, a style that does not exist) and wide, at 1:1 and
+    // zoomed out so that pieces land on one pixel, into the image and to a printer, with a batch limit
+    // that draws the batches on the way: after every element each batch must keep the rule.
+    const auto expectBatchesValid = [](const CDevGDI& device, size_t element) {
+        for (size_t c = 0; c < device.GetBatchCount(); ++c) {
+            const std::vector<int32_t> counts = device.GetCountBatch(c);
+            size_t needed = 0;
+            for (const int32_t n : counts) {
+                ASSERT_GE(n, 2) << "element " << element << ", colour " << c;
+                needed += static_cast<size_t>(n);
+            }
+            ASSERT_EQ(needed, device.GetPointBatch(c).size()) << "element " << element << ", colour " << c;
+        }
+    };
+    for (const bool printing : {false, true}) {
+        for (const bool zoomedOut : {false, true}) {
+            Fixture f(40, 30);
+            FakePrinter printer;
+            if (printing) {
+                f.device->SetTargetMode(TargetMode::Printer);
+                f.device->SelectPrintPalette(&printer);
+            }
+            if (zoomedOut) {
+                ASSERT_TRUE(f.device->ZoomToRect(CBox(0, 0, 200, 150)));
+            }
+            f.device->ResetClipRect();
+            f.device->SetBatchLimit(37);
+            AddDashStyle(*f.device, 5, 6);
+            CSymbolDef dot(6, "DOT", CPoint(0, 0), CPoint(4, 0), CDoubleRect(0, 0, 4, 4));
+            const CPoint stroke[] = {{0, 0}};
+            dot.AddShape(std::make_unique<CShape_Polyline>(1, stroke));
+            f.device->AddLineStyle(dot);
+            f.device->EnableLineStyles(true);
+            f.device->EnableLineWidths(true);
+            std::mt19937 random(static_cast<uint32_t>(printing) * 2 + static_cast<uint32_t>(zoomedOut));
+            const int32_t reach = zoomedOut ? 260 : 60;
+            std::uniform_int_distribution<int32_t> coordinate(-reach / 3, reach);
+            const uint32_t styles[] = {0, 1, 5, 6, 9};
+            for (size_t element = 0; element < 3000; ++element) {
+                f.device->SetColor(static_cast<uint8_t>(random() % 6));
+                f.device->SetLineStyle(styles[random() % 5]);
+                f.device->SetLineWidth(random() % 8 == 0 ? 3 : 1);
+                CPoint points[10];
+                // Mostly short steps, as a drawing's lines seen from afar; now and then a long one.
+                const int32_t step = random() % 4 == 0 ? reach : 3;
+                points[0] = CPoint(coordinate(random), coordinate(random));
+                for (size_t i = 1; i < 10; ++i) {
+                    points[i] =
+                        CPoint(points[i - 1].x + static_cast<int32_t>(random() % (2 * step + 1)) - step,
+                               points[i - 1].y + static_cast<int32_t>(random() % (2 * step + 1)) - step);
+                }
+                const auto kind = random() % 10;
+                if (kind == 0)
+                    f.device->Circle(points);
+                else if (kind == 1)
+                    f.device->Arc(points);
+                else
+                    f.device->Polyline(static_cast<int>(1 + random() % 10), points);
+                expectBatchesValid(*f.device, element);
+                if (HasFatalFailure()) return;
+            }
+            f.device->Flush(nullptr, false, false);
+        }
+    }
 }

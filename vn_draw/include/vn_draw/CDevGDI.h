@@ -178,6 +178,9 @@ class CDevGDI : public CDrawDevice, public CRenderDevice {
   private:
     // Draws the point and count batches of `color` when the target allows and empties them.
     void DrawBatch(size_t color);
+    // PolyPolyline's draw once its counts have passed the check; `pointCount` is the points they take.
+    bool DrawCheckedPolylines(const CPoint* points, const int32_t* counts, size_t polylines,
+                              size_t pointCount, uint32_t color, int32_t width);
     // DrawPolyline's state from the device's (m_polylineState).
     void ResolvePolylineState();
     // True when DrawPolyline may take its short path: 2 or 3 points, no highlights, the derived state

@@ -77,6 +77,16 @@ struct CGdiBatch {
     bool HoldsPieces() const { return !counts.empty() || leftOut != 0; }
     // The points the batch would hold with its left-out pieces kept.
     size_t Filled() const { return points.size() + leftOut; }
+    // True when every count is at least 2 and the counts take up exactly the points: what each path
+    // that stores into the batch keeps to, and what lets it be drawn without GDI's count check.
+    bool CountsValid() const {
+        size_t needed = 0;
+        for (size_t i = 0; i < counts.size(); ++i) {
+            if (counts.data()[i] < 2) return false;
+            needed += static_cast<size_t>(counts.data()[i]);
+        }
+        return needed == points.size();
+    }
     void Clear() {
         points.clear();
         counts.clear();
